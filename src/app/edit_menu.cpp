@@ -1,0 +1,13 @@
+#include "app/edit_menu.h"
+
+#include "app/editor.h"
+
+EditMenuState editMenuState(const Editor& e) {
+    EditMenuState s;
+    s.undo = e.history.canUndo();
+    s.redo = e.history.canRedo();
+    const bool marquee = e.shRect.visible;
+    s.cut = s.copy = s.del = s.cancelSelect = marquee;
+    s.paste = e.clipboard.hasBitmap();
+    return s;
+}

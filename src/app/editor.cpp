@@ -1,0 +1,12 @@
+#include "app/editor.h"
+
+#include "colours/palette.h"
+
+namespace app {
+std::string titleAndVersion() {
+    return std::string(Title) + " " + std::to_string(Major) + "." + std::to_string(Minor);
+}
+} // namespace app
+
+Editor::Editor(Dialogs& d, Clipboard& c, Host& h)
+    : dialogs(d), clipboard(c), host(h), Caption(app::titleAndVersion()) {}

@@ -1,0 +1,136 @@
+#include "app/lifecycle.h"
+
+#include "app/editor.h"
+#include "colours/palette.h"
+#include "history/undo_commands.h"
+#include "iconfile/live_preview.h"
+#include "iconfile/long_path.h"
+#include "iconfile/save_as.h"
+#include "image/paint_down.h"
+#include "import/picture_loader.h"
+#include "resources/sample_icon.h"
+#include "tools/selectors.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// The first letter of each blank-separated word upper case, all others lower.
+std::string properCase(const std::string& s) {
+    std::string r = lower(s);
+    bool wordStart = true;
+    for (char& c : r) {
+        if (wordStart)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        wordStart = c == ' ';
+    }
+    return r;
+}
+
+void openCommandLineFile(Editor& e, const std::string& commandLine) {
+    e.CurrentFile = commandLine;
+    if (lower(commandLine.substr(0, 6)) == "/open ")
+        e.CurrentFile = properCase(commandLine.substr(6));
+    e.CurrentFile = LongFileName(e.CurrentFile);
+    e.picReal.setPicture(Bitmap());
+    e.Caption = captionFor(e.CurrentFile);
+
+    const std::string ext =
+        e.CurrentFile.size() >= 3 ? lower(e.CurrentFile.substr(e.CurrentFile.size() - 3)) : "";
+    const bool picture = ext == "ico" || ext == "cur" || ext == "bmp" || ext == "gif" || ext == "jpg";
+    if (!picture) {
+        // Files of other types show the icon the desktop associates with them;
+        // until that lookup exists the image stays as it is.
+        return;
+    }
+    e.picReal.setBackColor(TransparentColor);
+    KilnError error;
+    auto loaded = LoadPicture(e.CurrentFile, error);
+    if (!loaded) {
+        // The sample icon stays and the caption names no document.
+        e.picReal.setPicture(*e.history.current());
+        e.dialogs.message({error.message(), app::Title, Buttons::Ok, MessageIcon::Exclamation});
+        e.CurrentFile.clear();
+        e.Caption = app::titleAndVersion();
+        return;
+    }
+    e.picReal.setPicture(*loaded);
+    PaintDown(e);
+    ClearHistory(e);
+    PushUndo(e);
+    e.host.redraw();
+    e.Caption = captionFor(e.CurrentFile);
+}
+
+} // namespace
+
+std::string captionFor(const std::string& currentFile) {
+    return app::titleAndVersion() + " [" + currentFile + "]";
+}
+
+void Initialize(Editor& e) {
+    e.pick.PickedColor.reset();
+    e.picReal = Surface(32, 32, TransparentColor);
+    e.picContainer = Surface(321, 321, TransparentColor);
+    e.picBasic = palette::drawPalette();
+}
+
+void Load(Editor& e, const std::string& commandLine) {
+    e.colours.picTransparent = TransparentColor;
+    e.picReal.setBackColor(TransparentColor);
+    e.picContainer.setBackColor(TransparentColor);
+    e.picReal.setPicture(sampleIcon());
+    PaintDown(e);
+    e.host.redraw();
+    PushUndo(e);
+    e.Caption = app::titleAndVersion();
+    if (!commandLine.empty())
+        openCommandLineFile(e, commandLine);
+    ChooseDraw(e);
+    e.ImageModified = false;
+}
+
+void mnuNew_Click(Editor& e) {
+    PromptSaveChanges(e);
+    ClearHistory(e);
+    ResetTools(e);
+    e.picReal.setPicture(Bitmap());
+    e.picReal16.setPicture(Bitmap());
+    e.picContainer.setPicture(Bitmap());
+    e.picContainer.Cls();
+    e.picReal.setBackColor(TransparentColor);
+    e.picContainer.setBackColor(TransparentColor);
+    e.Caption = captionFor(UntitledCaption);
+    e.host.redraw();
+    ChooseDraw(e);
+    PushUndo(e);
+    e.ImageModified = false;
+}
+
+bool QueryUnload(Editor& e) {
+    bool proceed = true;
+    if (e.ImageModified) {
+        const Answer a = e.dialogs.message({"Do you wish to save current image?", "File Not Saved",
+                                            Buttons::YesNoCancel, MessageIcon::Question});
+        if (a == Answer::Cancel)
+            proceed = false;
+        else if (a == Answer::Yes)
+            proceed = mnuSave_Click(e) == SaveOutcome::Saved;
+    }
+    DeleteTemp(e);
+    if (proceed && e.pick.PixelPickPending)
+        e.pickAbandoned = true;
+    return proceed;
+}
+
+void mnuExit_Click(Editor& e) {
+    if (QueryUnload(e))
+        e.host.quit();
+}

@@ -1,0 +1,53 @@
+// Undo and redo over whole-image states. A state is an independent copy of
+// the 32 x 32 edit image, stored packed at 3 bytes a pixel; a state identical
+// to the one below it shares that one's buffer instead of storing a second.
+// PushUndo does not empty the redo stack: after Undo and a new edit, Redo
+// still brings the undone state back on top.
+#pragma once
+
+#include "surface/bitmap.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class History {
+public:
+    static constexpr int Side = 32;
+    using Packed = std::array<std::uint8_t, Side * Side * 3>;
+
+    // Empties both stacks and sets UndoCount to 0.
+    void ClearHistory();
+    // Records `image` (already committed by the caller) as a new state.
+    void PushUndo(const Bitmap& image);
+    // Steps back or forward; returns the image that is now current, or nothing
+    // when there is nothing to step to.
+    std::optional<Bitmap> UndoStep();
+    std::optional<Bitmap> RedoStep();
+
+    bool canUndo() const { return undo_.size() > 1; }
+    bool canRedo() const { return !redo_.empty(); }
+    std::size_t undoSize() const { return undo_.size(); }
+    std::size_t redoSize() const { return redo_.size(); }
+    std::int32_t UndoCount() const { return undoCount_; }
+    // The key of a state on the undo stack ("" for one moved back by Redo).
+    const std::string& undoKey(std::size_t i) const { return undo_[i].key; }
+    // The current image (the last undo state), if any.
+    std::optional<Bitmap> current() const;
+
+private:
+    struct State {
+        std::shared_ptr<const Packed> pixels;
+        std::string key;
+    };
+    static std::shared_ptr<const Packed> pack(const Bitmap& image);
+    static Bitmap unpack(const Packed& p);
+
+    std::vector<State> undo_;
+    std::vector<State> redo_;
+    std::int32_t undoCount_ = 0;
+};

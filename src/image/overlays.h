@@ -1,0 +1,38 @@
+// Overlays drawn above the zoomed view. They never change the view's pixels:
+// the window draws them on top of it from this state. Positions and sizes are
+// in view units (fractional for the rubber-band previews).
+#pragma once
+
+#include "surface/colour.h"
+#include "surface/surface.h"
+
+enum class ShapeForm { Rectangle = 0, Oval = 2 };
+enum class BorderStyle { Solid = 1, Dotted = 3, DashDot = 4 };
+
+// A `Shape` control: the shape preview Shape1 and the marquee shRect.
+struct ShapeOverlay {
+    bool visible = false;
+    double left = 0, top = 0, width = 0, height = 0;
+    ShapeForm form = ShapeForm::Rectangle;
+    FillStyle fillStyle = FillStyle::Hollow;
+    BorderStyle borderStyle = BorderStyle::Solid;
+    Colour borderColor = Black;
+    Colour fillColor = Black;
+    bool inverted = false; // DrawMode 6: pixels under the border are inverted
+    int borderWidth = 10;  // screen pixels
+};
+
+// A `Line` control: the line preview Line2.
+struct LineOverlay {
+    bool visible = false;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    Colour color = Black;
+    int width = 10; // screen pixels
+};
+
+// A picture box placed inside the view: the selection overlay picMove.
+struct PictureOverlay {
+    bool visible = false;
+    int left = 0, top = 0; // view units
+    Surface surface;       // its size is the overlay's size
+};

@@ -1,0 +1,10 @@
+// The repaint of the zoomed view from the edit image.
+#pragma once
+
+struct Editor;
+
+// Stretches the edit image into the view, draws the grid in the grid colour
+// that point (0, 0) held before (AltGridColor stays AltGridColor, anything else
+// gives GridColor), chooses the frame colour of the actual-size view (white
+// with the alternative grid, black otherwise) and refreshes the live preview.
+void PaintDown(Editor& e);

@@ -1,0 +1,24 @@
+// The one error type that travels from a failing call to the message box that
+// shows it: a number in the manner of the classic runtime codes and a
+// description. Shown as "Error # <number> - <description>".
+#pragma once
+
+#include <string>
+
+struct KilnError {
+    int number = 0;
+    std::string description;
+
+    std::string message() const { return "Error # " + std::to_string(number) + " - " + description; }
+};
+
+namespace error_code {
+constexpr int Cancelled = 32755; // a cancelled file dialog: the command ends silently
+constexpr int BadFileFormat = 321;
+constexpr int FileNotFound = 53;
+constexpr int DiskFull = 61;
+constexpr int PermissionDenied = 70;
+constexpr int PathFileAccess = 75;
+constexpr int PathNotFound = 76;
+constexpr int InvalidPicture = 481;
+} // namespace error_code

@@ -1,0 +1,27 @@
+// What the core asks of the window that shows it. The core never touches a
+// widget: it changes its own state and tells the host to show it. Every call
+// has a do-nothing default, so a test can run the core with a bare Host.
+#pragma once
+
+struct ViewRect {
+    int left, top, width, height; // view units
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+    // "Repaint the window": show the whole of the core's current state.
+    virtual void redraw() {}
+    // Only this part of the zoomed view changed (a stroke cell).
+    virtual void viewChanged(const ViewRect&) {}
+    // Give the keyboard focus to the zoomed view.
+    virtual void focusView() {}
+    // Let pending window events run (a modal wait, a yield point).
+    virtual void processEvents() {}
+    // Block until at least one window event has run (a modal wait).
+    virtual void waitForEvents() { processEvents(); }
+    // Show the selection's pop-up menu at a view position.
+    virtual void showSelectionMenu(double, double) {}
+    // End the program at once.
+    virtual void quit() {}
+};

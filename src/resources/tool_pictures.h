@@ -1,0 +1,17 @@
+// Pictures of the toolbar buttons and of the view's mouse cursors, drawn in
+// code. Pixels of TransparentColor are transparent.
+#pragma once
+
+#include "surface/bitmap.h"
+#include "tools/tool_state.h"
+
+struct CursorPicture {
+    Bitmap picture; // 32 x 32
+    int hotX = 0;
+    int hotY = 0;
+};
+
+// The 16 x 16 picture of toolbar button `index` (1..12).
+Bitmap toolbarPicture(int index);
+// picPencil, picEraser, picFlood, picColorpicker, picHand.
+CursorPicture cursorPicture(ViewCursor which);

@@ -1,0 +1,75 @@
+#include "tools/pixel_tools.h"
+
+#include "app/editor.h"
+#include "history/undo_commands.h"
+#include "image/paint_down.h"
+#include "image/view_geometry.h"
+
+#include <cmath>
+
+namespace {
+
+// The left or top edge of the cell that strictly contains v, or -1.
+int strictCellEdge(double v) {
+    if (!(v > 0.0 && v < 320.0))
+        return -1;
+    const int edge = view::Pitch * static_cast<int>(std::floor(v / view::Pitch));
+    return v > edge ? edge : -1;
+}
+
+Colour colourAtCellCentre(const Editor& e, double x, double y) {
+    return e.picContainer.Point(view::cellCentre(x), view::cellCentre(y));
+}
+
+} // namespace
+
+void startStroke(Editor& e) { e.gesture.StrokeActive = true; }
+
+void paintStroke(Editor& e, int buttons, double x, double y) {
+    e.ImageModified = true;
+    const Colour c = e.tools.EraseTool ? TransparentColor : buttonColour(e.colours, buttons);
+    const int l = strictCellEdge(x);
+    const int t = strictCellEdge(y);
+    if (l < 0 || t < 0)
+        return;
+    e.picContainer.BoxFilled(l + 1, t + 1, l + 9, t + 9, c);
+    e.picReal.PSet(l / view::Pitch, t / view::Pitch, c);
+    e.host.viewChanged({l + 1, t + 1, 9, 9});
+}
+
+void endStroke(Editor& e) {
+    e.gesture.StrokeActive = false;
+    PushUndo(e);
+    PaintDown(e);
+    e.host.redraw();
+}
+
+void pickColour(Editor& e, int button, double x, double y) {
+    const Colour c = colourAtCellCentre(e, x, y);
+    if (button == 1)
+        e.colours.PicMseColor = c;
+    else
+        e.colours.PicMseColorR = c;
+    e.viewCursor = ViewCursor::Pencil;
+    e.tools.EraseTool = false;
+    e.tools.PickColorTool = false;
+}
+
+void floodFill(Editor& e, int button, double x, double y) {
+    e.ImageModified = true;
+    e.picReal.fillStyle = FillStyle::Solid;
+    e.picReal.FillColor = buttonColour(e.colours, button);
+    const int c = view::imageCoord(x);
+    const int r = view::imageCoord(y);
+    const Colour target = e.picReal.Point(c, r);
+    e.picReal.FloodFillSurface(c, r, target);
+    e.picReal.commit();
+    PushUndo(e);
+    PaintDown(e);
+    e.host.redraw();
+}
+
+void deliverPixelPick(Editor& e, double x, double y) {
+    e.pick.PickedColor = colourAtCellCentre(e, x, y);
+    e.pick.PixelPickPending = false;
+}

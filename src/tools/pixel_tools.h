@@ -1,0 +1,17 @@
+// Pencil, eraser, colour pick, flood fill, and the view's delivery of a
+// pending pixel pick. Entered only through the view's dispatch.
+#pragma once
+
+struct Editor;
+
+void startStroke(Editor& e);
+// Paints the one cell whose interior strictly contains (x, y), if any: a
+// position on a grid line or outside the grid paints nothing. Cells the
+// pointer jumped over stay unpainted.
+void paintStroke(Editor& e, int buttons, double x, double y);
+void endStroke(Editor& e);
+// Takes the colour at the centre of the cell under the pointer (cell floor).
+void pickColour(Editor& e, int button, double x, double y);
+// Fills from the image pixel given by the rounding rule (v div 10).
+void floodFill(Editor& e, int button, double x, double y);
+void deliverPixelPick(Editor& e, double x, double y);

@@ -1,0 +1,139 @@
+#include "tools/selectors.h"
+
+#include "app/editor.h"
+#include "history/undo_commands.h"
+#include "image/paint_down.h"
+
+void ResetTools(Editor& e) {
+    ToolFlags& t = e.tools;
+    e.paste.PasteFloating = false;
+    t.EraseTool = t.RectTool = t.LineTool = t.FillTool = t.FilledRectTool = false;
+    t.CircleTool = t.FilledCircleTool = t.DrawTool = t.SelectTool = t.PickColorTool = false;
+    e.selection.timerRunning = false;
+    e.shRect.visible = false;
+    e.selection.MarqueeDragging = false;
+    e.paste.PasteDragging = false;
+    e.selection.MarqueeReady = false;
+    e.picMove.visible = false;
+    e.picMove.surface.setPicture(Bitmap());
+    e.picReal16.setPicture(Bitmap());
+    e.picContainer.Cls();
+    PaintDown(e);
+    e.picContainer.commit();
+    e.host.redraw();
+}
+
+namespace {
+
+void setShape(Editor& e, ShapeForm form, FillStyle style) {
+    e.Shape1.form = form;
+    e.Shape1.fillStyle = style;
+    e.picReal.fillStyle = style;
+}
+
+} // namespace
+
+void ChooseDraw(Editor& e) {
+    ResetTools(e);
+    e.tools.DrawTool = true;
+    e.host.focusView();
+    e.viewCursor = ViewCursor::Pencil;
+}
+
+void ChooseErase(Editor& e) {
+    ResetTools(e);
+    e.tools.EraseTool = true;
+    e.tools.DrawTool = true;
+    e.viewCursor = ViewCursor::Eraser;
+    e.host.focusView();
+}
+
+void ChooseFill(Editor& e) {
+    ResetTools(e);
+    e.tools.FillTool = true;
+    e.host.focusView();
+    e.viewCursor = ViewCursor::Flood;
+}
+
+void ChooseLine(Editor& e) {
+    ResetTools(e);
+    e.tools.LineTool = true;
+    e.host.focusView();
+    e.viewCursor = ViewCursor::Pencil;
+}
+
+void ChooseRect(Editor& e) {
+    ResetTools(e);
+    e.tools.RectTool = true;
+    setShape(e, ShapeForm::Rectangle, FillStyle::Hollow);
+    e.host.focusView();
+    e.viewCursor = ViewCursor::Pencil;
+}
+
+void ChooseFilledRect(Editor& e) {
+    ResetTools(e);
+    e.tools.FilledRectTool = true;
+    setShape(e, ShapeForm::Rectangle, FillStyle::Solid);
+    e.host.focusView();
+    e.viewCursor = ViewCursor::Pencil;
+}
+
+void ChooseCircle(Editor& e) {
+    ResetTools(e);
+    e.tools.CircleTool = true;
+    setShape(e, ShapeForm::Oval, FillStyle::Hollow);
+    e.host.focusView();
+    e.viewCursor = ViewCursor::Pencil;
+}
+
+void ChooseFilledCircle(Editor& e) {
+    ResetTools(e);
+    e.tools.FilledCircleTool = true;
+    setShape(e, ShapeForm::Oval, FillStyle::Solid);
+    e.host.focusView();
+    e.viewCursor = ViewCursor::Pencil;
+}
+
+void ChooseSelectArea(Editor& e) {
+    ResetTools(e);
+    e.viewCursor = ViewCursor::Pencil;
+    e.tools.SelectTool = true;
+    e.selection.timerRunning = true;
+    e.paste.PasteDragging = false;
+    e.selection.MarqueeReady = true;
+}
+
+void ChoosePickColor(Editor& e) {
+    if (e.tools.SelectTool)
+        return;
+    if (e.pick.PixelPickPending) {
+        e.dialogs.message({PickPendingText, app::Title, Buttons::Ok, MessageIcon::None});
+        return;
+    }
+    e.tools.PickColorTool = true;
+    e.viewCursor = ViewCursor::ColorPicker;
+}
+
+void Toolbar1_ButtonClick(Editor& e, int index) {
+    switch (index) {
+    case 1: ChooseErase(e); break;
+    case 2: ChooseFill(e); break;
+    case 3: ChoosePickColor(e); break;
+    case 4: ChooseDraw(e); break;
+    case 5: ChooseLine(e); break;
+    case 6: ChooseSelectArea(e); break;
+    case 7: ChooseCircle(e); break;
+    case 8: ChooseFilledCircle(e); break;
+    case 9: ChooseRect(e); break;
+    case 10: ChooseFilledRect(e); break;
+    case 11:
+        UndoStep(e);
+        e.host.focusView();
+        break;
+    case 12:
+        RedoStep(e);
+        e.host.focusView();
+        break;
+    default: break;
+    }
+}

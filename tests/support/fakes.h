@@ -1,0 +1,107 @@
+// Scripted stand-ins for the editor's seams: dialogs that answer from a queue
+// and record every message, a clipboard in memory, and a host that counts what
+// the core asked of the window.
+#pragma once
+
+#include "app/editor.h"
+#include "platform/clipboard.h"
+#include "platform/dialogs.h"
+#include "platform/host.h"
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+class ScriptedDialogs : public Dialogs {
+public:
+    std::vector<Message> shown;
+    std::deque<Answer> answers;
+    std::deque<std::optional<Colour>> colours;
+    std::deque<std::optional<FileChoice>> saves;
+    std::deque<std::optional<FileChoice>> opens;
+    std::vector<FileDialogRequest> saveRequests;
+    std::vector<FileDialogRequest> openRequests;
+
+    Answer message(const Message& m) override {
+        shown.push_back(m);
+        if (m.buttons == Buttons::Ok)
+            return Answer::Ok;
+        if (answers.empty())
+            throw std::logic_error("unscripted question: " + m.text);
+        Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::optional<Colour> chooseColour(Colour) override {
+        if (colours.empty())
+            throw std::logic_error("unscripted colour chooser");
+        auto c = colours.front();
+        colours.pop_front();
+        return c;
+    }
+    std::optional<FileChoice> saveFile(const FileDialogRequest& r) override {
+        saveRequests.push_back(r);
+        if (saves.empty())
+            throw std::logic_error("unscripted save dialog");
+        auto c = saves.front();
+        saves.pop_front();
+        return c;
+    }
+    std::optional<FileChoice> openFile(const FileDialogRequest& r) override {
+        openRequests.push_back(r);
+        if (opens.empty())
+            throw std::logic_error("unscripted open dialog");
+        auto c = opens.front();
+        opens.pop_front();
+        return c;
+    }
+};
+
+class MemoryClipboard : public Clipboard {
+public:
+    std::optional<Bitmap> content;
+    bool writable = true;
+    bool hasBitmap() const override { return content.has_value(); }
+    std::optional<Bitmap> getBitmap() const override { return content; }
+    bool setBitmap(const Bitmap& b) override {
+        if (!writable)
+            return false;
+        content = b;
+        return true;
+    }
+};
+
+class RecordingHost : public Host {
+public:
+    int redraws = 0;
+    int focusRequests = 0;
+    int quits = 0;
+    std::vector<ViewRect> changed;
+    std::vector<std::pair<double, double>> menus;
+    // Runs while the core waits for events (a pending pixel pick); a test puts
+    // the user's click here.
+    std::function<void()> onWait;
+
+    void redraw() override { ++redraws; }
+    void viewChanged(const ViewRect& r) override { changed.push_back(r); }
+    void focusView() override { ++focusRequests; }
+    void processEvents() override {}
+    void waitForEvents() override {
+        if (!onWait)
+            throw std::logic_error("the core waits for events but the test gives none");
+        auto f = onWait;
+        f();
+    }
+    void showSelectionMenu(double x, double y) override { menus.emplace_back(x, y); }
+    void quit() override { ++quits; }
+};
+
+// An editor with scripted seams, started as the program starts.
+struct TestEditor {
+    ScriptedDialogs dialogs;
+    MemoryClipboard clipboard;
+    RecordingHost host;
+    Editor e{dialogs, clipboard, host};
+};
