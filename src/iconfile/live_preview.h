@@ -1,10 +1,44 @@
-// The live preview: after every repaint the edit image is written as an icon
-// file and the 16 x 16 view is drawn from it.
+// The live preview: after every repaint the edit image is written as the icon
+// file "temp.ico" in the preview folder (Editor::programFolder) and the 16 x 16
+// view picReal16 is drawn from that file.
+//
+// The file holds the edit image in the second-pass 24-bit layout. When the
+// folder is empty or the file cannot be written, nothing is reported and the
+// 16 x 16 view is drawn from the same bytes in memory, so it still follows
+// every edit.
 #pragma once
 
-struct Editor;
+#include "surface/bitmap.h"
 
+#include <string>
+
+struct Editor;
+struct IconImage;
+
+// Writes the preview file (first pass, read-back, second pass) and redraws the
+// 16 x 16 view. The last step of every PaintDown.
 void SaveTemp(Editor& e);
+
+// Draws the icon at `fileName` into picReal16 at 16 x 16 over its light-grey
+// background; leaves the view empty when the file cannot be read.
+void GetSmallIcon(Editor& e, const std::string& fileName);
 
 // Deletes the preview file if it exists (the close sequence does this).
 void DeleteTemp(Editor& e);
+
+// The preview file's path: the folder, "/" unless it already ends with one,
+// then "temp.ico". Empty when the folder is empty.
+std::string PreviewPath(const std::string& folder);
+inline constexpr const char* PreviewFileName = "temp.ico";
+
+// The folder for the preview file: the program's own folder when the user may
+// write there, otherwise the per-user cache folder (an installed program under
+// /usr is not writable by its user).
+std::string PreviewFolderFor(const std::string& programDir);
+
+// The 16 x 16 rendering of an icon: each 2 x 2 block becomes the average of
+// its opaque pixels (rounded), or `background` when three or four of its four
+// pixels are transparent. Two of four count as opaque, so one-pixel lines stay
+// visible. An icon of another size is divided into 16 x 16 blocks the same way
+// (transparent when more than half of a block is).
+Bitmap smallIconView(const IconImage& icon, Colour background);

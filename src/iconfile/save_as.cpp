@@ -1,7 +1,149 @@
 #include "iconfile/save_as.h"
 
 #include "app/editor.h"
+#include "app/lifecycle.h"
+#include "iconfile/file_io.h"
+#include "iconfile/icon_type.h"
+#include "iconfile/icon_writer.h"
+#include "iconfile/live_preview.h"
+#include "iconfile/read_back.h"
+#include "image/paint_down.h"
+#include "import/picture_loader.h"
+#include "platform/settings.h"
 
-SaveOutcome mnuSave_Click(Editor&) { return SaveOutcome::Failed; }
+#include <QString>
 
-void PromptSaveChanges(Editor&) {}
+#include <charconv>
+
+namespace {
+
+constexpr const char* CreatedName = "Created";
+
+std::string lowerCase(const std::string& s) {
+    return QString::fromStdString(s).toLower().toStdString();
+}
+
+// The stored filter index, or nothing when it is not a number: an unusable
+// value is treated like a missing one rather than blocking every save.
+std::optional<int> parseIndex(const std::string& text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+SaveOutcome fail(Editor& e, const KilnError& error) {
+    e.dialogs.message({error.message(), app::Title, Buttons::Ok, MessageIcon::None});
+    return SaveOutcome::Failed;
+}
+
+void nameDocument(Editor& e, const std::string& path) {
+    e.CurrentFile = path;
+    e.Caption = captionFor(path);
+}
+
+// A cursor goes through the preview file and is then moved over the target,
+// which is replaced only once the moved file is whole.
+std::optional<KilnError> writeCursor(Editor& e, const std::string& path, const Bitmap& source) {
+    const std::string temp = PreviewPath(e.programFolder);
+    if (temp.empty())
+        return WriteIconFile(path, source, 24);
+    if (auto error = fileio::removeFile(temp))
+        return error;
+    if (auto error = WriteIconFile(temp, source, 24))
+        return error;
+    e.host.processEvents();
+    return fileio::moveFile(temp, path);
+}
+
+} // namespace
+
+std::string DefaultSaveName(const std::string& caption) {
+    const std::size_t open = caption.rfind('[');
+    const std::size_t close = caption.rfind(']');
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return CreatedName;
+    const std::string text = lowerCase(caption.substr(open + 1, close - open - 1));
+    const std::size_t dot = text.rfind('.');
+    if (dot == std::string::npos)
+        return CreatedName;
+    const std::size_t slash = text.rfind('/');
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    // A dot only in a folder's name: the file has no extension to drop.
+    if (dot < start)
+        return text.substr(start);
+    return text.substr(start, dot - start);
+}
+
+SaveOutcome mnuSave_Click(Editor& e) {
+    FileDialogRequest request;
+    // Index 0 and no folder: the dialog keeps what it was last given.
+    request.filterIndex = 0;
+    const std::string saveDir = GetSetting("SaveDir");
+    const std::string saveIndex = GetSetting("SaveIndex");
+    if (!saveDir.empty() && !saveIndex.empty()) {
+        if (const std::optional<int> index = parseIndex(saveIndex)) {
+            request.filterIndex = *index;
+            request.initDir = saveDir;
+        }
+    }
+    request.fileName = DefaultSaveName(e.Caption);
+    request.filter = SaveFilter;
+
+    const std::optional<FileChoice> choice = e.dialogs.saveFile(request);
+    if (!choice)
+        return SaveOutcome::Cancelled;
+    const std::string& path = choice->path;
+    const std::size_t slash = path.rfind('/');
+    SaveSetting("SaveDir", slash == std::string::npos ? "" : path.substr(0, slash + 1));
+    SaveSetting("SaveIndex", std::to_string(choice->filterIndex));
+    const std::optional<IconType> type = iconTypeForFilterIndex(choice->filterIndex);
+    nameDocument(e, path);
+    if (!type)
+        return fail(e, {5, "Invalid procedure call or argument: no file type " +
+                               std::to_string(choice->filterIndex)});
+
+    const Bitmap source = e.picReal.image();
+    e.host.processEvents();
+    if (*type == IconType::Cursor) {
+        if (auto error = writeCursor(e, path, source))
+            return fail(e, *error);
+        nameDocument(e, path);
+    } else if (auto error = WriteIconFile(path, source, depthOf(*type))) {
+        return fail(e, *error);
+    }
+
+    e.picReal.setBackColor(TransparentColor);
+    KilnError error;
+    const std::optional<Bitmap> saved = LoadPicture(path, error);
+    if (!saved)
+        return fail(e, error);
+    e.host.processEvents();
+    if (saved->width() > 32 || saved->height() > 32) {
+        const Answer a =
+            e.dialogs.message({"Image not in 32X32 pixel format. Do you wish to resize?",
+                               "Image Size Test", Buttons::YesNo, MessageIcon::None});
+        if (a != Answer::Yes)
+            return SaveOutcome::Saved;
+        e.picReal.PaintPicture(*saved, 0, 0, 32, 32);
+    } else {
+        e.picReal.setPicture(*saved);
+    }
+
+    PaintDown(e);
+    if (*type == IconType::Icon24)
+        ReadBackAndRewrite(e, path);
+    e.ImageModified = false;
+    e.host.redraw();
+    return SaveOutcome::Saved;
+}
+
+void PromptSaveChanges(Editor& e) {
+    if (!e.ImageModified)
+        return;
+    const Answer a = e.dialogs.message(
+        {"Save Current Edited Icon?", "Save As", Buttons::YesNo, MessageIcon::None});
+    if (a == Answer::Yes)
+        mnuSave_Click(e);
+}

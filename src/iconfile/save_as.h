@@ -1,12 +1,27 @@
-// Save As and the unsaved-changes prompt.
+// Save As and the unsaved-changes prompt, through the Dialogs seam and the
+// settings store ("SaveDir", "SaveIndex").
+//
+// Save As asks for a path and a type, remembers them, makes the path the
+// current document, writes the file (a cursor through the preview file, then
+// moved), loads the saved file back into the edit image so the editor shows
+// what was stored, repaints, and for a 24-bit icon runs the second pass.
+// Failures show "Error # <number> - <description>" and leave ImageModified set.
 #pragma once
+
+#include <string>
 
 struct Editor;
 
 enum class SaveOutcome { Saved, Cancelled, Failed };
 
-// The File menu's Save As.
+// The File menu's Save As. Saved when the file was written (also when the
+// user then declines to resize an oversized reload).
 SaveOutcome mnuSave_Click(Editor& e);
+
 // Offers to save when the image has unsaved changes; the caller goes on
 // whatever the answer.
 void PromptSaveChanges(Editor& e);
+
+// The name the save dialog offers: the lower-case file name without folder
+// and extension of the document named in the caption, otherwise "Created".
+std::string DefaultSaveName(const std::string& caption);

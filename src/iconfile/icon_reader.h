@@ -1,0 +1,48 @@
+// Our own reader of .ico and .cur files, used for the read-back of the writer,
+// the reload after Save As, the 16 x 16 view and Open.
+//
+// Follows the published icon, cursor and bitmap rules: resource type 1 or 2;
+// 1, 4, 8, 24 and 32 bits per pixel; a colour table of the size the
+// colours-used count gives at every depth (which our own 24-bit first pass
+// needs); the AND mask; PNG-compressed entries through Qt's PNG reader. A file
+// with several images yields the 32 x 32 one with the most colours, otherwise
+// the one nearest to 32 x 32.
+//
+// Damaged input gives a KilnError (481, "Invalid picture") naming the file and
+// the fault; the reader never allocates more than a MaxDimension-square image.
+#pragma once
+
+#include "iconfile/icon_format.h"
+#include "platform/error.h"
+#include "surface/bitmap.h"
+
+#include <optional>
+#include <string>
+
+struct IconImage {
+    int bitCount = 0; // 1, 4, 8, 24 or 32; 32 for a PNG entry
+    bool png = false;
+    // The colour image as stored, transparent pixels included (black in our
+    // files); what drawing the icon's image alone shows.
+    Bitmap colours;
+    // White where the pixel is transparent, black where it is opaque: what
+    // drawing the icon's mask alone shows. At 32 bits and in PNG entries a
+    // pixel with alpha below 128 is transparent.
+    Bitmap mask;
+
+    int width() const { return colours.width(); }
+    int height() const { return colours.height(); }
+    // The picture as the editor shows it: TransparentColor where transparent.
+    Bitmap picture() const;
+};
+
+constexpr int MaxIconDimension = 1024;
+
+// True when the bytes start like an icon or cursor file (reserved 0, type 1 or
+// 2): the picture loader then gives them to this reader.
+bool looksLikeIconFile(ByteView bytes);
+
+// Decodes the chosen image of an icon or cursor file held in memory. `name`
+// is the file's name for the error text.
+std::optional<IconImage> ReadIcon(ByteView bytes, const std::string& name, KilnError& error);
+std::optional<IconImage> ReadIconFile(const std::string& path, KilnError& error);

@@ -1,0 +1,40 @@
+#include "iconfile/icon_type.h"
+
+#include "iconfile/icon_reader.h"
+#include "iconfile/icon_writer.h"
+
+#include <algorithm>
+
+std::optional<IconType> iconTypeForFilterIndex(int index) {
+    if (index < 1 || index > 5)
+        return std::nullopt;
+    return static_cast<IconType>(index);
+}
+
+int depthOf(IconType type) {
+    switch (type) {
+    case IconType::Icon256:
+        return 8;
+    case IconType::Icon16:
+        return 4;
+    case IconType::Monochrome:
+        return 1;
+    case IconType::Icon24:
+    case IconType::Cursor:
+        break;
+    }
+    return 24;
+}
+
+Bytes savedFileBytes(const Bitmap& image, IconType type) {
+    Bytes file = firstPassBytes(image, depthOf(type));
+    if (type != IconType::Icon24)
+        return file;
+    KilnError error;
+    const std::optional<IconImage> back = ReadIcon(file, "", error);
+    if (!back)
+        return file;
+    const Bytes second = secondPassBytes(back->colours, back->mask);
+    std::copy(second.begin(), second.end(), file.begin());
+    return file;
+}

@@ -1,0 +1,64 @@
+#include "iconfile/read_back.h"
+
+#include "app/editor.h"
+#include "iconfile/file_io.h"
+#include "iconfile/icon_reader.h"
+#include "iconfile/icon_writer.h"
+
+namespace {
+
+void drawReadBack(Editor& e, const IconImage& icon) {
+    Bitmap& mask = e.picMask.pixels();
+    Bitmap& image = e.PicImage.pixels();
+    mask.fill(White);
+    image.fill(Black);
+    for (int y = 0; y < 32 && y < icon.height(); ++y)
+        for (int x = 0; x < 32 && x < icon.width(); ++x) {
+            mask.at(x, y) = icon.mask.at(x, y);
+            image.at(x, y) = icon.colours.at(x, y);
+        }
+}
+
+} // namespace
+
+std::optional<KilnError> ReadBackBytes(Editor& e, ByteView file, const std::string& name) {
+    KilnError error;
+    const std::optional<IconImage> icon = ReadIcon(file, name, error);
+    if (!icon)
+        return error;
+    drawReadBack(e, *icon);
+    return std::nullopt;
+}
+
+std::optional<KilnError> ReadBack(Editor& e, const std::string& path) {
+    KilnError error;
+    const std::optional<Bytes> file = fileio::readFile(path, error);
+    if (!file)
+        return error;
+    return ReadBackBytes(e, *file, path);
+}
+
+namespace {
+
+bool reportSecondPass(Editor& e, const KilnError& error, const std::string& path) {
+    if (error.number != error_code::Cancelled)
+        e.dialogs.message({error.description + ".\n\nUnable to save " + path,
+                           std::string(app::Title) + " - Error", Buttons::Ok,
+                           MessageIcon::Exclamation});
+    return false;
+}
+
+} // namespace
+
+bool Rewrite24BitIcon(Editor& e, const std::string& path) {
+    const Bytes bytes = secondPassBytes(e.PicImage.image(), e.picMask.image());
+    if (const std::optional<KilnError> error = fileio::overwriteStart(path, bytes))
+        return reportSecondPass(e, *error, path);
+    return true;
+}
+
+bool ReadBackAndRewrite(Editor& e, const std::string& path) {
+    if (const std::optional<KilnError> error = ReadBack(e, path))
+        return reportSecondPass(e, *error, path);
+    return Rewrite24BitIcon(e, path);
+}
