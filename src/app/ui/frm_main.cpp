@@ -1,0 +1,416 @@
+#include "app/ui/frm_main.h"
+
+#include "app/edit_menu.h"
+#include "app/lifecycle.h"
+#include "app/ui/qt_convert.h"
+#include "app/ui/view_widgets.h"
+#include "colours/colour_commands.h"
+#include "history/undo_commands.h"
+#include "iconfile/save_as.h"
+#include "resources/tool_pictures.h"
+#include "selection/clipboard_commands.h"
+#include "selection/marquee.h"
+#include "tools/selectors.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QToolButton>
+
+namespace {
+
+struct ToolButtonSpec {
+    const char* text;
+    QKeySequence shortcut;
+};
+
+// Index 1..12 as on the toolbar; the single-key shortcuts follow the usual
+// keys of pixel editors.
+const ToolButtonSpec toolSpecs[12] = {
+    {"Erase", QKeySequence(Qt::Key_E)},
+    {"Fill Area", QKeySequence(Qt::Key_G)},
+    {"Pick Color", QKeySequence(Qt::Key_I)},
+    {"Draw", QKeySequence(Qt::Key_B)},
+    {"Draw Line", QKeySequence(Qt::Key_L)},
+    {"Select Area", QKeySequence(Qt::Key_M)},
+    {"Draw Circle", QKeySequence(Qt::Key_C)},
+    {"Filled Circle", QKeySequence(Qt::SHIFT | Qt::Key_C)},
+    {"Draw Rectangle", QKeySequence(Qt::Key_R)},
+    {"Filled Rectangle", QKeySequence(Qt::SHIFT | Qt::Key_R)},
+    {"Undo", QKeySequence()},
+    {"Redo", QKeySequence()},
+};
+
+QLabel* label(QWidget* parent, const QString& text, const char* name, QRect geometry) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    return l;
+}
+
+QLineEdit* readOut(QWidget* parent, const char* name, int x, int y) {
+    auto* t = new QLineEdit(parent);
+    t->setObjectName(name);
+    t->setGeometry(x, y, 33, 19);
+    t->setReadOnly(true);
+    t->setFocusPolicy(Qt::NoFocus);
+    t->setAlignment(Qt::AlignRight);
+    return t;
+}
+
+// Shrinks the widget's font until its text fits its fixed width: the layout
+// keeps its sizes whatever fonts the system substitutes.
+void fitText(QWidget* w, const QString& text, int margin) {
+    QFont f = w->font();
+    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(text) + margin > w->width())
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+    w->setFont(f);
+}
+
+QIcon iconFrom(const Bitmap& b) { return QIcon(QPixmap::fromImage(toQImage(b, true))); }
+
+} // namespace
+
+template <typename F> void FrmMain::run(F&& command) {
+    command();
+    sync();
+}
+
+FrmMain::FrmMain(Dialogs& dialogs, Clipboard& clipboard, const FrmMainOptions& options)
+    : editor_(dialogs, clipboard, *this) {
+    editor_.programFolder = options.programFolder;
+    setObjectName("frmMain");
+    auto* client = new QWidget(this);
+    client->setObjectName("client");
+    client->setFixedSize(553, 384);
+    client->setMouseTracking(true);
+    setCentralWidget(client);
+    setMouseTracking(true);
+
+    Initialize(editor_);
+    buildMenus();
+    buildControls(client);
+    buildToolbar(client);
+
+    timer1_.setInterval(500);
+    connect(&timer1_, &QTimer::timeout, this, [this] { run([this] { Timer1_Timer(editor_); }); });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { sync(); });
+
+    Load(editor_, options.commandLine);
+    sync();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void FrmMain::buildMenus() {
+    QMenu* file = menuBar()->addMenu("&File");
+    file->setObjectName("mnuFile");
+    QAction* mnuNew = file->addAction("&New");
+    mnuNew->setObjectName("mnuNew");
+    mnuNew->setShortcut(QKeySequence::New);
+    connect(mnuNew, &QAction::triggered, this, [this] { run([this] { mnuNew_Click(editor_); }); });
+    QAction* mnuOpen = file->addAction("&Open");
+    mnuOpen->setObjectName("mnuOpen");
+    mnuOpen->setEnabled(false); // opening files arrives with the import commands
+    file->addSeparator();
+    QAction* mnuSave = file->addAction("&Save As");
+    mnuSave->setObjectName("mnuSave");
+    mnuSave->setShortcut(QKeySequence::SaveAs);
+    connect(mnuSave, &QAction::triggered, this, [this] { run([this] { mnuSave_Click(editor_); }); });
+    file->addSeparator();
+    QAction* mnuExit = file->addAction("&Exit");
+    mnuExit->setObjectName("mnuExit");
+    mnuExit->setShortcut(QKeySequence::Quit);
+    connect(mnuExit, &QAction::triggered, this, [this] { run([this] { mnuExit_Click(editor_); }); });
+
+    QMenu* edit = menuBar()->addMenu("&Edit");
+    edit->setObjectName("MnuEdit");
+    auto item = [&](int index, const char* text, QKeySequence key, auto command) {
+        QAction* a = edit->addAction(text);
+        a->setObjectName(QString("MnuEditOpts_%1").arg(index));
+        a->setShortcut(key);
+        connect(a, &QAction::triggered, this, [this, command] { run([&] { command(editor_); }); });
+        editActions_[static_cast<std::size_t>(index)] = a;
+    };
+    item(0, "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), UndoStep);
+    item(1, "&Redo", QKeySequence(), RedoStep);
+    edit->addSeparator();
+    item(3, "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X), mnuPopCut_Click);
+    item(4, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), mnuPopCopy_Click);
+    item(5, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), PasteFromClipboard);
+    edit->addSeparator();
+    item(7, "&Delete", QKeySequence(Qt::Key_Delete), mnuPopDelete_Click);
+    item(9, "C&ancel Select", QKeySequence(), ChooseSelectArea);
+
+    mnuPopUp_ = new QMenu(this);
+    mnuPopUp_->setObjectName("mnuPopUp");
+    auto pop = [&](const char* name, const char* text, auto command) {
+        QAction* a = mnuPopUp_->addAction(text);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, [this, command] { run([&] { command(editor_); }); });
+        return a;
+    };
+    pop("mnuPopCut", "Cu&t", mnuPopCut_Click);
+    pop("mnuPopCopy", "&Copy", mnuPopCopy_Click);
+    pop("mnuPopPaste", "&Paste", [](Editor&) {})->setVisible(false);
+    mnuPopUp_->addSeparator();
+    pop("mnuPopDelete", "&Delete", mnuPopDelete_Click);
+    pop("mnuPopCancel", "C&ancel Select", ChooseSelectArea);
+}
+
+void FrmMain::buildToolbar(QWidget* client) {
+    // Two columns of six 24 x 22 buttons fill the 48 x 136 bar.
+    auto* bar = new QWidget(client);
+    bar->setObjectName("Toolbar1");
+    bar->setGeometry(8, 8, 48, 136);
+    for (int i = 1; i <= 12; ++i) {
+        const ToolButtonSpec& spec = toolSpecs[i - 1];
+        auto* b = new QToolButton(bar);
+        b->setObjectName(QString("Toolbar1_Button%1").arg(i));
+        b->setGeometry(((i - 1) % 2) * 24, ((i - 1) / 2) * 22, 24, 22);
+        b->setIcon(iconFrom(toolbarPicture(i)));
+        b->setIconSize(QSize(16, 16));
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        QString tip = spec.text;
+        if (i == 11)
+            tip += " (Ctrl+Z)";
+        else if (!spec.shortcut.isEmpty())
+            tip += " (" + spec.shortcut.toString(QKeySequence::NativeText) + ")";
+        b->setToolTip(tip);
+        b->setAccessibleName(spec.text);
+        if (!spec.shortcut.isEmpty()) {
+            auto* a = new QAction(spec.text, this);
+            a->setObjectName(QString("toolShortcut%1").arg(i));
+            a->setShortcut(spec.shortcut);
+            addAction(a);
+            connect(a, &QAction::triggered, this,
+                    [this, i] { run([&] { Toolbar1_ButtonClick(editor_, i); }); });
+        }
+        connect(b, &QToolButton::clicked, this,
+                [this, i] { run([&] { Toolbar1_ButtonClick(editor_, i); }); });
+        toolButtons_[static_cast<std::size_t>(i - 1)] = b;
+    }
+}
+
+void FrmMain::buildControls(QWidget* client) {
+    auto* line1 = new QFrame(client);
+    line1->setObjectName("Line1");
+    line1->setFrameShape(QFrame::HLine);
+    line1->setFrameShadow(QFrame::Sunken);
+    line1->setGeometry(0, 0, client->width(), 2);
+
+    picContainer_ = new ViewWidget(editor_, client);
+    picContainer_->setObjectName("picContainer");
+    picContainer_->setGeometry(64, 8, 321, 321);
+    picContainer_->afterEvent = [this] { sync(); };
+
+    picBasic_ = new BitmapWidget([this]() -> const Bitmap& { return editor_.picBasic.image(); },
+                                 client);
+    picBasic_->setObjectName("picBasic");
+    picBasic_->setGeometry(392, 8, 150, 114);
+    picBasic_->onPress = [this](int b, QPointF p) {
+        run([&] { picBasic_MouseDown(editor_, b, p.x(), p.y()); });
+    };
+    picBasic_->onMove = [this](QPointF p) { run([&] { picBasic_MouseMove(editor_, p.x(), p.y()); }); };
+
+    auto* label4 = label(client, "Left or right click palette button for more colors", "Label4",
+                         {392, 128, 121, 25});
+    label4->setWordWrap(true);
+    QFont small = label4->font();
+    small.setPointSizeF(7);
+    label4->setFont(small);
+
+    auto* cmdMore = new AnyButton("...", client);
+    cmdMore->setObjectName("cmdMore");
+    cmdMore->setGeometry(512, 128, 28, 24);
+    cmdMore->setToolTip("More colors");
+    cmdMore->onPress = [this](int b) { run([&] { cmdMore_MouseDown(editor_, b); }); };
+
+    swatchRight_ = new SwatchWidget([this] { return editor_.colours.PicMseColorR; }, client);
+    swatchRight_->setObjectName("PicMseColorR");
+    swatchRight_->setGeometry(24, 184, 25, 22);
+    swatchRight_->setToolTip("Right Button Color");
+    swatchRight_->onMove = [this] {
+        run([&] { swatch_MouseMove(editor_, editor_.colours.PicMseColorR); });
+    };
+    swatchLeft_ = new SwatchWidget([this] { return editor_.colours.PicMseColor; }, client);
+    swatchLeft_->setObjectName("PicMseColor");
+    swatchLeft_->setGeometry(8, 176, 25, 22);
+    swatchLeft_->setToolTip("Left Button Color");
+    swatchLeft_->onMove = [this] {
+        run([&] { swatch_MouseMove(editor_, editor_.colours.PicMseColor); });
+    };
+    auto* transparent =
+        new SwatchWidget([this] { return editor_.colours.picTransparent; }, client);
+    transparent->setObjectName("picTransparent");
+    transparent->setGeometry(8, 216, 25, 22);
+    transparent->setToolTip("Transparent Color");
+    transparent->onPress = [this](int b) { run([&] { picTransparent_MouseDown(editor_, b); }); };
+    transparent->onMove = [this] {
+        run([&] { swatch_MouseMove(editor_, editor_.colours.picTransparent); });
+    };
+
+    const struct {
+        const char* text;
+        const char* colour;
+        int y;
+    } rgb[] = {{"R", "red", 256}, {"G", "green", 280}, {"B", "blue", 304}};
+    for (const auto& c : rgb) {
+        auto* l = label(client, c.text, (std::string("Label") + c.text).c_str(), {8, c.y, 14, 19});
+        l->setStyleSheet(QString("color: %1; font-weight: bold").arg(c.colour));
+    }
+    textR_ = readOut(client, "TextR", 24, 256);
+    textG_ = readOut(client, "TextG", 24, 280);
+    textB_ = readOut(client, "TextB", 24, 304);
+    label(client, "X", "LabelX", {68, 336, 12, 19});
+    label(client, "Y", "LabelY", {124, 336, 12, 19});
+    textX_ = readOut(client, "TextX", 80, 336);
+    textY_ = readOut(client, "TextY", 136, 336);
+
+    auto* label8 = label(client, "online help", "Label8", {432, 176, 72, 16});
+    label8->setAlignment(Qt::AlignRight);
+    QFont link("Arial");
+    link.setPointSizeF(9.75);
+    link.setBold(true);
+    link.setUnderline(true);
+    label8->setFont(link);
+    label8->setStyleSheet("color: blue");
+    fitText(label8, label8->text(), 0);
+
+    auto* cmdGrab = new QPushButton("Capture from Screen", client);
+    cmdGrab->setObjectName("cmdGrab");
+    cmdGrab->setGeometry(432, 248, 113, 25);
+    cmdGrab->setEnabled(false); // screen capture arrives with its own command
+    fitText(cmdGrab, cmdGrab->text(), 8);
+    auto* command1 = new QPushButton("Set as Cursor", client);
+    command1->setObjectName("Command1");
+    command1->setGeometry(464, 280, 81, 25);
+    command1->setEnabled(false); // the cursor try-out arrives with its own command
+    fitText(command1, command1->text(), 8);
+
+    frame_ = new PaintedWidget(
+        [this](QPainter& p, const QRect& r) {
+            p.setPen(toQColor(editor_.frameColour));
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+        },
+        client);
+    frame_->setObjectName("picRealFrame");
+    frame_->setGeometry(391, 322, 34, 34);
+    picReal_ = new BitmapWidget([this]() -> const Bitmap& { return editor_.picReal.image(); },
+                                client);
+    picReal_->setObjectName("picReal");
+    picReal_->setGeometry(392, 323, 32, 32);
+    picReal_->setToolTip("32x32 view");
+    picReal16_ = new BitmapWidget([this]() -> const Bitmap& { return editor_.picReal16.image(); },
+                                  client);
+    picReal16_->setObjectName("picReal16");
+    picReal16_->setGeometry(432, 339, 16, 16);
+    picReal16_->setToolTip("16x16 view");
+
+    auto* label7 = label(client, "Support this software!", "Label7", {56, 360, 331, 16});
+    label7->setFont(link);
+    label7->setStyleSheet("color: blue");
+    label7->setToolTip(label7->text());
+    fitText(label7, label7->text(), 0);
+}
+
+void FrmMain::sync() {
+    setWindowTitle(QString::fromStdString(editor_.Caption));
+    const ReadOuts& r = editor_.readOuts;
+    textR_->setText(QString::fromStdString(r.TextR));
+    textG_->setText(QString::fromStdString(r.TextG));
+    textB_->setText(QString::fromStdString(r.TextB));
+    textX_->setText(QString::fromStdString(r.TextX));
+    textY_->setText(QString::fromStdString(r.TextY));
+
+    const EditMenuState m = editMenuState(editor_);
+    const bool states[] = {m.undo, m.redo, false, m.cut, m.copy, m.paste, false, m.del, false,
+                           m.cancelSelect};
+    for (std::size_t i = 0; i < editActions_.size(); ++i)
+        if (editActions_[i] != nullptr)
+            editActions_[i]->setEnabled(states[i]);
+    toolButtons_[10]->setEnabled(editor_.undoButtonEnabled);
+    toolButtons_[11]->setEnabled(editor_.redoButtonEnabled);
+
+    if (editor_.selection.timerRunning && !timer1_.isActive())
+        timer1_.start();
+    else if (!editor_.selection.timerRunning && timer1_.isActive())
+        timer1_.stop();
+
+    picContainer_->setCursor(cursorFor(editor_.viewCursor));
+    picBasic_->setCursor(cursorFor(ViewCursor::ColorPicker));
+    swatchLeft_->update();
+    swatchRight_->update();
+    picReal_->update();
+    picReal16_->update();
+    frame_->update();
+    picContainer_->update();
+}
+
+const QCursor& FrmMain::cursorFor(ViewCursor which) {
+    auto found = cursors_.find(which);
+    if (found == cursors_.end()) {
+        QCursor c;
+        if (which != ViewCursor::Default) {
+            const CursorPicture pic = cursorPicture(which);
+            c = QCursor(QPixmap::fromImage(toQImage(pic.picture, true)), pic.hotX, pic.hotY);
+        }
+        found = cursors_.emplace(which, c).first;
+    }
+    return found->second;
+}
+
+// Host ------------------------------------------------------------------------
+
+void FrmMain::redraw() {
+    if (picContainer_ == nullptr)
+        return; // still being built
+    picContainer_->refreshAll();
+    sync();
+}
+
+void FrmMain::viewChanged(const ViewRect& r) {
+    if (picContainer_ != nullptr)
+        picContainer_->refreshRect(QRect(r.left, r.top, r.width, r.height));
+    if (picReal_ != nullptr)
+        picReal_->update();
+}
+
+void FrmMain::focusView() {
+    if (picContainer_ != nullptr)
+        picContainer_->setFocus();
+}
+
+void FrmMain::processEvents() { QCoreApplication::processEvents(); }
+
+void FrmMain::waitForEvents() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
+
+void FrmMain::showSelectionMenu(double x, double y) {
+    mnuPopUp_->popup(picContainer_->mapToGlobal(QPointF(x, y).toPoint()));
+}
+
+void FrmMain::quit() {
+    closeConfirmed_ = true;
+    close();
+    QCoreApplication::quit();
+}
+
+void FrmMain::closeEvent(QCloseEvent* ev) {
+    if (closeConfirmed_ || QueryUnload(editor_)) {
+        closeConfirmed_ = true;
+        ev->accept();
+    } else {
+        ev->ignore();
+    }
+    sync();
+}
+
+void FrmMain::mouseMoveEvent(QMouseEvent* ev) { QMainWindow::mouseMoveEvent(ev); }

@@ -1,0 +1,78 @@
+// The main window. It owns the Editor and is its Host: every event becomes a
+// call on the core, after which the window shows the core's state again
+// (caption, swatches, read-outs, menus, cursors, the views).
+#pragma once
+
+#include "app/editor.h"
+#include "tools/tool_state.h"
+
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+#include <map>
+#include <string>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+class BitmapWidget;
+class SwatchWidget;
+class ViewWidget;
+
+struct FrmMainOptions {
+    std::string commandLine;   // the argument text after the program's name
+    std::string programFolder; // where the preview file goes; empty: none
+};
+
+class FrmMain : public QMainWindow, private Host {
+    Q_OBJECT
+public:
+    FrmMain(Dialogs& dialogs, Clipboard& clipboard, const FrmMainOptions& options = {});
+
+    Editor& editor() { return editor_; }
+    // Shows the core's state in every widget.
+    void sync();
+
+protected:
+    void closeEvent(QCloseEvent* ev) override;
+    void mouseMoveEvent(QMouseEvent* ev) override;
+
+private:
+    // Host
+    void redraw() override;
+    void viewChanged(const ViewRect& r) override;
+    void focusView() override;
+    void processEvents() override;
+    void waitForEvents() override;
+    void showSelectionMenu(double x, double y) override;
+    void quit() override;
+
+    void buildMenus();
+    void buildControls(QWidget* client);
+    void buildToolbar(QWidget* client);
+    // Runs a core command, then shows the result.
+    template <typename F> void run(F&& command);
+    const QCursor& cursorFor(ViewCursor which);
+
+    Editor editor_;
+    ViewWidget* picContainer_ = nullptr;
+    BitmapWidget* picReal_ = nullptr;
+    BitmapWidget* picReal16_ = nullptr;
+    BitmapWidget* picBasic_ = nullptr;
+    SwatchWidget* swatchLeft_ = nullptr;
+    SwatchWidget* swatchRight_ = nullptr;
+    QLineEdit* textR_ = nullptr;
+    QLineEdit* textG_ = nullptr;
+    QLineEdit* textB_ = nullptr;
+    QLineEdit* textX_ = nullptr;
+    QLineEdit* textY_ = nullptr;
+    QWidget* frame_ = nullptr;
+    std::array<QToolButton*, 12> toolButtons_{};
+    std::array<QAction*, 10> editActions_{}; // indexed as the Edit menu, 8 unused
+    QMenu* mnuPopUp_ = nullptr;
+    QTimer timer1_;
+    std::map<ViewCursor, QCursor> cursors_;
+    bool closeConfirmed_ = false;
+};

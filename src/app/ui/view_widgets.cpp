@@ -1,0 +1,200 @@
+#include "app/ui/view_widgets.h"
+
+#include "app/editor.h"
+#include "app/ui/qt_convert.h"
+#include "selection/marquee.h"
+#include "tools/dispatch.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+int buttonValue(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+int buttonMask(Qt::MouseButtons b) {
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
+           (b & Qt::MiddleButton ? 4 : 0);
+}
+
+// ViewWidget ------------------------------------------------------------------
+
+ViewWidget::ViewWidget(Editor& e, QWidget* parent) : QWidget(parent), e_(e) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    refreshAll();
+}
+
+void ViewWidget::refreshAll() {
+    image_ = toQImage(e_.picContainer.image());
+    update();
+}
+
+void ViewWidget::refreshRect(const QRect& r) {
+    updateQImage(image_, e_.picContainer.image(), r);
+    update(r);
+}
+
+bool ViewWidget::overPicMove(const QPointF& p) const {
+    const PictureOverlay& m = e_.picMove;
+    return m.visible && p.x() >= m.left && p.y() >= m.top && p.x() < m.left + m.surface.width() &&
+           p.y() < m.top + m.surface.height();
+}
+
+namespace {
+
+void drawShape(QPainter& p, const ShapeOverlay& s) {
+    const QRectF r(s.left, s.top, s.width, s.height);
+    if (s.inverted) {
+        // The marquee: a one-pixel border that inverts what lies under it.
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        QPen pen(Qt::white, 1, s.borderStyle == BorderStyle::DashDot ? Qt::DashDotLine : Qt::DotLine);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(s.left, s.top, s.width - 1, s.height - 1));
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return;
+    }
+    QPen pen(toQColor(s.borderColor), s.borderWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+    p.setBrush(s.fillStyle == FillStyle::Solid ? QBrush(toQColor(s.fillColor)) : Qt::NoBrush);
+    if (s.form == ShapeForm::Oval)
+        p.drawEllipse(r);
+    else
+        p.drawRect(r);
+}
+
+} // namespace
+
+void ViewWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, image_);
+    if (e_.picMove.visible && !e_.picMove.surface.image().empty())
+        p.drawImage(e_.picMove.left, e_.picMove.top, toQImage(e_.picMove.surface.image()));
+    if (e_.Line2.visible) {
+        QPen pen(toQColor(e_.Line2.color), e_.Line2.width, Qt::SolidLine, Qt::RoundCap);
+        p.setPen(pen);
+        p.drawLine(QPointF(e_.Line2.x1, e_.Line2.y1), QPointF(e_.Line2.x2, e_.Line2.y2));
+    }
+    if (e_.Shape1.visible)
+        drawShape(p, e_.Shape1);
+    if (e_.shRect.visible)
+        drawShape(p, e_.shRect);
+}
+
+void ViewWidget::mousePressEvent(QMouseEvent* ev) {
+    const QPointF pos = ev->position();
+    const int button = buttonValue(ev->button());
+    if (button == 0)
+        return;
+    if (overPicMove(pos))
+        picMove_MouseDown(e_, button, pos.x() - e_.picMove.left, pos.y() - e_.picMove.top);
+    else
+        viewPress(e_, button, pos.x(), pos.y());
+    if (afterEvent)
+        afterEvent();
+}
+
+void ViewWidget::mouseMoveEvent(QMouseEvent* ev) {
+    const QPointF pos = ev->position();
+    if (overPicMove(pos) && ev->buttons() == Qt::NoButton)
+        return;
+    viewMove(e_, buttonMask(ev->buttons()), pos.x(), pos.y());
+    if (afterEvent)
+        afterEvent();
+}
+
+void ViewWidget::mouseReleaseEvent(QMouseEvent* ev) {
+    const QPointF pos = ev->position();
+    const int button = buttonValue(ev->button());
+    if (button == 0)
+        return;
+    viewRelease(e_, button, pos.x(), pos.y());
+    if (afterEvent)
+        afterEvent();
+}
+
+// BitmapWidget ----------------------------------------------------------------
+
+BitmapWidget::BitmapWidget(std::function<const Bitmap&()> source, QWidget* parent)
+    : QWidget(parent), source_(std::move(source)) {
+    setMouseTracking(true);
+}
+
+void BitmapWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, toQImage(source_()));
+}
+
+void BitmapWidget::mousePressEvent(QMouseEvent* ev) {
+    if (onPress && buttonValue(ev->button()) != 0)
+        onPress(buttonValue(ev->button()), ev->position());
+}
+
+void BitmapWidget::mouseMoveEvent(QMouseEvent* ev) {
+    if (onMove)
+        onMove(ev->position());
+}
+
+// SwatchWidget ----------------------------------------------------------------
+
+SwatchWidget::SwatchWidget(std::function<Colour()> colour, QWidget* parent)
+    : QWidget(parent), colour_(std::move(colour)) {
+    setMouseTracking(true);
+}
+
+void SwatchWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), toQColor(colour_()));
+    // A sunken edge, as the palette cells have.
+    p.setPen(QColor(128, 128, 128));
+    p.drawLine(0, 0, width() - 1, 0);
+    p.drawLine(0, 0, 0, height() - 1);
+    p.setPen(Qt::white);
+    p.drawLine(0, height() - 1, width() - 1, height() - 1);
+    p.drawLine(width() - 1, 0, width() - 1, height() - 1);
+}
+
+void SwatchWidget::mousePressEvent(QMouseEvent* ev) {
+    if (onPress && buttonValue(ev->button()) != 0)
+        onPress(buttonValue(ev->button()));
+}
+
+void SwatchWidget::mouseMoveEvent(QMouseEvent*) {
+    if (onMove)
+        onMove();
+}
+
+// AnyButton -------------------------------------------------------------------
+
+void AnyButton::mousePressEvent(QMouseEvent* ev) {
+    // The chooser opens on the press itself, as it does for either button.
+    if (onPress && buttonValue(ev->button()) != 0) {
+        ev->accept();
+        onPress(buttonValue(ev->button()));
+        return;
+    }
+    QPushButton::mousePressEvent(ev);
+}
+
+void AnyButton::keyPressEvent(QKeyEvent* ev) {
+    if (onPress && (ev->key() == Qt::Key_Space || ev->key() == Qt::Key_Return ||
+                    ev->key() == Qt::Key_Enter)) {
+        onPress(1);
+        return;
+    }
+    QPushButton::keyPressEvent(ev);
+}
+
+void PaintedWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    paint_(p, rect());
+}

@@ -1,0 +1,100 @@
+// The small widgets of the main window. Each draws what the core holds and
+// turns its mouse events into calls on the core; none keeps state of its own
+// beyond a cached image.
+#pragma once
+
+#include "surface/bitmap.h"
+
+#include <QImage>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+
+struct Editor;
+
+// Qt's buttons as the core's button values: 1 left, 2 right, 4 middle.
+int buttonValue(Qt::MouseButton b);
+int buttonMask(Qt::MouseButtons b);
+
+// The zoomed view picContainer with its overlays.
+class ViewWidget : public QWidget {
+    Q_OBJECT
+public:
+    ViewWidget(Editor& e, QWidget* parent);
+    // The view's pixels changed: all of them, or one rectangle.
+    void refreshAll();
+    void refreshRect(const QRect& r);
+    // Called after every core call the widget made, so the window can sync.
+    std::function<void()> afterEvent;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    bool overPicMove(const QPointF& p) const;
+    Editor& e_;
+    QImage image_;
+};
+
+// A widget that shows a bitmap at 1:1 (picReal, picReal16, picBasic).
+class BitmapWidget : public QWidget {
+    Q_OBJECT
+public:
+    BitmapWidget(std::function<const Bitmap&()> source, QWidget* parent);
+    std::function<void(int button, QPointF)> onPress;
+    std::function<void(QPointF)> onMove;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+
+private:
+    std::function<const Bitmap&()> source_;
+};
+
+// A colour swatch (PicMseColor, PicMseColorR, picTransparent).
+class SwatchWidget : public QWidget {
+    Q_OBJECT
+public:
+    SwatchWidget(std::function<Colour()> colour, QWidget* parent);
+    std::function<void(int button)> onPress;
+    std::function<void()> onMove;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+
+private:
+    std::function<Colour()> colour_;
+};
+
+// A push button that reports a press with any mouse button (cmdMore).
+class AnyButton : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+    std::function<void(int button)> onPress;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+};
+
+// A widget drawn by a function (the frame round the actual-size view).
+class PaintedWidget : public QWidget {
+    Q_OBJECT
+public:
+    PaintedWidget(std::function<void(QPainter&, const QRect&)> paint, QWidget* parent)
+        : QWidget(parent), paint_(std::move(paint)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    std::function<void(QPainter&, const QRect&)> paint_;
+};
