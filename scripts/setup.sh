@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs what is missing on a Debian 12 machine, builds, and then either
+# starts the editor (`run`) or runs every test (`test`).
+set -euo pipefail
+cd "$(dirname "$(realpath "$0")")/.."
+mode=${1:-}
+case "$mode" in run|test) ;; *) echo "usage: scripts/setup.sh run|test"; exit 2 ;; esac
+
+packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev
+          libgtest-dev libgmock-dev libbenchmark-dev
+          xvfb xauth xdotool xclip clang-14 libclang-rt-14-dev)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    if [ "$(id -u)" -eq 0 ]; then
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update
+        apt-get install -y --no-install-recommends "${missing[@]}"
+    else
+        echo "Missing packages. Install them with:"
+        echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}"
+        exit 1
+    fi
+fi
+
+jobs=$(nproc)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$jobs"
+
+if [ "$mode" = run ]; then
+    exec build/src/kilnedit "${@:2}"
+fi
+
+ctest --test-dir build --output-on-failure -j"$jobs"
+if [ -f tests/fuzz/CMakeLists.txt ]; then
+    # The fuzzers need clang's libFuzzer; they get a build of their own.
+    CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DPIXELKILN_FUZZ=ON -DPIXELKILN_BENCHMARKS=OFF
+    cmake --build build-fuzz -j"$jobs"
+    ctest --test-dir build-fuzz --output-on-failure -L fuzz
+fi
