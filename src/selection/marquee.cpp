@@ -1,9 +1,146 @@
 #include "selection/marquee.h"
 
 #include "app/editor.h"
+#include "image/view_geometry.h"
+#include "selection/picture_clip.h"
+#include "tools/selectors.h"
 
-void startMarquee(Editor&, double, double) {}
-void trackMarquee(Editor&, double, double) {}
-void completeMarquee(Editor&) {}
-void picMove_MouseDown(Editor&, int, double, double) {}
-void Timer1_Timer(Editor&) {}
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// The left or top edge of the cell that the rounding rule gives for v.
+int cellEdge(double v) {
+    return view::Pitch * view::imageCoord(v);
+}
+
+// Corners end on grid lines 0..320: the view is 321 units wide, so its last
+// unit is the last grid line.
+int clampToView(int v) {
+    if (v < 0)
+        v = 0;
+    if (v > view::Size - 1)
+        v = view::Size - 1;
+    return v;
+}
+
+} // namespace
+
+void startMarquee(Editor& e, double x, double y) {
+    SelectionState& s = e.selection;
+    s.MarqueeDragging = true;
+    const int a = cellEdge(x), b = cellEdge(y);
+    s.MarqueeAnchorX = s.MarqueeFixedX = s.MarqueeMovingX = a;
+    s.MarqueeAnchorY = s.MarqueeFixedY = s.MarqueeMovingY = b;
+    // The marquee inverts what lies under its border; it stays hidden until
+    // the first move.
+    e.shRect.inverted = true;
+    e.shRect.width = 0;
+    e.shRect.height = 0;
+}
+
+void trackMarquee(Editor& e, double x, double y) {
+    SelectionState& s = e.selection;
+    const int ax = s.MarqueeAnchorX, ay = s.MarqueeAnchorY;
+    // The fixed corner sits on the far side of the anchor cell and the moving
+    // corner on the far side of the pointer's cell, so both cells are always
+    // inside. The comparisons use the unrounded pointer; on the anchor's own
+    // grid line none applies and the corners stay.
+    if (x < ax && y < ay) {
+        s.MarqueeFixedX = ax + 10, s.MarqueeFixedY = ay + 10;
+        s.MarqueeMovingX = cellEdge(x), s.MarqueeMovingY = cellEdge(y);
+    } else if (x > ax && y > ay) {
+        s.MarqueeFixedX = ax, s.MarqueeFixedY = ay;
+        s.MarqueeMovingX = cellEdge(x) + 10, s.MarqueeMovingY = cellEdge(y) + 10;
+    } else if (x > ax && y < ay) {
+        s.MarqueeFixedX = ax, s.MarqueeFixedY = ay + 10;
+        s.MarqueeMovingX = cellEdge(x) + 10, s.MarqueeMovingY = cellEdge(y);
+    } else if (x < ax && y > ay) {
+        s.MarqueeFixedX = ax + 10, s.MarqueeFixedY = ay;
+        s.MarqueeMovingX = cellEdge(x), s.MarqueeMovingY = cellEdge(y) + 10;
+    }
+    s.MarqueeMovingX = clampToView(s.MarqueeMovingX);
+    s.MarqueeMovingY = clampToView(s.MarqueeMovingY);
+    s.MarqueeFixedX = clampToView(s.MarqueeFixedX);
+    s.MarqueeFixedY = clampToView(s.MarqueeFixedY);
+
+    if (!s.MarqueeDragging)
+        return;
+    ShapeOverlay& m = e.shRect;
+    m.width = std::abs(s.MarqueeMovingX - s.MarqueeFixedX);
+    m.height = std::abs(s.MarqueeMovingY - s.MarqueeFixedY);
+    m.visible = true;
+    if (s.MarqueeMovingX != s.MarqueeFixedX && s.MarqueeMovingY != s.MarqueeFixedY) {
+        m.left = std::min(s.MarqueeMovingX, s.MarqueeFixedX);
+        m.top = std::min(s.MarqueeMovingY, s.MarqueeFixedY);
+    }
+}
+
+void completeMarquee(Editor& e) {
+    SelectionState& s = e.selection;
+    if (!s.MarqueeDragging)
+        return; // a release after the selection is complete
+    ShapeOverlay& m = e.shRect;
+
+    e.picReal.commit();
+    s.clipSource = e.picReal.picture();
+    e.picContainer.commit();
+    s.viewClipSource = e.picContainer.picture();
+    e.host.processEvents();
+
+    // The marquee lies on grid lines, so its edges are whole view units.
+    const int left = static_cast<int>(std::lround(m.left));
+    const int top = static_cast<int>(std::lround(m.top));
+    const int width = static_cast<int>(std::lround(m.width));
+    const int height = static_cast<int>(std::lround(m.height));
+    const int clipX = view::imageCoord(left), clipY = view::imageCoord(top);
+    const int clipW = std::abs(s.MarqueeMovingX / view::Pitch - s.MarqueeFixedX / view::Pitch);
+    const int clipH = std::abs(s.MarqueeMovingY / view::Pitch - s.MarqueeFixedY / view::Pitch);
+
+    if (width < 2 || height < 2) {
+        e.dialogs.message({ClickWithoutDragText, app::Title, Buttons::Ok, MessageIcon::None});
+        ChooseSelectArea(e);
+        s.MarqueeDragging = false;
+        return;
+    }
+
+    e.picMove.surface = Surface(width, height, TransparentColor);
+    e.picMove.surface.PaintPicture(clipPicture(s.viewClipSource, left, top, width, height), 0, 0,
+                                   width, height);
+    e.picMove.left = left;
+    e.picMove.top = top;
+    e.picMove.visible = true;
+
+    s.SelLeft = clipX;
+    s.SelTop = clipY;
+    s.SelRight = clipX + clipW - 1;
+    s.SelBottom = clipY + clipH - 1;
+    s.MarqueeReady = false;
+    s.MarqueeDragging = false;
+
+    // One unit outside picMove on every side, so the border stays visible.
+    m.left -= 1;
+    m.top -= 1;
+    m.width += 2;
+    m.height += 2;
+    e.host.redraw();
+}
+
+bool selectionCompleted(const Editor& e) {
+    return e.tools.SelectTool && !e.selection.MarqueeReady && !e.selection.MarqueeDragging &&
+           !e.paste.PasteFloating && e.picMove.visible;
+}
+
+void picMove_MouseDown(Editor& e, int button, double x, double y) {
+    if (button == 2)
+        e.host.showSelectionMenu(e.picMove.left + x, e.picMove.top + y);
+    else
+        e.dialogs.message({PicMoveHintText, app::Title, Buttons::Ok, MessageIcon::None});
+}
+
+void Timer1_Timer(Editor& e) {
+    BorderStyle& b = e.shRect.borderStyle;
+    b = b == BorderStyle::Dotted ? BorderStyle::DashDot : BorderStyle::Dotted;
+}

@@ -1,10 +1,31 @@
 // The floating paste: a clipboard picture drawn over the view, dragged cell by
 // cell and stamped into the image on release.
+//
+// While it floats, the marquee shRect frames it and the marquee's top-left
+// (L, T) is its position; it is drawn at the cell ((L + 2) div 10,
+// (T + 2) div 10), one cell per pasted pixel, into the view's image without
+// baking, so a Cls of the view removes it. Any tool choice discards it.
 #pragma once
+
+#include "surface/bitmap.h"
 
 struct Editor;
 
+// Makes `picture` the floating picture at the view's top-left: its mask and
+// sprite, picMove's size, the marquee around it. Select Area must be in force.
+void startFloatingPaste(Editor& e, const Bitmap& picture);
+// Draws the floating picture into the view at the marquee's position.
+void drawFloatingPicture(Editor& e);
+
+// Every move: the hand cursor while the pointer lies strictly inside the
+// marquee of a floating picture.
 void pasteHandCursor(Editor& e, double x, double y);
+// Press while a picture floats (any button, anywhere on the view).
 void startPasteDrag(Editor& e, double x, double y);
+// Move while dragging: the picture follows only when the pointer's cell
+// changes, so it always moves by whole cells.
 void movePaste(Editor& e, double x, double y);
+// Release while dragging: stamps the picture into the image, transparent
+// pixels left out and pixels outside the image lost, records the state and
+// returns Select Area to Ready.
 void dropPaste(Editor& e);
