@@ -38,7 +38,11 @@ void openCommandLineFile(Editor& e, const std::string& commandLine) {
     e.CurrentFile = commandLine;
     if (lower(commandLine.substr(0, 6)) == "/open ")
         e.CurrentFile = properCase(commandLine.substr(6));
-    e.CurrentFile = LongFileName(e.CurrentFile);
+    // A file that does not exist has no long form (its last name comes back
+    // empty); keep the name as given so the loader can say what is missing.
+    const std::string longName = LongFileName(e.CurrentFile);
+    if (!longName.empty() && longName.back() != '/' && longName.back() != '\\')
+        e.CurrentFile = longName;
     e.picReal.setPicture(Bitmap());
     e.Caption = captionFor(e.CurrentFile);
 

@@ -1,0 +1,179 @@
+#include "app/edit_menu.h"
+#include "app/lifecycle.h"
+#include "history/undo_commands.h"
+#include "resources/sample_icon.h"
+#include "support/gesture.h"
+#include "support/started_editor.h"
+#include "tools/selectors.h"
+#include "colours/colour_commands.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const Message SaveQuestion{"Do you wish to save current image?", "File Not Saved",
+                           Buttons::YesNoCancel, MessageIcon::Question};
+
+TEST(StartUp, ShowsTheSampleWithTheDrawToolAndNothingToUndo) {
+    StartedEditor t;
+    const Editor& e = t.e;
+    EXPECT_EQ(e.Caption, "Pixelkiln 3.0");
+    EXPECT_EQ(e.picReal.image(), sampleIcon());
+    EXPECT_TRUE(e.tools.DrawTool);
+    EXPECT_EQ(e.viewCursor, ViewCursor::Pencil);
+    EXPECT_FALSE(e.ImageModified);
+    EXPECT_EQ(e.history.undoSize(), 1u);
+    EXPECT_FALSE(e.undoButtonEnabled);
+    EXPECT_FALSE(e.redoButtonEnabled);
+    EXPECT_EQ(e.colours.PicMseColor, Black);
+    EXPECT_EQ(e.colours.PicMseColorR, White);
+    EXPECT_EQ(editMenuState(e), EditMenuState{});
+}
+
+TEST(SampleIcon, Is32By32WithSomeTransparentPixels) {
+    const Bitmap b = sampleIcon();
+    ASSERT_EQ(b.width(), 32);
+    ASSERT_EQ(b.height(), 32);
+    const auto n = std::count(b.pixels().begin(), b.pixels().end(), TransparentColor);
+    EXPECT_GT(n, 50);
+    EXPECT_LT(n, 1000);
+}
+
+class CommandLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QDir(dir.path()).mkdir("Icons");
+        QImage big(48, 48, QImage::Format_RGB32);
+        big.fill(QColor(10, 20, 30));
+        big.setPixel(31, 31, qRgb(200, 0, 0));
+        ASSERT_TRUE(big.save(dir.filePath("Icons/Big.bmp")));
+        QImage small(16, 16, QImage::Format_RGB32);
+        small.fill(QColor(1, 2, 3));
+        ASSERT_TRUE(small.save(dir.filePath("Icons/small.bmp")));
+    }
+    std::string path(const char* rel) { return dir.filePath(rel).toStdString(); }
+    QTemporaryDir dir;
+};
+
+TEST_F(CommandLine, APictureLandsAtTheTopLeftClippedAndAlone) {
+    StartedEditor big(path("Icons/Big.bmp"));
+    EXPECT_EQ(big.e.Caption, "Pixelkiln 3.0 [" + path("Icons/Big.bmp") + "]");
+    EXPECT_EQ(big.e.picReal.Point(31, 31), RGB(200, 0, 0));
+    EXPECT_EQ(big.e.picReal.Point(0, 0), RGB(10, 20, 30));
+    EXPECT_EQ(big.e.history.undoSize(), 1u) << "the loaded image is the only state";
+    EXPECT_FALSE(big.e.ImageModified);
+
+    StartedEditor small(path("Icons/small.bmp"));
+    EXPECT_EQ(small.e.picReal.Point(15, 15), RGB(1, 2, 3));
+    EXPECT_EQ(small.e.picReal.Point(16, 16), TransparentColor);
+}
+
+TEST_F(CommandLine, OpenPrefixInAnyCaseIsRecognisedAndCaseIsResolved) {
+    // "/open " proper-cases the path ("/tmp/..." becomes "/Tmp/..."); the long
+    // name lookup then finds the names stored on disk again.
+    const std::string stored = path("Icons/small.bmp");
+    for (const char* prefix : {"/open ", "/OPEN ", "/Open "}) {
+        StartedEditor t(prefix + stored);
+        EXPECT_EQ(t.e.CurrentFile, stored) << prefix;
+        EXPECT_EQ(t.e.picReal.Point(0, 0), RGB(1, 2, 3)) << prefix;
+    }
+}
+
+TEST_F(CommandLine, AnUnreadableFileIsReportedAndTheSampleStays) {
+    StartedEditor t(path("Icons/missing.bmp"));
+    ASSERT_EQ(t.dialogs.shown.size(), 1u);
+    EXPECT_NE(t.dialogs.shown[0].text.find("Error # 53"), std::string::npos);
+    EXPECT_EQ(t.e.picReal.image(), sampleIcon());
+    EXPECT_EQ(t.e.Caption, "Pixelkiln 3.0");
+    EXPECT_FALSE(t.e.ImageModified);
+}
+
+TEST(New, ClearsImageHistoryAndTools) {
+    StartedEditor t;
+    Editor& e = t.e;
+    drag(e, mouse::Left, cell(1, 1), cell(2, 2));
+    ChooseSelectArea(e);
+    e.ImageModified = false; // no save prompt in this test
+    mnuNew_Click(e);
+    EXPECT_EQ(e.Caption, "Pixelkiln 3.0 [Untitled]");
+    EXPECT_EQ(e.picReal.image(), Bitmap(32, 32, TransparentColor));
+    EXPECT_EQ(e.history.undoSize(), 1u);
+    EXPECT_FALSE(e.history.canRedo());
+    EXPECT_FALSE(e.undoButtonEnabled);
+    EXPECT_TRUE(e.tools.DrawTool);
+    EXPECT_FALSE(e.tools.SelectTool);
+    EXPECT_FALSE(e.ImageModified);
+    EXPECT_EQ(e.picReal16.image(), Bitmap(16, 16, 0xC0C0C0));
+    EXPECT_EQ(e.picContainer.Point(5, 5), TransparentColor);
+}
+
+TEST(Close, AnUnchangedImageClosesWithoutAQuestion) {
+    StartedEditor t;
+    EXPECT_TRUE(QueryUnload(t.e));
+    EXPECT_TRUE(t.dialogs.shown.empty());
+    mnuExit_Click(t.e);
+    EXPECT_EQ(t.host.quits, 1);
+}
+
+TEST(Close, AnswersToTheSaveQuestion) {
+    struct Case {
+        const char* name;
+        Answer answer;
+        bool closes;
+    };
+    for (const Case& c : {Case{"No closes", Answer::No, true},
+                          Case{"Cancel keeps the window", Answer::Cancel, false},
+                          // The user asked to save: a save that did not happen
+                          // must not lose the work by closing.
+                          Case{"Yes with a cancelled save keeps the window", Answer::Yes, false}}) {
+        StartedEditor t;
+        drag(t.e, mouse::Left, cell(0, 0), cell(0, 0));
+        t.dialogs.answers = {c.answer};
+        t.dialogs.saves = {std::nullopt};
+        mnuExit_Click(t.e);
+        ASSERT_EQ(t.dialogs.shown.size(), 1u) << c.name;
+        EXPECT_EQ(t.dialogs.shown[0], SaveQuestion) << c.name;
+        EXPECT_EQ(t.host.quits, c.closes ? 1 : 0) << c.name;
+    }
+}
+
+TEST(Close, WhileAPixelPickIsPending) {
+    // Cancel keeps the program and the pick; No ends the waiting command.
+    StartedEditor t;
+    drag(t.e, mouse::Left, cell(0, 0), cell(0, 0));
+    int waits = 0;
+    t.host.onWait = [&] {
+        ++waits;
+        t.dialogs.answers = {waits == 1 ? Answer::Cancel : Answer::No};
+        const bool closes = QueryUnload(t.e);
+        EXPECT_EQ(closes, waits != 1);
+        EXPECT_EQ(t.e.pick.PixelPickPending, true) << "the pick is still awaited in the close";
+    };
+    const auto picked = RequestPixelPick(t.e);
+    EXPECT_FALSE(picked.has_value());
+    EXPECT_EQ(waits, 2);
+    EXPECT_FALSE(t.e.pick.PixelPickPending);
+}
+
+TEST(EditMenu, FollowsHistorySelectionAndClipboard) {
+    StartedEditor t;
+    Editor& e = t.e;
+    drag(e, mouse::Left, cell(0, 0), cell(0, 0));
+    EXPECT_TRUE(editMenuState(e).undo) << "right after an edit, for Ctrl+Z";
+    EXPECT_FALSE(editMenuState(e).redo);
+    UndoStep(e);
+    EXPECT_FALSE(editMenuState(e).undo);
+    EXPECT_TRUE(editMenuState(e).redo);
+    EXPECT_FALSE(editMenuState(e).paste);
+    t.clipboard.content = Bitmap(2, 2, Black);
+    EXPECT_TRUE(editMenuState(e).paste);
+    e.shRect.visible = true;
+    const EditMenuState s = editMenuState(e);
+    EXPECT_TRUE(s.cut && s.copy && s.del && s.cancelSelect);
+}
+
+} // namespace

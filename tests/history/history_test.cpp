@@ -1,0 +1,80 @@
+#include "history/history.h"
+#include "history/undo_commands.h"
+#include "support/gesture.h"
+#include "support/started_editor.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Bitmap filled(Colour c) { return Bitmap(32, 32, c); }
+
+TEST(History, UndoAndRedoWalkTheStatesAndRedoSurvivesANewEdit) {
+    History h;
+    h.PushUndo(filled(1));
+    h.PushUndo(filled(2));
+    h.PushUndo(filled(3));
+    EXPECT_EQ(h.undoKey(2), "3");
+    EXPECT_EQ(h.UndoStep()->at(0, 0), 2);
+    EXPECT_EQ(h.UndoStep()->at(0, 0), 1);
+    EXPECT_FALSE(h.UndoStep().has_value()) << "the first state stays";
+    EXPECT_EQ(h.RedoStep()->at(0, 0), 2);
+    EXPECT_EQ(h.undoKey(1), "") << "a state moved back by Redo carries no key";
+    // Edit after an undo: Redo still brings the undone state on top.
+    h.PushUndo(filled(9));
+    EXPECT_EQ(h.undoKey(2), "4");
+    ASSERT_TRUE(h.canRedo());
+    EXPECT_EQ(h.RedoStep()->at(0, 0), 3);
+    EXPECT_EQ(h.UndoStep()->at(0, 0), 9);
+    EXPECT_FALSE(h.RedoStep() == std::nullopt);
+    h.ClearHistory();
+    EXPECT_EQ(h.UndoCount(), 0);
+    EXPECT_FALSE(h.canUndo());
+    EXPECT_FALSE(h.canRedo());
+}
+
+TEST(History, StatesAreIndependentCopiesOfEveryPixel) {
+    History h;
+    Bitmap a = filled(TransparentColor);
+    a.at(31, 31) = RGB(1, 2, 3);
+    h.PushUndo(a);
+    a.at(31, 31) = White; // changing the image later leaves the state alone
+    h.PushUndo(a);
+    EXPECT_EQ(h.UndoStep()->at(31, 31), RGB(1, 2, 3));
+}
+
+TEST(UndoCommands, ButtonsFollowTheStacksAndStateReachesTheView) {
+    StartedEditor t;
+    EXPECT_FALSE(t.e.undoButtonEnabled);
+    EXPECT_FALSE(t.e.redoButtonEnabled);
+    const Bitmap start = t.e.picReal.image();
+    for (int c = 0; c < 3; ++c)
+        drag(t.e, mouse::Left, cell(c, 0), cell(c, 0));
+    EXPECT_TRUE(t.e.undoButtonEnabled);
+    for (int i = 0; i < 3; ++i)
+        UndoStep(t.e);
+    EXPECT_EQ(t.e.picReal.image(), start);
+    EXPECT_EQ(t.e.picReal.picture(), start) << "the state is the picture too";
+    EXPECT_FALSE(t.e.undoButtonEnabled);
+    EXPECT_TRUE(t.e.redoButtonEnabled);
+    EXPECT_EQ(t.e.picContainer.Point(5, 5), start.at(0, 0)) << "the view was repainted";
+    UndoStep(t.e); // nothing to step to: nothing happens
+    EXPECT_EQ(t.e.picReal.image(), start);
+    for (int i = 0; i < 3; ++i)
+        RedoStep(t.e);
+    EXPECT_EQ(t.e.picReal.Point(2, 0), Black);
+    EXPECT_FALSE(t.e.redoButtonEnabled);
+}
+
+TEST(UndoCommands, UndoAndRedoLeaveImageModifiedAlone) {
+    StartedEditor t;
+    drag(t.e, mouse::Left, cell(1, 1), cell(1, 1));
+    ASSERT_TRUE(t.e.ImageModified);
+    UndoStep(t.e);
+    EXPECT_TRUE(t.e.ImageModified);
+    t.e.ImageModified = false;
+    RedoStep(t.e);
+    EXPECT_FALSE(t.e.ImageModified);
+}
+
+} // namespace
