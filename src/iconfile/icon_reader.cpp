@@ -279,7 +279,8 @@ IconImage read(ByteView file) {
         fault("the file holds no images");
     const std::uint64_t directoryEnd = IconDirectory::Size + IconDirEntry::Size * d.count;
     if (directoryEnd > file.size())
-        fault("the directory of " + str(d.count) + " images is cut short");
+        fault("the image directory is cut short (" + str(directoryEnd) + " bytes needed, " +
+              str(file.size()) + " present)");
     std::vector<Entry> entries;
     entries.reserve(d.count);
     for (int i = 0; i < d.count; ++i)
