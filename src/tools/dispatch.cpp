@@ -1,9 +1,11 @@
-// Each dispatcher lists its rules in order; the first that matches handles the
-// event (the press's rule 4 runs a fill and then still looks for a tool).
+// Each dispatcher lists its rules in order, numbered; the first that matches
+// handles the event (the press's rule 4 runs a fill and then still looks for a
+// tool, so that a pending pixel pick is delivered by the same press).
 #include "tools/dispatch.h"
 
 #include "app/editor.h"
 #include "image/view_geometry.h"
+#include "platform/error.h"
 #include "selection/marquee.h"
 #include "selection/paste.h"
 #include "tools/pixel_tools.h"
@@ -17,13 +19,16 @@ void viewReadOut(Editor& e, double x, double y) {
 
 void viewPress(Editor& e, int button, double x, double y) {
     const ToolFlags& t = e.tools;
+    // 1. A floating pasted picture takes every press.
     if (e.paste.PasteFloating)
         return startPasteDrag(e, x, y);
+    // 2. Select Area waiting for a marquee.
     if (t.SelectTool && e.selection.MarqueeReady)
         return startMarquee(e, x, y);
+    // 3. Pick Color armed on top of the tool.
     if (t.PickColorTool)
         return pickColour(e, button, x, y);
-
+    // 4. The tool in force: a fill first, then the first tool that claims it.
     if (t.FillTool)
         floodFill(e, button, x, y);
     if (t.LineTool)
@@ -41,13 +46,16 @@ void viewPress(Editor& e, int button, double x, double y) {
 void viewMove(Editor& e, int buttons, double x, double y) {
     const ToolFlags& t = e.tools;
     const GestureState& g = e.gesture;
+    // 1. Always: the read-outs, then the hand cursor over a floating picture.
     viewReadOut(e, x, y);
     pasteHandCursor(e, x, y);
-
+    // 2. Dragging a pasted picture.
     if (e.paste.PasteDragging)
         return movePaste(e, x, y);
+    // 3. Select Area tracks its marquee.
     if (t.SelectTool)
         return trackMarquee(e, x, y);
+    // 4. The drags of the tool in force; Pick Color and Fill Area drag nothing.
     if (t.PickColorTool || t.FillTool)
         return;
     if (g.LineDragging)
@@ -60,20 +68,43 @@ void viewMove(Editor& e, int buttons, double x, double y) {
         paintStroke(e, buttons, x, y);
 }
 
-void viewRelease(Editor& e, int button, double x, double y) {
+namespace {
+
+void releaseRules(Editor& e, int button, double x, double y) {
     const ToolFlags& t = e.tools;
+    // 1. Pick Color and Fill Area did all their work in the press.
     if (t.PickColorTool || t.FillTool)
         return;
+    // 2. Dropping a pasted picture.
     if (e.paste.PasteDragging)
         return dropPaste(e);
+    // 3. Completing a marquee.
     if (t.SelectTool)
         return completeMarquee(e);
+    // 4. The shape tools commit their figure.
     if (t.LineTool)
         return commitLine(e, button, x, y);
     if (t.RectTool || t.FilledRectTool)
         return commitRect(e, button, x, y);
     if (t.CircleTool || t.FilledCircleTool)
         return commitEllipse(e, button);
+    // 5. The end of a stroke.
     if (t.DrawTool)
         endStroke(e);
+}
+
+} // namespace
+
+// The release runs under one trap: a step that fails ends the handler there,
+// with no history state and no repaint. Only an ellipse drag has anything to
+// tidy up: its preview would otherwise stay on the view.
+void viewRelease(Editor& e, int button, double x, double y) {
+    try {
+        releaseRules(e, button, x, y);
+    } catch (const KilnError&) {
+        if (e.gesture.CircleDragging) {
+            e.Shape1.visible = false;
+            e.gesture.CircleDragging = false;
+        }
+    }
 }

@@ -4,16 +4,21 @@
 #include "history/undo_commands.h"
 #include "image/paint_down.h"
 #include "image/view_geometry.h"
+#include "tools/dispatch.h"
 
 #include <cmath>
 
 namespace {
 
-// The left or top edge of the cell that strictly contains v, or -1.
+// The left or top edge L of the cell with L < v < L + 10, or -1 when there is
+// none (v on a grid line or outside the 320-unit grid). Worked out on the
+// whole part of v so that no division can round a position just short of a
+// grid line onto it.
 int strictCellEdge(double v) {
     if (!(v > 0.0 && v < 320.0))
         return -1;
-    const int edge = view::Pitch * static_cast<int>(std::floor(v / view::Pitch));
+    const int whole = static_cast<int>(std::floor(v));
+    const int edge = whole - whole % view::Pitch;
     return v > edge ? edge : -1;
 }
 
@@ -23,7 +28,9 @@ Colour colourAtCellCentre(const Editor& e, double x, double y) {
 
 } // namespace
 
-void startStroke(Editor& e) { e.gesture.StrokeActive = true; }
+void startStroke(Editor& e) {
+    e.gesture.StrokeActive = true;
+}
 
 void paintStroke(Editor& e, int buttons, double x, double y) {
     e.ImageModified = true;
@@ -45,11 +52,16 @@ void endStroke(Editor& e) {
 }
 
 void pickColour(Editor& e, int button, double x, double y) {
+    // On the view's last grid line (x or y from 320 to 321) the cell centre
+    // lies outside the view and the read gives no colour; the slot keeps its
+    // colour rather than take a value that is no colour at all.
     const Colour c = colourAtCellCentre(e, x, y);
-    if (button == 1)
-        e.colours.PicMseColor = c;
-    else
-        e.colours.PicMseColorR = c;
+    if (c != OutsideColour) {
+        if (button == mouse::Left)
+            e.colours.PicMseColor = c;
+        else
+            e.colours.PicMseColorR = c;
+    }
     e.viewCursor = ViewCursor::Pencil;
     e.tools.EraseTool = false;
     e.tools.PickColorTool = false;

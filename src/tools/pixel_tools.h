@@ -10,7 +10,10 @@ void startStroke(Editor& e);
 // pointer jumped over stay unpainted.
 void paintStroke(Editor& e, int buttons, double x, double y);
 void endStroke(Editor& e);
-// Takes the colour at the centre of the cell under the pointer (cell floor).
+// Takes the colour at the centre of the cell under the pointer (cell floor)
+// into the left slot for button 1, the right slot otherwise, and disarms Pick
+// Color and the eraser. A press whose cell centre lies outside the view (on
+// its last grid line) leaves both slots as they were.
 void pickColour(Editor& e, int button, double x, double y);
 // Fills from the image pixel given by the rounding rule (v div 10).
 void floodFill(Editor& e, int button, double x, double y);

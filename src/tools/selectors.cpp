@@ -116,16 +116,36 @@ void ChoosePickColor(Editor& e) {
 
 void Toolbar1_ButtonClick(Editor& e, int index) {
     switch (index) {
-    case 1: ChooseErase(e); break;
-    case 2: ChooseFill(e); break;
-    case 3: ChoosePickColor(e); break;
-    case 4: ChooseDraw(e); break;
-    case 5: ChooseLine(e); break;
-    case 6: ChooseSelectArea(e); break;
-    case 7: ChooseCircle(e); break;
-    case 8: ChooseFilledCircle(e); break;
-    case 9: ChooseRect(e); break;
-    case 10: ChooseFilledRect(e); break;
+    case 1:
+        ChooseErase(e);
+        break;
+    case 2:
+        ChooseFill(e);
+        break;
+    case 3:
+        ChoosePickColor(e);
+        break;
+    case 4:
+        ChooseDraw(e);
+        break;
+    case 5:
+        ChooseLine(e);
+        break;
+    case 6:
+        ChooseSelectArea(e);
+        break;
+    case 7:
+        ChooseCircle(e);
+        break;
+    case 8:
+        ChooseFilledCircle(e);
+        break;
+    case 9:
+        ChooseRect(e);
+        break;
+    case 10:
+        ChooseFilledRect(e);
+        break;
     case 11:
         UndoStep(e);
         e.host.focusView();
@@ -134,6 +154,7 @@ void Toolbar1_ButtonClick(Editor& e, int index) {
         RedoStep(e);
         e.host.focusView();
         break;
-    default: break;
+    default:
+        break;
     }
 }

@@ -4,10 +4,14 @@
 #include "history/undo_commands.h"
 #include "image/paint_down.h"
 #include "image/view_geometry.h"
+#include "platform/error.h"
 
 #include <cmath>
 
 namespace {
+
+// The runtime's number for a division by zero.
+constexpr int DivisionByZero = 11;
 
 void anchor(Editor& e, double x, double y) {
     e.gesture.AnchorX = x;
@@ -45,8 +49,9 @@ void startEllipseDrag(Editor& e, double x, double y) {
 }
 
 void linePreview(Editor& e, int buttons, double x, double y) {
-    e.Line2 = {true, e.gesture.AnchorX, e.gesture.AnchorY, x, y,
-               buttonColour(e.colours, buttons), e.Line2.width};
+    e.Line2 = {
+        true,         e.gesture.AnchorX, e.gesture.AnchorY, x, y, buttonColour(e.colours, buttons),
+        e.Line2.width};
 }
 
 void rectPreview(Editor& e, int buttons, double x, double y) {
@@ -73,8 +78,8 @@ void commitLine(Editor& e, int button, double x, double y) {
     if (e.gesture.LineDragging) {
         const Colour c = buttonColour(e.colours, button);
         const int ex = view::imageCoord(x), ey = view::imageCoord(y);
-        e.picReal.Line(view::imageCoord(e.gesture.AnchorX), view::imageCoord(e.gesture.AnchorY),
-                       ex, ey, c);
+        e.picReal.Line(view::imageCoord(e.gesture.AnchorX), view::imageCoord(e.gesture.AnchorY), ex,
+                       ey, c);
         e.picReal.PSet(ex, ey, c);
         PushUndo(e);
     }
@@ -91,7 +96,8 @@ void commitRect(Editor& e, int button, double x, double y) {
     const bool drawing = e.gesture.RectDragging;
     if (drawing) {
         const Colour c = buttonColour(e.colours, button);
-        const int ax = view::imageCoord(e.gesture.AnchorX), ay = view::imageCoord(e.gesture.AnchorY);
+        const int ax = view::imageCoord(e.gesture.AnchorX),
+                  ay = view::imageCoord(e.gesture.AnchorY);
         const int ex = view::imageCoord(x), ey = view::imageCoord(y);
         if (e.tools.FilledRectTool)
             e.picReal.BoxFilled(ax, ay, ex, ey, c);
@@ -113,11 +119,9 @@ void commitEllipse(Editor& e, int button) {
         const int w = view::imageCoord(e.Shape1.width);
         const int h = view::imageCoord(e.Shape1.height);
         if (w == 0) {
-            // The ratio H / W has no value: the release stops here, and its
-            // error trap removes the preview. No history state, no repaint.
-            e.Shape1.visible = false;
-            e.gesture.CircleDragging = false;
-            return;
+            // The figure's aspect H / W has no value: the release stops here
+            // and its trap (viewRelease) removes the preview.
+            throw KilnError{DivisionByZero, "Division by zero"};
         }
         e.picReal.Ellipse(view::imageCoord(e.gesture.AnchorX), view::imageCoord(e.gesture.AnchorY),
                           w / 2.0, h / 2.0, c);

@@ -19,5 +19,6 @@ void ellipsePreview(Editor& e, int buttons, double x, double y);
 void commitLine(Editor& e, int button, double x, double y);
 void commitRect(Editor& e, int button, double x, double y);
 // The size comes from the last preview, not from the release position. A
-// preview under one cell wide (W = 0) draws nothing and records nothing.
+// preview under one cell wide (W = 0) throws KilnError (division by zero)
+// before anything is drawn; viewRelease's trap then removes the preview.
 void commitEllipse(Editor& e, int button);
