@@ -88,6 +88,9 @@ struct Command {
     std::string name;
     std::function<void(Editor&)> run;
 };
+void PrintTo(const Command& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const Command selectionCommands[] = {
     {"Cut", mnuPopCut_Click}, {"Copy", mnuPopCopy_Click}, {"Delete", mnuPopDelete_Click}};
@@ -96,6 +99,9 @@ struct Situation {
     std::string name;
     std::function<void(SelectionTest&, Editor&)> arrange;
 };
+void PrintTo(const Situation& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WithoutSelection : public SelectionTest,
                          public ::testing::WithParamInterface<std::tuple<Command, Situation>> {};

@@ -26,6 +26,9 @@ struct MarqueeCase {
     std::vector<ViewPoint> gesture; // press, moves, release at the last
     Bounds expected;
 };
+void PrintTo(const MarqueeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MarqueeDrag : public SelectionTest, public ::testing::WithParamInterface<MarqueeCase> {};
 
@@ -109,6 +112,9 @@ struct RefusedCase {
     std::string name;
     std::vector<ViewPoint> gesture;
 };
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefusedMarquee : public SelectionTest, public ::testing::WithParamInterface<RefusedCase> {};
 
@@ -138,7 +144,8 @@ const RefusedCase refusedCases[] = {
     {"ClickWithoutMove", {cell(3, 4)}},
     // On the anchor's own grid line no direction applies: the corners stay
     // together and the marquee has no size.
-    {"MoveAlongTheAnchorsGridLine", {cell(3, 4), {30.0, 200.0}, {30.0, 210.0}}},
+    {"MovesAlongTheAnchorsColumnLine", {cell(3, 4), {30.0, 200.0}, {30.0, 10.0}}},
+    {"MovesAlongTheAnchorsRowLine", {cell(3, 4), {200.0, 40.0}, {10.0, 40.0}}},
     // Pressed on the last grid line and dragged out: both corners clamp to 320.
     {"FromTheLastGridLineOutwards", {{320.0, 320.0}, {400.0, 400.0}}},
 };
