@@ -30,7 +30,9 @@ void operator delete(void* p) noexcept {
     std::free(base);
 }
 
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
 
 namespace {
 

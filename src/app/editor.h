@@ -40,13 +40,13 @@ struct Editor {
     std::string Caption;
 
     // Surfaces
-    Surface picReal{32, 32, TransparentColor};         // the edit image
-    Surface picContainer{321, 321, TransparentColor};  // the zoomed view
-    Surface picReal16{16, 16, 0xC0C0C0};               // the 16 x 16 view
-    Surface picBasic;                                  // the palette
-    Surface picMask{32, 32, White};                    // read-back of the writer's mask
-    Surface PicImage{32, 32, Black};                   // read-back of the writer's colours
-    Colour frameColour = Black;                        // frame round the actual-size view
+    Surface picReal{32, 32, TransparentColor};        // the edit image
+    Surface picContainer{321, 321, TransparentColor}; // the zoomed view
+    Surface picReal16{16, 16, 0xC0C0C0};              // the 16 x 16 view
+    Surface picBasic;                                 // the palette
+    Surface picMask{32, 32, White};                   // read-back of the writer's mask
+    Surface PicImage{32, 32, Black};                  // read-back of the writer's colours
+    Colour frameColour = Black;                       // frame round the actual-size view
 
     // Overlays of the view
     ShapeOverlay Shape1;

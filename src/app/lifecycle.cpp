@@ -48,7 +48,8 @@ void openCommandLineFile(Editor& e, const std::string& commandLine) {
 
     const std::string ext =
         e.CurrentFile.size() >= 3 ? lower(e.CurrentFile.substr(e.CurrentFile.size() - 3)) : "";
-    const bool picture = ext == "ico" || ext == "cur" || ext == "bmp" || ext == "gif" || ext == "jpg";
+    const bool picture =
+        ext == "ico" || ext == "cur" || ext == "bmp" || ext == "gif" || ext == "jpg";
     if (!picture) {
         // Files of other types show the icon the desktop associates with them;
         // until that lookup exists the image stays as it is.

@@ -9,8 +9,8 @@
 #include <string>
 
 struct ColourSlots {
-    Colour PicMseColor = Black;      // left-button colour
-    Colour PicMseColorR = White;     // right-button colour
+    Colour PicMseColor = Black;  // left-button colour
+    Colour PicMseColorR = White; // right-button colour
     Colour picTransparent = TransparentColor;
 };
 

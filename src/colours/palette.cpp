@@ -49,6 +49,8 @@ Surface drawPalette() {
     return s;
 }
 
-int cellOf(double v) { return static_cast<int>(std::floor(v / 18.0)) + 1; }
+int cellOf(double v) {
+    return static_cast<int>(std::floor(v / 18.0)) + 1;
+}
 
 } // namespace palette

@@ -27,6 +27,8 @@ Surface drawPalette();
 // The 1-based column and row under a position of the palette: Int(v / 18) + 1.
 int cellOf(double v);
 // The point at which a cell's colour is read back: 18 * cell - 9.
-inline int samplePoint(int cell) { return 18 * cell - 9; }
+inline int samplePoint(int cell) {
+    return 18 * cell - 9;
+}
 
 } // namespace palette

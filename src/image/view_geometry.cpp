@@ -4,7 +4,9 @@
 
 namespace view {
 
-int cellFloor(double v) { return static_cast<int>(std::floor(v / Pitch)); }
+int cellFloor(double v) {
+    return static_cast<int>(std::floor(v / Pitch));
+}
 
 int roundHalfEven(double v) {
     const double r = std::round(v); // halves away from zero
@@ -13,6 +15,8 @@ int roundHalfEven(double v) {
     return static_cast<int>(r);
 }
 
-int imageCoord(double v) { return roundHalfEven(v) / Pitch; }
+int imageCoord(double v) {
+    return roundHalfEven(v) / Pitch;
+}
 
 } // namespace view

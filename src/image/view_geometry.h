@@ -19,9 +19,13 @@ constexpr int ImageSize = 32; // image pixels across and down
 // Zero-based cell under v (floor(v / 10)); negative left of or above the view.
 int cellFloor(double v);
 // The 1-based column or row shown in the read-outs: floor(v / 10) + 1.
-inline int readoutCell(double v) { return cellFloor(v) + 1; }
+inline int readoutCell(double v) {
+    return cellFloor(v) + 1;
+}
 // The centre of the cell containing v, where colours are read from the view.
-inline int cellCentre(double v) { return Pitch * cellFloor(v) + 5; }
+inline int cellCentre(double v) {
+    return Pitch * cellFloor(v) + 5;
+}
 // v rounded half to even.
 int roundHalfEven(double v);
 // "v div 10": rounded half to even, then truncated toward zero.

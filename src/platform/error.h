@@ -9,7 +9,9 @@ struct KilnError {
     int number = 0;
     std::string description;
 
-    std::string message() const { return "Error # " + std::to_string(number) + " - " + description; }
+    std::string message() const {
+        return "Error # " + std::to_string(number) + " - " + description;
+    }
 };
 
 namespace error_code {

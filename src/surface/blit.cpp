@@ -58,7 +58,8 @@ void StretchBlt(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, 
         if (ty < 0 || ty >= dst.height())
             continue;
         const int jj = flipY ? dY.count - 1 - j : j;
-        const int srcY = sY.first + static_cast<int>(static_cast<long long>(jj) * sY.count / dY.count);
+        const int srcY =
+            sY.first + static_cast<int>(static_cast<long long>(jj) * sY.count / dY.count);
         for (int i = 0; i < dX.count; ++i) {
             const int tx = dX.first + i;
             if (tx < 0 || tx >= dst.width())

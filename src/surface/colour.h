@@ -7,10 +7,18 @@
 
 using Colour = std::int32_t;
 
-constexpr Colour RGB(int r, int g, int b) { return r + 256 * g + 65536 * b; }
-constexpr int redOf(Colour c) { return c & 0xFF; }
-constexpr int greenOf(Colour c) { return (c >> 8) & 0xFF; }
-constexpr int blueOf(Colour c) { return (c >> 16) & 0xFF; }
+constexpr Colour RGB(int r, int g, int b) {
+    return r + 256 * g + 65536 * b;
+}
+constexpr int redOf(Colour c) {
+    return c & 0xFF;
+}
+constexpr int greenOf(Colour c) {
+    return (c >> 8) & 0xFF;
+}
+constexpr int blueOf(Colour c) {
+    return (c >> 16) & 0xFF;
+}
 
 constexpr Colour OutsideColour = -1;
 constexpr Colour TransparentColor = RGB(197, 197, 197); // 0xC5C5C5

@@ -8,10 +8,11 @@
 #include <utility>
 #include <vector>
 
-Surface::Surface(int width, int height, Colour back)
-    : image_(width, height, back), back_(back) {}
+Surface::Surface(int width, int height, Colour back) : image_(width, height, back), back_(back) {}
 
-void Surface::PSet(int x, int y, Colour c) { image_.set(x, y, c); }
+void Surface::PSet(int x, int y, Colour c) {
+    image_.set(x, y, c);
+}
 
 // A pen of DrawWidth w covers a w x w square whose centre is the point.
 void Surface::pen(int x, int y, Colour c) {
@@ -135,7 +136,9 @@ void Surface::setPicture(const Bitmap& p) {
     Cls();
 }
 
-void Surface::setPictureAndImage(const Bitmap& p) { setPicture(p); }
+void Surface::setPictureAndImage(const Bitmap& p) {
+    setPicture(p);
+}
 
 void Surface::FloodFillSurface(int x, int y, Colour target) {
     if (!image_.contains(x, y) || image_.at(x, y) != target || target == FillColor)

@@ -1,11 +1,11 @@
 #include "app/edit_menu.h"
 #include "app/lifecycle.h"
+#include "colours/colour_commands.h"
 #include "history/undo_commands.h"
 #include "resources/sample_icon.h"
 #include "support/gesture.h"
 #include "support/started_editor.h"
 #include "tools/selectors.h"
-#include "colours/colour_commands.h"
 
 #include <QDir>
 #include <QImage>

@@ -7,7 +7,9 @@
 
 namespace {
 
-Bitmap filled(Colour c) { return Bitmap(32, 32, c); }
+Bitmap filled(Colour c) {
+    return Bitmap(32, 32, c);
+}
 
 TEST(History, UndoAndRedoWalkTheStatesAndRedoSurvivesANewEdit) {
     History h;

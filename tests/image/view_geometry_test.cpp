@@ -11,9 +11,8 @@ struct Case {
 
 TEST(ViewGeometry, TheTwoRulesDifferNearGridLines) {
     const Case cases[] = {
-        {0.0, 0},     {4.9, 0},    {9.5, 0},   {9.7, 0},   {10.0, 1},
-        {19.5, 1},    {319.9, 31}, {320.0, 32}, {320.4, 32}, {-0.1, -1},
-        {-9.5, -1},   {-10.5, -2},
+        {0.0, 0},    {4.9, 0},    {9.5, 0},    {9.7, 0},   {10.0, 1},  {19.5, 1},
+        {319.9, 31}, {320.0, 32}, {320.4, 32}, {-0.1, -1}, {-9.5, -1}, {-10.5, -2},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(view::cellFloor(c.v), c.cell) << "cell of " << c.v;

@@ -30,8 +30,14 @@ inline void drag(Editor& e, int button, std::initializer_list<ViewPoint> points)
         move(e, *p, button);
     release(e, *(points.end() - 1), button);
 }
-inline void drag(Editor& e, int button, ViewPoint from, ViewPoint to) { drag(e, button, {from, to}); }
-inline void click(Editor& e, ViewPoint p, int button = mouse::Left) { drag(e, button, {p}); }
+inline void drag(Editor& e, int button, ViewPoint from, ViewPoint to) {
+    drag(e, button, {from, to});
+}
+inline void click(Editor& e, ViewPoint p, int button = mouse::Left) {
+    drag(e, button, {p});
+}
 
 // The centre of the cell showing image pixel (c, r).
-inline ViewPoint cell(int c, int r) { return {10.0 * c + 5.0, 10.0 * r + 5.0}; }
+inline ViewPoint cell(int c, int r) {
+    return {10.0 * c + 5.0, 10.0 * r + 5.0};
+}

@@ -85,13 +85,15 @@ TEST(Surface, LineLeavesOutItsEndPoint) {
 TEST(Surface, BoxIncludesBothCornersAndFillsByFillStyle) {
     Surface hollow(5, 5, White);
     hollow.Box(3, 3, 1, 1, Red); // corners given backwards
-    EXPECT_EQ(toRows(hollow), (std::vector<std::string>{".....", ".rrr.", ".r.r.", ".rrr.", "....."}));
+    EXPECT_EQ(toRows(hollow),
+              (std::vector<std::string>{".....", ".rrr.", ".r.r.", ".rrr.", "....."}));
 
     Surface solid(5, 5, White);
     solid.fillStyle = FillStyle::Solid;
     solid.FillColor = Blue;
     solid.Box(0, 0, 4, 3, Red);
-    EXPECT_EQ(toRows(solid), (std::vector<std::string>{"rrrrr", "rbbbr", "rbbbr", "rrrrr", "....."}));
+    EXPECT_EQ(toRows(solid),
+              (std::vector<std::string>{"rrrrr", "rbbbr", "rbbbr", "rrrrr", "....."}));
 
     Surface filled(4, 3, White);
     filled.BoxFilled(1, 0, 5, 1, Red); // BF, clipped on the right

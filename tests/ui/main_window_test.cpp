@@ -34,15 +34,15 @@ TEST(MainWindow, ControlsSitAtTheirPlacesAndSizes) {
         QRect geometry;
     };
     const Expected controls[] = {
-        {"Toolbar1", {8, 8, 48, 136}},         {"picContainer", {64, 8, 321, 321}},
-        {"picBasic", {392, 8, 150, 114}},      {"Label4", {392, 128, 121, 25}},
-        {"cmdMore", {512, 128, 28, 24}},       {"PicMseColor", {8, 176, 25, 22}},
-        {"PicMseColorR", {24, 184, 25, 22}},   {"picTransparent", {8, 216, 25, 22}},
-        {"TextR", {24, 256, 33, 19}},          {"TextG", {24, 280, 33, 19}},
-        {"TextB", {24, 304, 33, 19}},          {"TextX", {80, 336, 33, 19}},
-        {"TextY", {136, 336, 33, 19}},         {"Label8", {432, 176, 72, 16}},
-        {"cmdGrab", {432, 248, 113, 25}},      {"Command1", {464, 280, 81, 25}},
-        {"picReal", {392, 323, 32, 32}},       {"picReal16", {432, 339, 16, 16}},
+        {"Toolbar1", {8, 8, 48, 136}},       {"picContainer", {64, 8, 321, 321}},
+        {"picBasic", {392, 8, 150, 114}},    {"Label4", {392, 128, 121, 25}},
+        {"cmdMore", {512, 128, 28, 24}},     {"PicMseColor", {8, 176, 25, 22}},
+        {"PicMseColorR", {24, 184, 25, 22}}, {"picTransparent", {8, 216, 25, 22}},
+        {"TextR", {24, 256, 33, 19}},        {"TextG", {24, 280, 33, 19}},
+        {"TextB", {24, 304, 33, 19}},        {"TextX", {80, 336, 33, 19}},
+        {"TextY", {136, 336, 33, 19}},       {"Label8", {432, 176, 72, 16}},
+        {"cmdGrab", {432, 248, 113, 25}},    {"Command1", {464, 280, 81, 25}},
+        {"picReal", {392, 323, 32, 32}},     {"picReal16", {432, 339, 16, 16}},
         {"Label7", {56, 360, 331, 16}},
     };
     for (const Expected& c : controls) {
@@ -86,7 +86,8 @@ TEST(MainWindow, AStrokeWithRealMouseEventsThenCtrlZ) {
     QApplication::sendEvent(view, &move);
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(25, 35));
     EXPECT_EQ(t.w.editor().picReal.Point(2, 3), Black);
-    EXPECT_TRUE(t.find<QAction>("MnuEditOpts_0")->isEnabled()) << "kept current without opening the menu";
+    EXPECT_TRUE(t.find<QAction>("MnuEditOpts_0")->isEnabled())
+        << "kept current without opening the menu";
     EXPECT_TRUE(t.find<QToolButton>("Toolbar1_Button11")->isEnabled());
     EXPECT_EQ(t.find<QLineEdit>("TextX")->text(), "3");
     EXPECT_EQ(t.find<QLineEdit>("TextY")->text(), "4");

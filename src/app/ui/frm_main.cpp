@@ -75,7 +75,9 @@ void fitText(QWidget* w, const QString& text, int margin) {
     w->setFont(f);
 }
 
-QIcon iconFrom(const Bitmap& b) { return QIcon(QPixmap::fromImage(toQImage(b, true))); }
+QIcon iconFrom(const Bitmap& b) {
+    return QIcon(QPixmap::fromImage(toQImage(b, true)));
+}
 
 } // namespace
 
@@ -123,12 +125,14 @@ void FrmMain::buildMenus() {
     QAction* mnuSave = file->addAction("&Save As");
     mnuSave->setObjectName("mnuSave");
     mnuSave->setShortcut(QKeySequence::SaveAs);
-    connect(mnuSave, &QAction::triggered, this, [this] { run([this] { mnuSave_Click(editor_); }); });
+    connect(mnuSave, &QAction::triggered, this,
+            [this] { run([this] { mnuSave_Click(editor_); }); });
     file->addSeparator();
     QAction* mnuExit = file->addAction("&Exit");
     mnuExit->setObjectName("mnuExit");
     mnuExit->setShortcut(QKeySequence::Quit);
-    connect(mnuExit, &QAction::triggered, this, [this] { run([this] { mnuExit_Click(editor_); }); });
+    connect(mnuExit, &QAction::triggered, this,
+            [this] { run([this] { mnuExit_Click(editor_); }); });
 
     QMenu* edit = menuBar()->addMenu("&Edit");
     edit->setObjectName("MnuEdit");
@@ -212,14 +216,16 @@ void FrmMain::buildControls(QWidget* client) {
     picContainer_->setGeometry(64, 8, 321, 321);
     picContainer_->afterEvent = [this] { sync(); };
 
-    picBasic_ = new BitmapWidget([this]() -> const Bitmap& { return editor_.picBasic.image(); },
-                                 client);
+    picBasic_ =
+        new BitmapWidget([this]() -> const Bitmap& { return editor_.picBasic.image(); }, client);
     picBasic_->setObjectName("picBasic");
     picBasic_->setGeometry(392, 8, 150, 114);
     picBasic_->onPress = [this](int b, QPointF p) {
         run([&] { picBasic_MouseDown(editor_, b, p.x(), p.y()); });
     };
-    picBasic_->onMove = [this](QPointF p) { run([&] { picBasic_MouseMove(editor_, p.x(), p.y()); }); };
+    picBasic_->onMove = [this](QPointF p) {
+        run([&] { picBasic_MouseMove(editor_, p.x(), p.y()); });
+    };
 
     auto* label4 = label(client, "Left or right click palette button for more colors", "Label4",
                          {392, 128, 121, 25});
@@ -248,8 +254,7 @@ void FrmMain::buildControls(QWidget* client) {
     swatchLeft_->onMove = [this] {
         run([&] { swatch_MouseMove(editor_, editor_.colours.PicMseColor); });
     };
-    auto* transparent =
-        new SwatchWidget([this] { return editor_.colours.picTransparent; }, client);
+    auto* transparent = new SwatchWidget([this] { return editor_.colours.picTransparent; }, client);
     transparent->setObjectName("picTransparent");
     transparent->setGeometry(8, 216, 25, 22);
     transparent->setToolTip("Transparent Color");
@@ -304,13 +309,13 @@ void FrmMain::buildControls(QWidget* client) {
         client);
     frame_->setObjectName("picRealFrame");
     frame_->setGeometry(391, 322, 34, 34);
-    picReal_ = new BitmapWidget([this]() -> const Bitmap& { return editor_.picReal.image(); },
-                                client);
+    picReal_ =
+        new BitmapWidget([this]() -> const Bitmap& { return editor_.picReal.image(); }, client);
     picReal_->setObjectName("picReal");
     picReal_->setGeometry(392, 323, 32, 32);
     picReal_->setToolTip("32x32 view");
-    picReal16_ = new BitmapWidget([this]() -> const Bitmap& { return editor_.picReal16.image(); },
-                                  client);
+    picReal16_ =
+        new BitmapWidget([this]() -> const Bitmap& { return editor_.picReal16.image(); }, client);
     picReal16_->setObjectName("picReal16");
     picReal16_->setGeometry(432, 339, 16, 16);
     picReal16_->setToolTip("16x16 view");
@@ -332,8 +337,8 @@ void FrmMain::sync() {
     textY_->setText(QString::fromStdString(r.TextY));
 
     const EditMenuState m = editMenuState(editor_);
-    const bool states[] = {m.undo, m.redo, false, m.cut, m.copy, m.paste, false, m.del, false,
-                           m.cancelSelect};
+    const bool states[] = {m.undo,  m.redo, false, m.cut, m.copy,
+                           m.paste, false,  m.del, false, m.cancelSelect};
     for (std::size_t i = 0; i < editActions_.size(); ++i)
         if (editActions_[i] != nullptr)
             editActions_[i]->setEnabled(states[i]);
@@ -389,9 +394,13 @@ void FrmMain::focusView() {
         picContainer_->setFocus();
 }
 
-void FrmMain::processEvents() { QCoreApplication::processEvents(); }
+void FrmMain::processEvents() {
+    QCoreApplication::processEvents();
+}
 
-void FrmMain::waitForEvents() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
+void FrmMain::waitForEvents() {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 void FrmMain::showSelectionMenu(double x, double y) {
     mnuPopUp_->popup(picContainer_->mapToGlobal(QPointF(x, y).toPoint()));
@@ -413,4 +422,6 @@ void FrmMain::closeEvent(QCloseEvent* ev) {
     sync();
 }
 
-void FrmMain::mouseMoveEvent(QMouseEvent* ev) { QMainWindow::mouseMoveEvent(ev); }
+void FrmMain::mouseMoveEvent(QMouseEvent* ev) {
+    QMainWindow::mouseMoveEvent(ev);
+}

@@ -8,8 +8,12 @@
 #include <QImage>
 #include <QRect>
 
-inline QColor toQColor(Colour c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
-inline Colour fromQColor(const QColor& q) { return RGB(q.red(), q.green(), q.blue()); }
+inline QColor toQColor(Colour c) {
+    return QColor(redOf(c), greenOf(c), blueOf(c));
+}
+inline Colour fromQColor(const QColor& q) {
+    return RGB(q.red(), q.green(), q.blue());
+}
 
 // The bitmap as an opaque image; with `transparentKey`, pixels of
 // TransparentColor become fully transparent (for icons and cursors).

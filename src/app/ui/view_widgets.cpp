@@ -11,10 +11,14 @@
 
 int buttonValue(Qt::MouseButton b) {
     switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -55,7 +59,8 @@ void drawShape(QPainter& p, const ShapeOverlay& s) {
     if (s.inverted) {
         // The marquee: a one-pixel border that inverts what lies under it.
         p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        QPen pen(Qt::white, 1, s.borderStyle == BorderStyle::DashDot ? Qt::DashDotLine : Qt::DotLine);
+        QPen pen(Qt::white, 1,
+                 s.borderStyle == BorderStyle::DashDot ? Qt::DashDotLine : Qt::DotLine);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(s.left, s.top, s.width - 1, s.height - 1));
@@ -186,8 +191,8 @@ void AnyButton::mousePressEvent(QMouseEvent* ev) {
 }
 
 void AnyButton::keyPressEvent(QKeyEvent* ev) {
-    if (onPress && (ev->key() == Qt::Key_Space || ev->key() == Qt::Key_Return ||
-                    ev->key() == Qt::Key_Enter)) {
+    if (onPress &&
+        (ev->key() == Qt::Key_Space || ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter)) {
         onPress(1);
         return;
     }
