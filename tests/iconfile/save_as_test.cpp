@@ -1,0 +1,271 @@
+#include "app/lifecycle.h"
+#include "iconfile/icon_reader.h"
+#include "iconfile/icon_test_files.h"
+#include "iconfile/icon_type.h"
+#include "iconfile/icon_writer.h"
+#include "iconfile/save_as.h"
+#include "image/paint_down.h"
+#include "platform/settings.h"
+#include "support/fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace testicons;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Filter = "24-bit Icon (*.ico)|*.ico|256 Color Icon (*.ico)|*.ico|16 Color Icon "
+                           "(*.ico)|*.ico|Monochrome Icon (*.ico)|*.ico|Cursor (*.cur)|*.cur";
+
+Bitmap picture() {
+    Bitmap b(32, 32, RGB(250, 10, 10)); // nearest 16-colour entry: pure red
+    for (int i = 0; i < 32; ++i)
+        b.at(i, 31 - i) = RGB(0, 0, 255);
+    b.at(0, 31) = TransparentColor;
+    b.at(31, 0) = TransparentColor;
+    return b;
+}
+
+struct SaveAsTest : ::testing::Test {
+    TempFolder dir;
+    TestEditor t;
+    Editor& e = t.e;
+    std::string prog = dir.file("prog");
+    SaveAsTest() {
+        fs::create_directory(prog);
+        UseSettingsFolder(dir.file("settings"));
+        e.programFolder = prog;
+        e.Caption = "Pixelkiln 3.0";
+        e.picReal = Surface(32, 32, TransparentColor);
+        e.picReal.setPicture(picture());
+        PaintDown(e);
+        e.ImageModified = true;
+    }
+    ~SaveAsTest() override { UseSettingsFolder(""); }
+    void choose(const std::string& path, int index) {
+        t.dialogs.saves.push_back(FileChoice{path, index});
+    }
+};
+
+TEST_F(SaveAsTest, DialogGetsTheFilterAndTheDefaultName) {
+    t.dialogs.saves.push_back(std::nullopt);
+    EXPECT_EQ(mnuSave_Click(e), SaveOutcome::Cancelled);
+    ASSERT_EQ(t.dialogs.saveRequests.size(), 1u);
+    const FileDialogRequest& r = t.dialogs.saveRequests[0];
+    EXPECT_EQ(r.filter, Filter);
+    EXPECT_EQ(r.fileName, "Created");
+    EXPECT_EQ(r.filterIndex, 0); // the dialog keeps what it was last given
+    EXPECT_EQ(r.initDir, "");
+}
+
+TEST_F(SaveAsTest, StoredFolderAndTypeAreUsedOnlyWhenBothArePresent) {
+    const struct {
+        const char* dir;
+        const char* index;
+        int wantIndex;
+        const char* wantDir;
+    } rows[] = {{"/icons/", "3", 3, "/icons/"},
+                {"/icons/", "", 0, ""},
+                {"", "3", 0, ""},
+                {"/icons/", "three", 0, ""}}; // unusable: as if missing
+    for (const auto& r : rows) {
+        SaveSetting("SaveDir", r.dir);
+        SaveSetting("SaveIndex", r.index);
+        t.dialogs.saves.push_back(std::nullopt);
+        mnuSave_Click(e);
+        EXPECT_EQ(t.dialogs.saveRequests.back().filterIndex, r.wantIndex)
+            << r.dir << "|" << r.index;
+        EXPECT_EQ(t.dialogs.saveRequests.back().initDir, r.wantDir) << r.dir << "|" << r.index;
+    }
+}
+
+TEST(DefaultSaveName, FromTheDocumentInTheCaption) {
+    const struct {
+        const char* caption;
+        const char* name;
+    } rows[] = {
+        {"Pixelkiln 3.0", "Created"},
+        {"Pixelkiln 3.0 [Untitled]", "Created"},
+        {"Pixelkiln 3.0 [/home/ann/Icons/Smile.ICO]", "smile"},
+        {"Pixelkiln 3.0 [/home/ann/Icons/ÄPFEL.ico]", "äpfel"},
+        {"Pixelkiln 3.0 [/home/ann/my.icons/Arrow]", "arrow"}, // dot only in a folder's name
+        {"Pixelkiln 3.0 [/home/ann/a.b.ico]", "a.b"},
+        {"Pixelkiln 3.0 [Plain.ico]", "plain"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(DefaultSaveName(r.caption), r.name) << r.caption;
+}
+
+TEST_F(SaveAsTest, CancelChangesNothing) {
+    t.dialogs.saves.push_back(std::nullopt);
+    EXPECT_EQ(mnuSave_Click(e), SaveOutcome::Cancelled);
+    EXPECT_EQ(e.Caption, "Pixelkiln 3.0");
+    EXPECT_EQ(e.CurrentFile, "");
+    EXPECT_TRUE(e.ImageModified);
+    EXPECT_EQ(GetSetting("SaveDir"), "");
+    EXPECT_EQ(GetSetting("SaveIndex"), "");
+    EXPECT_TRUE(t.dialogs.shown.empty());
+}
+
+struct TypeRow {
+    const char* name;
+    int index;
+    const char* file;
+    std::size_t length;
+    std::uint16_t planesAndBitCount; // bytes 10 and 12 of the directory entry
+    std::uint16_t bitsPerPixel;
+};
+
+class SaveEachType : public SaveAsTest, public ::testing::WithParamInterface<TypeRow> {};
+
+TEST_P(SaveEachType, WritesTheLayoutAndShowsWhatWasStored) {
+    const TypeRow& r = GetParam();
+    const std::string path = dir.file(r.file);
+    choose(path, r.index);
+    ASSERT_EQ(mnuSave_Click(e), SaveOutcome::Saved);
+    EXPECT_TRUE(t.dialogs.shown.empty()) << t.dialogs.shown[0].text;
+
+    const Bytes f = readBytes(path);
+    ASSERT_EQ(f.size(), r.length);
+    EXPECT_EQ(u16(f, at::Type), 1); // also for the cursor
+    EXPECT_EQ(u16(f, at::EntryPlanes), r.planesAndBitCount);
+    EXPECT_EQ(u16(f, at::EntryBitCount), r.planesAndBitCount);
+    EXPECT_EQ(u16(f, at::InfoBitCount), r.bitsPerPixel);
+    EXPECT_EQ(f, savedFileBytes(picture(), *iconTypeForFilterIndex(r.index)));
+
+    EXPECT_EQ(e.CurrentFile, path);
+    EXPECT_EQ(e.Caption, "Pixelkiln 3.0 [" + path + "]");
+    EXPECT_FALSE(e.ImageModified);
+    EXPECT_EQ(GetSetting("SaveDir"), dir.path.string() + "/");
+    EXPECT_EQ(GetSetting("SaveIndex"), std::to_string(r.index));
+    KilnError error;
+    const auto stored = ReadIconFile(path, error);
+    ASSERT_TRUE(stored) << error.message();
+    EXPECT_EQ(e.picReal.image(), stored->picture());
+    EXPECT_EQ(e.picReal.Point(0, 31), TransparentColor);
+    // The preview file is there again, with the reloaded image.
+    const auto preview = ReadIconFile(prog + "/temp.ico", error);
+    ASSERT_TRUE(preview) << error.message();
+    EXPECT_EQ(preview->picture(), e.picReal.image());
+}
+
+const TypeRow TypeRows[] = {
+    {"Icon24EndsInTheSecondPassLayout", 1, "a.ico", 3266, 1, 24},
+    {"Icon256", 2, "a.ico", 2238, 0, 8},
+    {"Icon16", 3, "a.ico", 766, 0, 4},
+    {"Monochrome", 4, "a.ico", 326, 0, 1},
+    {"CursorIsTheFirstPassLayout", 5, "a.cur", 3266, 0, 24},
+    {"NameWithoutExtensionIsKept", 3, "plain", 766, 0, 4},
+};
+
+INSTANTIATE_TEST_SUITE_P(Types, SaveEachType, ::testing::ValuesIn(TypeRows),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(SaveAsTest, SixteenColoursShowOnlyWhatTheFileHolds) {
+    choose(dir.file("a.ico"), 3);
+    ASSERT_EQ(mnuSave_Click(e), SaveOutcome::Saved);
+    EXPECT_EQ(e.picReal.Point(5, 5), RGB(255, 0, 0));
+    EXPECT_EQ(e.picReal.Point(31, 0), TransparentColor);
+    EXPECT_EQ(e.picReal.Point(1, 30), RGB(0, 0, 255));
+}
+
+TEST_F(SaveAsTest, CursorMovesThePreviewFileOverAnExistingTarget) {
+    const std::string path = dir.file("arrow.cur");
+    writeBytes(path, Bytes(9000, 1));
+    choose(path, 5);
+    ASSERT_EQ(mnuSave_Click(e), SaveOutcome::Saved);
+    EXPECT_EQ(readBytes(path), firstPassBytes(picture(), 24));
+}
+
+TEST_F(SaveAsTest, FailureAfterTheDialogShowsTheErrorAndKeepsTheChanges) {
+    for (int index : {3, 5}) {
+        const std::string path = dir.file("gone/a.ico");
+        choose(path, index);
+        EXPECT_EQ(mnuSave_Click(e), SaveOutcome::Failed);
+        ASSERT_EQ(t.dialogs.shown.size(), 1u);
+        EXPECT_EQ(t.dialogs.shown[0],
+                  (Message{"Error # 76 - Path not found: " + path, "Pixelkiln", Buttons::Ok}));
+        EXPECT_EQ(e.Caption, "Pixelkiln 3.0 [" + path + "]");
+        EXPECT_EQ(e.CurrentFile, path);
+        EXPECT_TRUE(e.ImageModified);
+        EXPECT_EQ(e.picReal.image(), picture());
+        t.dialogs.shown.clear();
+    }
+}
+
+TEST_F(SaveAsTest, AFullDiskLeavesThePreviousFileWhole) {
+    const std::string path = dir.file("smile.ico");
+    const Bytes old(700, 0x11);
+    writeBytes(path, old);
+    choose(path, 1);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const SaveOutcome outcome = mnuSave_Click(e);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_EQ(outcome, SaveOutcome::Failed);
+    ASSERT_FALSE(t.dialogs.shown.empty());
+    EXPECT_EQ(t.dialogs.shown[0].text, "Error # 61 - Disk full: " + path);
+    EXPECT_EQ(readBytes(path), old);
+}
+
+TEST_F(SaveAsTest, UnknownFilterIndexIsAnError) {
+    choose(dir.file("a.ico"), 7);
+    EXPECT_EQ(mnuSave_Click(e), SaveOutcome::Failed);
+    ASSERT_EQ(t.dialogs.shown.size(), 1u);
+    EXPECT_EQ(t.dialogs.shown[0].text.rfind("Error # 5 - ", 0), 0u);
+    EXPECT_FALSE(fs::exists(dir.file("a.ico")));
+}
+
+const Message SavePrompt{"Save Current Edited Icon?", "Save As", Buttons::YesNo};
+
+TEST_F(SaveAsTest, PromptAsksOnlyWithUnsavedChanges) {
+    e.ImageModified = false;
+    PromptSaveChanges(e);
+    EXPECT_TRUE(t.dialogs.shown.empty());
+    EXPECT_TRUE(t.dialogs.saveRequests.empty());
+}
+
+TEST_F(SaveAsTest, PromptNoSavesNothing) {
+    t.dialogs.answers.push_back(Answer::No);
+    PromptSaveChanges(e);
+    EXPECT_EQ(t.dialogs.shown, std::vector<Message>{SavePrompt});
+    EXPECT_TRUE(t.dialogs.saveRequests.empty());
+    EXPECT_TRUE(e.ImageModified);
+}
+
+TEST_F(SaveAsTest, PromptYesRunsSaveAsAndCancelLetsTheCallerGoOn) {
+    t.dialogs.answers.push_back(Answer::Yes);
+    t.dialogs.saves.push_back(std::nullopt);
+    PromptSaveChanges(e);
+    EXPECT_EQ(t.dialogs.saveRequests.size(), 1u);
+    EXPECT_TRUE(e.ImageModified);
+
+    t.dialogs.answers.push_back(Answer::Yes);
+    choose(dir.file("b.ico"), 2);
+    PromptSaveChanges(e);
+    EXPECT_FALSE(e.ImageModified);
+    EXPECT_EQ(readBytes(dir.file("b.ico")).size(), 2238u);
+}
+
+TEST_F(SaveAsTest, CloseWithYesStaysOpenUnlessTheSaveHappened) {
+    t.dialogs.answers.push_back(Answer::Yes);
+    t.dialogs.saves.push_back(std::nullopt);
+    EXPECT_FALSE(QueryUnload(e));
+    t.dialogs.answers.push_back(Answer::Yes);
+    choose(dir.file("gone/a.ico"), 1);
+    EXPECT_FALSE(QueryUnload(e));
+    t.dialogs.answers.push_back(Answer::Yes);
+    choose(dir.file("a.ico"), 1);
+    EXPECT_TRUE(QueryUnload(e));
+}
+
+} // namespace
