@@ -20,6 +20,7 @@ struct ShapeOverlay {
     Colour fillColor = Black;
     bool inverted = false; // DrawMode 6: pixels under the border are inverted
     int borderWidth = 10;  // screen pixels
+    friend bool operator==(const ShapeOverlay&, const ShapeOverlay&) = default;
 };
 
 // A `Line` control: the line preview Line2.
@@ -28,6 +29,7 @@ struct LineOverlay {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     Colour color = Black;
     int width = 10; // screen pixels
+    friend bool operator==(const LineOverlay&, const LineOverlay&) = default;
 };
 
 // A picture box placed inside the view: the selection overlay picMove.

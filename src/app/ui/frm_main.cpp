@@ -357,7 +357,7 @@ void FrmMain::sync() {
     picReal_->update();
     picReal16_->update();
     frame_->update();
-    picContainer_->update();
+    picContainer_->syncOverlays();
 }
 
 const QCursor& FrmMain::cursorFor(ViewCursor which) {

@@ -46,6 +46,17 @@ void ViewWidget::refreshRect(const QRect& r) {
     update(r);
 }
 
+ViewWidget::OverlayState ViewWidget::overlayState() const {
+    const PictureOverlay& m = e_.picMove;
+    return {e_.Shape1, e_.shRect, e_.Line2,          m.visible,
+            m.left,    m.top,     m.surface.width(), m.surface.height()};
+}
+
+void ViewWidget::syncOverlays() {
+    if (!(overlayState() == painted_))
+        update();
+}
+
 bool ViewWidget::overPicMove(const QPointF& p) const {
     const PictureOverlay& m = e_.picMove;
     return m.visible && p.x() >= m.left && p.y() >= m.top && p.x() < m.left + m.surface.width() &&
@@ -80,6 +91,7 @@ void drawShape(QPainter& p, const ShapeOverlay& s) {
 } // namespace
 
 void ViewWidget::paintEvent(QPaintEvent*) {
+    painted_ = overlayState();
     QPainter p(this);
     p.drawImage(0, 0, image_);
     if (e_.picMove.visible && !e_.picMove.surface.image().empty())

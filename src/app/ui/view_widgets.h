@@ -3,6 +3,7 @@
 // beyond a cached image.
 #pragma once
 
+#include "image/overlays.h"
 #include "surface/bitmap.h"
 
 #include <QImage>
@@ -24,6 +25,9 @@ public:
     // The view's pixels changed: all of them, or one rectangle.
     void refreshAll();
     void refreshRect(const QRect& r);
+    // Repaints when an overlay moved or changed since the last paint; a
+    // stroke's moves thus repaint only the cells they touch.
+    void syncOverlays();
     // Called after every core call the widget made, so the window can sync.
     std::function<void()> afterEvent;
 
@@ -35,8 +39,18 @@ protected:
 
 private:
     bool overPicMove(const QPointF& p) const;
+    struct OverlayState {
+        ShapeOverlay shape, marquee;
+        LineOverlay line;
+        bool moveVisible;
+        int moveLeft, moveTop, moveWidth, moveHeight;
+        friend bool operator==(const OverlayState&, const OverlayState&) = default;
+    };
+    OverlayState overlayState() const;
+
     Editor& e_;
     QImage image_;
+    OverlayState painted_{};
 };
 
 // A widget that shows a bitmap at 1:1 (picReal, picReal16, picBasic).
