@@ -8,75 +8,13 @@
 #include "support/fakes.h"
 #include "support/gesture.h"
 #include "tools/selectors.h"
-
-#include <QBuffer>
-#include <QClipboard>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QGuiApplication>
-#include <QProcess>
-#include <QTemporaryFile>
+#include "xclip.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
 
-// xclip asks us for the clipboard's contents over X, so our event loop must
-// run while it does: wait in short slices and handle events between them.
-QByteArray xclipOut(const QString& target) {
-    QProcess p;
-    p.start("xclip", {"-selection", "clipboard", "-t", target, "-o"});
-    QDeadlineTimer deadline(10000);
-    while (!p.waitForFinished(10) && !deadline.hasExpired())
-        QCoreApplication::processEvents();
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return p.readAllStandardOutput();
-}
-
-bool waitFor(const std::function<bool()>& condition) {
-    QDeadlineTimer deadline(10000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-// Another program that owns the clipboard with a PNG until it is ended.
-class XclipOwner {
-  public:
-    explicit XclipOwner(const QImage& image) {
-        file_.open();
-        image.save(&file_, "PNG");
-        file_.close();
-        // -quiet keeps xclip in the foreground, so it can be ended here.
-        p_.start("xclip",
-                 {"-quiet", "-selection", "clipboard", "-t", "image/png", "-i", file_.fileName()});
-        p_.waitForStarted();
-    }
-    // True once xclip holds the clipboard: we no longer own it and it offers
-    // an image.
-    bool tookOver(const Clipboard& cb) {
-        return waitFor(
-            [&] { return !QGuiApplication::clipboard()->ownsClipboard() && cb.hasBitmap(); });
-    }
-    ~XclipOwner() {
-        p_.kill();
-        p_.waitForFinished();
-    }
-
-  private:
-    QTemporaryFile file_;
-    QProcess p_;
-};
-
-QImage pngImage(const QByteArray& png) {
-    return QImage::fromData(png, "PNG");
-}
+using namespace xclip;
 
 Bitmap sample3x2() {
     Bitmap b(3, 2);
@@ -132,7 +70,7 @@ TEST(ClipboardInterop, WeReadAPngFromAnotherProgram) {
 // The editor's own commands against the real clipboard: Copy reaches
 // another program, and a picture from another program is pasted and stamped.
 class InteropEditor : public ::testing::Test {
-  protected:
+protected:
     ScriptedDialogs dialogs;
     QtClipboard clipboard;
     RecordingHost host;
