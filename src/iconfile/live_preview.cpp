@@ -9,17 +9,55 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr Colour SmallViewBackground = 0xC0C0C0;
-
 void drawSmallIcon(Editor& e, const IconImage* icon) {
-    e.picReal16.setPicture(Bitmap());
-    if (icon)
-        e.picReal16.setPicture(smallIconView(*icon, e.picReal16.backColor()));
+    e.picReal16.setPicture(icon ? smallIconView(*icon, e.picReal16.backColor()) : Bitmap());
 }
+
+// The preview file, open for the whole sequence: one open instead of one per
+// pass keeps the sequence short where opening a file is the slow part. It is
+// not truncated on opening (cutting a file to nothing and writing it again
+// costs milliseconds on ext4): its whole length is overwritten instead.
+class PreviewFile {
+public:
+    explicit PreviewFile(const std::string& path)
+        : fd_(path.empty() ? -1 : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {}
+    PreviewFile(const PreviewFile&) = delete;
+    PreviewFile& operator=(const PreviewFile&) = delete;
+    ~PreviewFile() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool open() const { return fd_ >= 0; }
+    bool writeStart(ByteView bytes) {
+        return ::pwrite(fd_, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
+    }
+    // Makes the file exactly these bytes, dropping what a longer file had after them.
+    bool writeWhole(ByteView bytes) {
+        struct stat st {};
+        if (!writeStart(bytes) || ::fstat(fd_, &st) != 0)
+            return false;
+        const auto length = static_cast<off_t>(bytes.size());
+        return st.st_size == length || ::ftruncate(fd_, length) == 0;
+    }
+    // The file's first `length` bytes (fewer if it is shorter).
+    std::optional<Bytes> read(std::size_t length) {
+        Bytes data(length);
+        const ssize_t n = ::pread(fd_, data.data(), data.size(), 0);
+        if (n < 0)
+            return std::nullopt;
+        data.resize(static_cast<std::size_t>(n));
+        return data;
+    }
+
+private:
+    int fd_;
+};
 
 // The preview from memory alone: the same passes, no file.
 void previewInMemory(Editor& e, const Bytes& firstPass) {
@@ -28,9 +66,7 @@ void previewInMemory(Editor& e, const Bytes& firstPass) {
     Bytes file = firstPass;
     const Bytes second = secondPassBytes(e.PicImage.image(), e.picMask.image());
     std::copy(second.begin(), second.end(), file.begin());
-    KilnError error;
-    const std::optional<IconImage> icon = ReadIcon(file, PreviewFileName, error);
-    drawSmallIcon(e, icon ? &*icon : nullptr);
+    GetSmallIcon(e, file, PreviewFileName);
 }
 
 } // namespace
@@ -83,9 +119,9 @@ Bitmap smallIconView(const IconImage& icon, Colour background) {
     return out;
 }
 
-void GetSmallIcon(Editor& e, const std::string& fileName) {
+void GetSmallIcon(Editor& e, ByteView iconFile, const std::string& name) {
     KilnError error;
-    const std::optional<IconImage> icon = ReadIconFile(fileName, error);
+    const std::optional<IconImage> icon = ReadIcon(iconFile, name, error);
     drawSmallIcon(e, icon ? &*icon : nullptr);
 }
 
@@ -95,11 +131,19 @@ void SaveTemp(Editor& e) {
     e.host.processEvents();
     const Bytes firstPass = firstPassBytes(source, 24);
 
-    // The preview file is the program's own, so it is written in place.
-    if (path.empty() || fileio::writeFile(path, firstPass) || ReadBack(e, path))
+    // The preview file is the program's own, so it is written in place. What
+    // cannot be written is not reported: the 16 x 16 view is then drawn from
+    // the same bytes in memory.
+    PreviewFile file(path);
+    if (!file.open() || !file.writeWhole(firstPass))
         return previewInMemory(e, firstPass);
-    Rewrite24BitIcon(e, path);
-    GetSmallIcon(e, path);
+    const std::optional<Bytes> written = file.read(firstPass.size());
+    if (!written || ReadBackBytes(e, *written, path))
+        return previewInMemory(e, firstPass);
+    if (!file.writeStart(secondPassBytes(e.PicImage.image(), e.picMask.image())))
+        return previewInMemory(e, firstPass);
+    const std::optional<Bytes> rewritten = file.read(firstPass.size());
+    GetSmallIcon(e, rewritten ? ByteView(*rewritten) : ByteView(), path);
 }
 
 void DeleteTemp(Editor& e) {

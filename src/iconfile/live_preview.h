@@ -1,6 +1,7 @@
 // The live preview: after every repaint the edit image is written as the icon
 // file "temp.ico" in the preview folder (Editor::programFolder) and the 16 x 16
-// view picReal16 is drawn from that file.
+// view picReal16 is drawn from that file. The file is opened once for the
+// whole sequence (first pass, read-back, second pass, reading it for the view).
 //
 // The file holds the edit image in the second-pass 24-bit layout. When the
 // folder is empty or the file cannot be written, nothing is reported and the
@@ -8,6 +9,7 @@
 // every edit.
 #pragma once
 
+#include "iconfile/icon_format.h"
 #include "surface/bitmap.h"
 
 #include <string>
@@ -19,9 +21,9 @@ struct IconImage;
 // 16 x 16 view. The last step of every PaintDown.
 void SaveTemp(Editor& e);
 
-// Draws the icon at `fileName` into picReal16 at 16 x 16 over its light-grey
-// background; leaves the view empty when the file cannot be read.
-void GetSmallIcon(Editor& e, const std::string& fileName);
+// Draws the icon file held in `iconFile` into picReal16 at 16 x 16 over its
+// light-grey background; leaves the view empty when it cannot be read.
+void GetSmallIcon(Editor& e, ByteView iconFile, const std::string& name);
 
 // Deletes the preview file if it exists (the close sequence does this).
 void DeleteTemp(Editor& e);

@@ -34,6 +34,7 @@ struct PreviewTest : ::testing::Test {
 };
 
 TEST_F(PreviewTest, EveryRepaintWritesTheImageInTheSecondPassLayout) {
+    writeBytes(temp, Bytes(10000, 0xEE)); // a longer file from before is not kept
     show(sample());
     const Bytes f = readBytes(temp);
     ASSERT_EQ(f.size(), 3266u);
