@@ -26,6 +26,13 @@ int clampToView(int v) {
     return v;
 }
 
+void setCorners(SelectionState& s, int fixedX, int fixedY, int movingX, int movingY) {
+    s.MarqueeFixedX = fixedX;
+    s.MarqueeFixedY = fixedY;
+    s.MarqueeMovingX = movingX;
+    s.MarqueeMovingY = movingY;
+}
+
 } // namespace
 
 void startMarquee(Editor& e, double x, double y) {
@@ -48,19 +55,15 @@ void trackMarquee(Editor& e, double x, double y) {
     // corner on the far side of the pointer's cell, so both cells are always
     // inside. The comparisons use the unrounded pointer; on the anchor's own
     // grid line none applies and the corners stay.
-    if (x < ax && y < ay) {
-        s.MarqueeFixedX = ax + 10, s.MarqueeFixedY = ay + 10;
-        s.MarqueeMovingX = cellEdge(x), s.MarqueeMovingY = cellEdge(y);
-    } else if (x > ax && y > ay) {
-        s.MarqueeFixedX = ax, s.MarqueeFixedY = ay;
-        s.MarqueeMovingX = cellEdge(x) + 10, s.MarqueeMovingY = cellEdge(y) + 10;
-    } else if (x > ax && y < ay) {
-        s.MarqueeFixedX = ax, s.MarqueeFixedY = ay + 10;
-        s.MarqueeMovingX = cellEdge(x) + 10, s.MarqueeMovingY = cellEdge(y);
-    } else if (x < ax && y > ay) {
-        s.MarqueeFixedX = ax + 10, s.MarqueeFixedY = ay;
-        s.MarqueeMovingX = cellEdge(x), s.MarqueeMovingY = cellEdge(y) + 10;
-    }
+    const int gx = cellEdge(x), gy = cellEdge(y);
+    if (x < ax && y < ay)
+        setCorners(s, ax + 10, ay + 10, gx, gy); // up and left
+    else if (x > ax && y > ay)
+        setCorners(s, ax, ay, gx + 10, gy + 10); // down and right
+    else if (x > ax && y < ay)
+        setCorners(s, ax, ay + 10, gx + 10, gy); // up and right
+    else if (x < ax && y > ay)
+        setCorners(s, ax + 10, ay, gx, gy + 10); // down and left
     s.MarqueeMovingX = clampToView(s.MarqueeMovingX);
     s.MarqueeMovingY = clampToView(s.MarqueeMovingY);
     s.MarqueeFixedX = clampToView(s.MarqueeFixedX);
