@@ -14,7 +14,7 @@ namespace {
 
 // Closes a descriptor on every way out of a scope.
 class Fd {
-  public:
+public:
     explicit Fd(int fd) : fd_(fd) {}
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -30,7 +30,7 @@ class Fd {
         return r;
     }
 
-  private:
+private:
     int fd_;
 };
 

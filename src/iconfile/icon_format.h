@@ -63,7 +63,7 @@ constexpr std::uint64_t rowLength(std::uint64_t width, std::uint64_t bitCount) {
 
 // Appends little-endian values to a byte vector.
 class ByteWriter {
-  public:
+public:
     explicit ByteWriter(Bytes& out) : out_(out) {}
     void u8(std::uint8_t v) { out_.push_back(v); }
     void u16(std::uint16_t v) {
@@ -77,14 +77,14 @@ class ByteWriter {
     void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
     void bytes(ByteView b) { out_.insert(out_.end(), b.begin(), b.end()); }
 
-  private:
+private:
     Bytes& out_;
 };
 
 // Reads little-endian values from a fixed span. Reading past the end is a
 // caller error: callers check `remaining()` first.
 class ByteReader {
-  public:
+public:
     explicit ByteReader(ByteView in) : in_(in) {}
     std::size_t remaining() const { return in_.size() - pos_; }
     std::uint8_t u8() { return in_[pos_++]; }
@@ -98,7 +98,7 @@ class ByteReader {
     }
     std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
 
-  private:
+private:
     ByteView in_;
     std::size_t pos_ = 0;
 };
