@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -180,6 +181,8 @@ const Entry& choose(const std::vector<Entry>& entries) {
 }
 
 IconImage decodePng(const Entry& e) {
+    if (e.data.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        fault("the PNG data of " + imageName(e) + " is too long");
     QImage img;
     if (!img.loadFromData(e.data.data(), static_cast<int>(e.data.size()), "PNG") ||
         img.width() != e.width || img.height() != e.height)
