@@ -1,5 +1,6 @@
 // kilnedit: the icon editor.
 #include "app/ui/frm_main.h"
+#include "iconfile/live_preview.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_dialogs.h"
 
@@ -16,7 +17,9 @@ int main(int argc, char* argv[]) {
     args.removeFirst();
     FrmMainOptions options;
     options.commandLine = args.join(' ').toStdString();
-    options.programFolder = QApplication::applicationDirPath().toStdString();
+    // The preview file goes in the program's folder, or in the user's cache
+    // folder when an installed program's folder cannot be written.
+    options.programFolder = PreviewFolderFor(QApplication::applicationDirPath().toStdString());
 
     QtDialogs dialogs;
     QtClipboard clipboard;

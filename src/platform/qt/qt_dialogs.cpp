@@ -4,6 +4,7 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 Answer QtDialogs::message(const Message& m) {
@@ -67,23 +68,41 @@ QStringList toQtFilters(const std::string& filter) {
 }
 
 std::optional<FileChoice> QtDialogs::fileDialog(const FileDialogRequest& r, bool save) {
+    if (r.filterIndex >= 1)
+        lastFilterIndex_ = r.filterIndex;
+    if (!r.initDir.empty())
+        lastDir_ = r.initDir;
     QFileDialog dialog(parent_);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     const QStringList filters = toQtFilters(r.filter);
     dialog.setNameFilters(filters);
-    if (r.filterIndex >= 1 && r.filterIndex <= filters.size())
-        dialog.selectNameFilter(filters[r.filterIndex - 1]);
-    if (!r.initDir.empty())
-        dialog.setDirectory(QString::fromStdString(r.initDir));
+    if (lastFilterIndex_ <= filters.size())
+        dialog.selectNameFilter(filters[lastFilterIndex_ - 1]);
+    if (!lastDir_.empty())
+        dialog.setDirectory(QString::fromStdString(lastDir_));
     if (!r.fileName.empty())
         dialog.selectFile(QString::fromStdString(r.fileName));
     // No extension is added to the name the user types.
     dialog.setDefaultSuffix(QString());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    const int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-    return FileChoice{dialog.selectedFiles().front().toStdString(), index > 0 ? index : 1};
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        const QString path = dialog.selectedFiles().front();
+        const QFileInfo info(path);
+        // A save refuses a read-only file, as the dialog is asked to.
+        if (save && info.exists() && !info.isWritable()) {
+            QMessageBox::warning(&dialog, dialog.windowTitle(),
+                                 QString("%1\nThis file is set to read-only.\nTry again with a "
+                                         "different file name.")
+                                     .arg(info.fileName()));
+            continue;
+        }
+        const int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+        lastFilterIndex_ = index > 0 ? index : 1;
+        lastDir_ = info.absolutePath().toStdString();
+        return FileChoice{path.toStdString(), lastFilterIndex_};
+    }
 }
 
 std::optional<FileChoice> QtDialogs::saveFile(const FileDialogRequest& r) {

@@ -18,6 +18,10 @@ public:
 private:
     std::optional<FileChoice> fileDialog(const FileDialogRequest& r, bool save);
     QWidget* parent_ = nullptr;
+    // Like one common dialog control shared by every command: a request
+    // without a folder or filter index keeps the ones it was last given.
+    int lastFilterIndex_ = 1;
+    std::string lastDir_;
 };
 
 // "Name (*.a)|*.a|Other (*.b)|*.b" as Qt's name filters: {"Name (*.a)", "Other (*.b)"}.
