@@ -1,5 +1,7 @@
 #include "import/picture_loader.h"
 
+#include "import/qimage_bitmap.h"
+
 #include "iconfile/file_io.h"
 #include "iconfile/icon_reader.h"
 #include "surface/surface.h"
@@ -42,16 +44,7 @@ std::optional<Bitmap> readWithQt(const Bytes& bytes, const std::string& path, Ki
         error = invalid(path, reader.errorString().toStdString());
         return std::nullopt;
     }
-    img = img.convertToFormat(QImage::Format_ARGB32);
-    Bitmap b(img.width(), img.height());
-    for (int y = 0; y < img.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x) {
-            const QRgb p = line[x];
-            b.at(x, y) = qAlpha(p) < 128 ? TransparentColor : RGB(qRed(p), qGreen(p), qBlue(p));
-        }
-    }
-    return b;
+    return bitmapFromQImage(img);
 }
 
 } // namespace
