@@ -33,7 +33,6 @@ if [ "$mode" = run ]; then
     exec build/src/kilnedit "${@:2}"
 fi
 
-ctest --test-dir build --output-on-failure -j"$jobs"
 if [ -f tests/fuzz/CMakeLists.txt ]; then
     # The fuzzers need clang's libFuzzer; they get a build of their own.
     CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -41,3 +40,5 @@ if [ -f tests/fuzz/CMakeLists.txt ]; then
     cmake --build build-fuzz --target icon_reader_fuzz -j"$jobs"
     ctest --test-dir build-fuzz --output-on-failure -L fuzz
 fi
+# Every other test, last, so its summary closes the run.
+ctest --test-dir build --output-on-failure -j"$jobs"
