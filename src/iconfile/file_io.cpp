@@ -56,7 +56,6 @@ std::string siblingName(const std::string& path) {
 KilnError errorFromErrno(int err, const std::string& path) {
     switch (err) {
     case ENOENT:
-        return {error_code::PathNotFound, "Path not found: " + path};
     case ENOTDIR:
         return {error_code::PathNotFound, "Path not found: " + path};
     case EACCES:

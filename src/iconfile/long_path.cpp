@@ -8,7 +8,7 @@ namespace {
 // The stored name of the last component of `head`, or "" when it does not exist.
 QString storedName(const QString& head) {
     const QFileInfo info(head);
-    const QString name = info.fileName();
+    QString name = info.fileName();
     QDir dir = info.dir();
     if (!dir.exists())
         return {};

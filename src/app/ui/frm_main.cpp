@@ -136,7 +136,7 @@ void FrmMain::buildMenus() {
 
     QMenu* edit = menuBar()->addMenu("&Edit");
     edit->setObjectName("MnuEdit");
-    auto item = [&](int index, const char* text, QKeySequence key, auto command) {
+    auto item = [&](int index, const char* text, const QKeySequence& key, auto command) {
         QAction* a = edit->addAction(text);
         a->setObjectName(QString("MnuEditOpts_%1").arg(index));
         a->setShortcut(key);
