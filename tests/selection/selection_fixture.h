@@ -48,7 +48,7 @@ inline Bitmap block(const Bitmap& b, int x, int y, int w, int h) {
 }
 
 class SelectionTest : public ::testing::Test {
-  public:
+public:
     StartedEditor s;
     Editor& e = s.e;
 

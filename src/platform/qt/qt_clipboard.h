@@ -12,7 +12,7 @@
 #include <QImage>
 
 class QtClipboard : public Clipboard {
-  public:
+public:
     bool hasBitmap() const override;
     std::optional<Bitmap> getBitmap() const override;
     // False when there is no clipboard, or when the image cannot be read back
