@@ -22,7 +22,7 @@ struct Message {
 };
 
 struct FileDialogRequest {
-    std::string filter;   // "Name (*.ext)|*.ext|..." as the design writes it
+    std::string filter;   // "Name (*.ext)|*.ext|...": names and patterns in pairs
     int filterIndex = 1;  // 1-based
     std::string initDir;  // may be empty
     std::string fileName; // the name offered
