@@ -1,5 +1,5 @@
 // The clipboard shared with another program: xclip reads what Copy put there
-// and offers what Paste takes. Runs on a real X server (run_xvfb.sh).
+// and offers what Paste takes. Runs on a real X server (tests/support/with_xvfb.sh).
 #include "app/lifecycle.h"
 #include "history/undo_commands.h"
 #include "image/paint_down.h"

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs a command on a private X server with the xcb platform:
+#   with_xvfb.sh [--require TOOL]... COMMAND [ARG]...
+# Each --require names a program the command needs besides Xvfb.
+set -euo pipefail
+required=(Xvfb)
+while [ "${1:-}" = --require ]; do
+    required+=("$2")
+    shift 2
+done
+for tool in "${required[@]}"; do
+    command -v "$tool" >/dev/null || { echo "with_xvfb: $tool is missing"; exit 1; }
+done
+# Xvfb tells the display it chose on a pipe once it is ready: no fixed wait.
+exec 3< <(Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>&1 2>/dev/null & echo "pid $!")
+read -r _ xpid <&3
+read -r display <&3
+trap 'kill $xpid 2>/dev/null || true' EXIT
+DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$@"
