@@ -4,42 +4,40 @@
 #include "image/paint_down.h"
 
 namespace {
+
+// The toolbar's Undo and Redo buttons follow the stacks.
+void updateButtons(Editor& e) {
+    e.undoButtonEnabled = e.history.canUndo();
+    e.redoButtonEnabled = e.history.canRedo();
+}
+
+// Makes the state the current image and shows it: one repaint, one redraw.
 void showState(Editor& e, const Bitmap& state) {
     e.picReal.setPicture(state);
+    updateButtons(e);
     PaintDown(e);
     e.host.redraw();
 }
+
 } // namespace
 
 void ClearHistory(Editor& e) {
     e.history.ClearHistory();
-    e.undoButtonEnabled = false;
-    e.redoButtonEnabled = false;
+    updateButtons(e);
 }
 
 void PushUndo(Editor& e) {
     e.picReal.commit();
     e.history.PushUndo(e.picReal.image());
-    e.undoButtonEnabled = e.history.canUndo();
-    e.redoButtonEnabled = e.history.canRedo();
+    updateButtons(e);
 }
 
 void UndoStep(Editor& e) {
-    auto state = e.history.UndoStep();
-    if (!state)
-        return;
-    showState(e, *state);
-    e.undoButtonEnabled = e.history.canUndo();
-    e.redoButtonEnabled = e.history.canRedo();
-    e.host.redraw();
+    if (auto state = e.history.UndoStep())
+        showState(e, *state);
 }
 
 void RedoStep(Editor& e) {
-    auto state = e.history.RedoStep();
-    if (!state)
-        return;
-    showState(e, *state);
-    e.redoButtonEnabled = e.history.canRedo();
-    e.undoButtonEnabled = e.history.canUndo();
-    e.host.redraw();
+    if (auto state = e.history.RedoStep())
+        showState(e, *state);
 }
