@@ -136,10 +136,6 @@ void Surface::setPicture(const Bitmap& p) {
     Cls();
 }
 
-void Surface::setPictureAndImage(const Bitmap& p) {
-    setPicture(p);
-}
-
 void Surface::FloodFillSurface(int x, int y, Colour target) {
     if (!image_.contains(x, y) || image_.at(x, y) != target || target == FillColor)
         return;

@@ -53,8 +53,6 @@ public:
     void setPicture(const Bitmap& p);
     // Picture := Image.
     void commit() { picture_ = image_; }
-    // Replaces picture and image together (a history state, a loaded file).
-    void setPictureAndImage(const Bitmap& p);
 
     // The platform's surface flood fill (FLOODFILLSURFACE): every pixel of
     // colour `target` 4-connected to (x, y) takes FillColor. Nothing happens
