@@ -1,0 +1,43 @@
+// Picture decoding by content: icons and cursors, BMP, PNG, JPEG and GIF.
+//
+// Only the top-left corner of a picture is ever used (the editor places a
+// picture at the top-left of its 32 x 32 image and clips it), so a decoder
+// keeps just the rows and columns that land there and stops reading once they
+// are done where the format allows. Memory therefore stays small whatever the
+// picture's size; the natural size is still reported.
+//
+// Transparent pixels (an icon's mask, alpha below 128, a GIF's transparent
+// index) come back as TransparentColor.
+#pragma once
+
+#include "platform/error.h"
+#include "surface/bitmap.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+enum class PictureFormat { Unknown, Icon, Bmp, Png, Jpeg, Gif };
+
+// The format the bytes start like; Unknown when none.
+PictureFormat detectPictureFormat(std::span<const std::uint8_t> head);
+
+struct DecodedPicture {
+    int width = 0; // the picture's natural size
+    int height = 0;
+    Bitmap topLeft; // its top-left min(width, keep) x min(height, keep) pixels
+};
+
+inline constexpr int KeptSide = 32;
+
+// Decodes a picture held in memory. `name` names it in error texts
+// ("Error # 481 - Invalid picture: <name>: <fault>").
+std::optional<DecodedPicture> decodePicture(std::span<const std::uint8_t> bytes,
+                                            const std::string& name, KilnError& error,
+                                            int keep = KeptSide);
+
+// Reads and decodes a file (53 when it does not exist, 70/75/76 when it cannot
+// be read, 481 when it is no picture the editor reads).
+std::optional<DecodedPicture> decodePictureFile(const std::string& path, KilnError& error,
+                                                int keep = KeptSide);
