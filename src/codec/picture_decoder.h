@@ -8,6 +8,14 @@
 //
 // Transparent pixels (an icon's mask, alpha below 128, a GIF's transparent
 // index) come back as TransparentColor.
+//
+// Bounds: a picture wider or taller than MaxPictureSide, or with more than
+// MaxPicturePixels in all, is refused from its header, before anything of its
+// size is allocated, always with the same text: "the picture is too large (more
+// than 16384 pixels a side or 134217728 pixels in all)". Icon and cursor files
+// keep the icon reader's own bound (MaxIconDimension). Files are read through
+// the decoder's own reads, never whole, except icons, which are read whole up
+// to MaxIconFileBytes.
 #pragma once
 
 #include "platform/error.h"
@@ -20,8 +28,13 @@
 
 enum class PictureFormat { Unknown, Icon, Bmp, Png, Jpeg, Gif };
 
-// The format the bytes start like; Unknown when none.
+// The format the bytes start like; Unknown when none. The first 8 bytes
+// decide; fewer may do.
 PictureFormat detectPictureFormat(std::span<const std::uint8_t> head);
+
+inline constexpr std::int64_t MaxPictureSide = 16384;
+inline constexpr std::int64_t MaxPicturePixels = std::int64_t{1} << 27;
+inline constexpr std::uint64_t MaxIconFileBytes = 64u << 20;
 
 struct DecodedPicture {
     int width = 0; // the picture's natural size
@@ -32,12 +45,14 @@ struct DecodedPicture {
 inline constexpr int KeptSide = 32;
 
 // Decodes a picture held in memory. `name` names it in error texts
-// ("Error # 481 - Invalid picture: <name>: <fault>").
+// ("Error # 481 - Invalid picture: <name>: <fault>"). `keep` is at most
+// MaxPictureSide.
 std::optional<DecodedPicture> decodePicture(std::span<const std::uint8_t> bytes,
                                             const std::string& name, KilnError& error,
                                             int keep = KeptSide);
 
 // Reads and decodes a file (53 when it does not exist, 70/75/76 when it cannot
-// be read, 481 when it is no picture the editor reads).
+// be read, 57 when reading fails part-way, 481 when it is no picture the
+// editor reads).
 std::optional<DecodedPicture> decodePictureFile(const std::string& path, KilnError& error,
                                                 int keep = KeptSide);

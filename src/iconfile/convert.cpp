@@ -1,6 +1,6 @@
 #include "iconfile/convert.h"
 
-#include "iconfile/file_io.h"
+#include "codec/file_io.h"
 #include "import/picture_loader.h"
 
 #include <QString>

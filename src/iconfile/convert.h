@@ -2,7 +2,7 @@
 // it, written as the editor's Save As writes the chosen type.
 #pragma once
 
-#include "iconfile/icon_type.h"
+#include "codec/icon_type.h"
 #include "platform/error.h"
 
 #include <optional>

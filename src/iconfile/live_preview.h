@@ -9,7 +9,7 @@
 // every edit.
 #pragma once
 
-#include "iconfile/icon_format.h"
+#include "codec/icon_format.h"
 #include "surface/bitmap.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 #include "iconfile/read_back.h"
 
 #include "app/editor.h"
-#include "iconfile/file_io.h"
-#include "iconfile/icon_reader.h"
-#include "iconfile/icon_writer.h"
+#include "codec/file_io.h"
+#include "codec/icon_reader.h"
+#include "codec/icon_writer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // place from them in the plain 24-bit layout.
 #pragma once
 
-#include "iconfile/icon_format.h"
+#include "codec/icon_format.h"
 #include "platform/error.h"
 
 #include <optional>

@@ -2,11 +2,11 @@
 
 #include "app/editor.h"
 #include "app/lifecycle.h"
-#include "iconfile/file_io.h"
-#include "iconfile/icon_type.h"
-#include "iconfile/icon_writer.h"
+#include "codec/file_io.h"
+#include "codec/icon_writer.h"
 #include "iconfile/live_preview.h"
 #include "iconfile/read_back.h"
+#include "iconfile/save_filter.h"
 #include "image/paint_down.h"
 #include "import/picture_loader.h"
 #include "platform/settings.h"
@@ -43,6 +43,21 @@ void nameDocument(Editor& e, const std::string& path) {
     e.Caption = captionFor(path);
 }
 
+// What Save As changes as soon as the dialog returns, kept so that a write
+// that fails can put it back: the caption must not name a file that was never
+// written, nor "SaveDir" a folder that could not be written to.
+struct Naming {
+    std::string currentFile, caption, saveDir, saveIndex;
+};
+
+SaveOutcome failWrite(Editor& e, const Naming& before, const KilnError& error) {
+    e.CurrentFile = before.currentFile;
+    e.Caption = before.caption;
+    SaveSetting("SaveDir", before.saveDir);
+    SaveSetting("SaveIndex", before.saveIndex);
+    return fail(e, error);
+}
+
 // A cursor goes through the preview file and is then moved over the target,
 // which is replaced only once the moved file is whole.
 std::optional<KilnError> writeCursor(Editor& e, const std::string& path, const Bitmap& source) {
@@ -59,12 +74,13 @@ std::optional<KilnError> writeCursor(Editor& e, const std::string& path, const B
 
 } // namespace
 
-std::string DefaultSaveName(const std::string& caption) {
-    const std::size_t open = caption.rfind('[');
-    const std::size_t close = caption.rfind(']');
-    if (open == std::string::npos || close == std::string::npos || close < open)
+std::string DefaultSaveName(const std::string& currentFile, const std::string& caption) {
+    // Only a caption that names the document offers its name (after New it
+    // reads "[Untitled]" while CurrentFile still holds the last path). The
+    // name itself comes from CurrentFile: brackets in it are just characters.
+    if (currentFile.empty() || caption != captionFor(currentFile))
         return CreatedName;
-    const std::string text = lowerCase(caption.substr(open + 1, close - open - 1));
+    const std::string text = lowerCase(currentFile);
     const std::size_t dot = text.rfind('.');
     if (dot == std::string::npos)
         return CreatedName;
@@ -88,30 +104,32 @@ SaveOutcome mnuSave_Click(Editor& e) {
             request.initDir = saveDir;
         }
     }
-    request.fileName = DefaultSaveName(e.Caption);
+    request.fileName = DefaultSaveName(e.CurrentFile, e.Caption);
     request.filter = SaveFilter;
 
     const std::optional<FileChoice> choice = e.dialogs.saveFile(request);
     if (!choice)
         return SaveOutcome::Cancelled;
     const std::string& path = choice->path;
+    const Naming before{e.CurrentFile, e.Caption, saveDir, saveIndex};
     const std::size_t slash = path.rfind('/');
     SaveSetting("SaveDir", slash == std::string::npos ? "" : path.substr(0, slash + 1));
     SaveSetting("SaveIndex", std::to_string(choice->filterIndex));
     const std::optional<IconType> type = iconTypeForFilterIndex(choice->filterIndex);
     nameDocument(e, path);
     if (!type)
-        return fail(e, {5, "Invalid procedure call or argument: no file type " +
-                               std::to_string(choice->filterIndex)});
+        return failWrite(e, before,
+                         {5, "Invalid procedure call or argument: no file type " +
+                                 std::to_string(choice->filterIndex)});
 
     const Bitmap source = e.picReal.image();
     e.host.processEvents();
     if (*type == IconType::Cursor) {
         if (auto error = writeCursor(e, path, source))
-            return fail(e, *error);
+            return failWrite(e, before, *error);
         nameDocument(e, path);
     } else if (auto error = WriteIconFile(path, source, depthOf(*type))) {
-        return fail(e, *error);
+        return failWrite(e, before, *error);
     }
 
     e.picReal.setBackColor(TransparentColor);
@@ -132,8 +150,14 @@ SaveOutcome mnuSave_Click(Editor& e) {
     }
 
     PaintDown(e);
-    if (*type == IconType::Icon24)
-        ReadBackAndRewrite(e, path);
+    if (*type == IconType::Icon24) {
+        // The read-back is a step of the command: when it fails the command
+        // ends with its error and the image stays marked unsaved. Only the
+        // rewrite reports its own failures and lets the save complete.
+        if (auto error = ReadBack(e, path))
+            return fail(e, *error);
+        Rewrite24BitIcon(e, path);
+    }
     e.ImageModified = false;
     e.host.redraw();
     return SaveOutcome::Saved;

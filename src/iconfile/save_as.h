@@ -5,7 +5,9 @@
 // current document, writes the file (a cursor through the preview file, then
 // moved), loads the saved file back into the edit image so the editor shows
 // what was stored, repaints, and for a 24-bit icon runs the second pass.
-// Failures show "Error # <number> - <description>" and leave ImageModified set.
+// Failures show "Error # <number> - <description>" and leave ImageModified set;
+// a write that fails also puts CurrentFile, the caption, "SaveDir" and
+// "SaveIndex" back as they were, so none of them names a file never written.
 #pragma once
 
 #include <string>
@@ -22,6 +24,7 @@ SaveOutcome mnuSave_Click(Editor& e);
 // whatever the answer.
 void PromptSaveChanges(Editor& e);
 
-// The name the save dialog offers: the lower-case file name without folder
-// and extension of the document named in the caption, otherwise "Created".
-std::string DefaultSaveName(const std::string& caption);
+// The name the save dialog offers: the lower-case file name, without folder
+// and extension, of CurrentFile when the caption names it; otherwise
+// "Created".
+std::string DefaultSaveName(const std::string& currentFile, const std::string& caption);

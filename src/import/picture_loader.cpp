@@ -2,8 +2,8 @@
 
 #include "import/qimage_bitmap.h"
 
-#include "iconfile/file_io.h"
-#include "iconfile/icon_reader.h"
+#include "codec/file_io.h"
+#include "codec/icon_reader.h"
 #include "surface/surface.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "iconfile/file_io.h"
+#include "codec/file_io.h"
 #include "iconfile/icon_test_files.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "iconfile/colour_tables.h"
-#include "iconfile/icon_reader.h"
+#include "codec/colour_tables.h"
+#include "codec/icon_reader.h"
+#include "codec/icon_type.h"
+#include "codec/icon_writer.h"
 #include "iconfile/icon_test_files.h"
-#include "iconfile/icon_type.h"
-#include "iconfile/icon_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // a plain struct that a test changes one field of before laying the file out.
 #pragma once
 
-#include "iconfile/icon_format.h"
+#include "codec/icon_format.h"
 #include "surface/bitmap.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
-#include "iconfile/colour_tables.h"
+#include "codec/colour_tables.h"
+#include "codec/icon_writer.h"
 #include "iconfile/icon_test_files.h"
-#include "iconfile/icon_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "iconfile/icon_reader.h"
+#include "codec/icon_reader.h"
+#include "codec/icon_writer.h"
 #include "iconfile/icon_test_files.h"
-#include "iconfile/icon_writer.h"
 #include "iconfile/live_preview.h"
 #include "image/paint_down.h"
 #include "support/fakes.h"

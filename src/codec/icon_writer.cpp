@@ -1,7 +1,7 @@
-#include "iconfile/icon_writer.h"
+#include "codec/icon_writer.h"
 
-#include "iconfile/colour_tables.h"
-#include "iconfile/file_io.h"
+#include "codec/colour_tables.h"
+#include "codec/file_io.h"
 
 #include <array>
 

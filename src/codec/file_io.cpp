@@ -1,4 +1,4 @@
-#include "iconfile/file_io.h"
+#include "codec/file_io.h"
 
 #include <atomic>
 #include <cerrno>

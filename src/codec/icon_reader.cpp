@@ -1,6 +1,6 @@
-#include "iconfile/icon_reader.h"
+#include "codec/icon_reader.h"
 
-#include "iconfile/file_io.h"
+#include "codec/file_io.h"
 
 #include <QImage>
 

@@ -1,4 +1,4 @@
-#include "iconfile/icon_format.h"
+#include "codec/icon_format.h"
 
 void putDirectory(ByteWriter& w, const IconDirectory& d) {
     w.u16(d.reserved);

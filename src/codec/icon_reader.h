@@ -12,7 +12,7 @@
 // the fault; the reader never allocates more than a MaxDimension-square image.
 #pragma once
 
-#include "iconfile/icon_format.h"
+#include "codec/icon_format.h"
 #include "platform/error.h"
 #include "surface/bitmap.h"
 

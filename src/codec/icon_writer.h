@@ -23,7 +23,7 @@
 //     resource.
 #pragma once
 
-#include "iconfile/icon_format.h"
+#include "codec/icon_format.h"
 #include "platform/error.h"
 #include "surface/bitmap.h"
 

@@ -12,7 +12,7 @@
 //    shading.
 #pragma once
 
-#include "iconfile/icon_format.h"
+#include "codec/icon_format.h"
 #include "surface/colour.h"
 
 #include <array>

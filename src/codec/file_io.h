@@ -8,7 +8,7 @@
 // full disk or a failing drive leaves the old file as it was.
 #pragma once
 
-#include "iconfile/icon_format.h"
+#include "codec/icon_format.h"
 #include "platform/error.h"
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "iconfile/colour_tables.h"
+#include "codec/colour_tables.h"
 
 namespace {
 

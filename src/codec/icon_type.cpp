@@ -1,15 +1,9 @@
-#include "iconfile/icon_type.h"
+#include "codec/icon_type.h"
 
-#include "iconfile/icon_reader.h"
-#include "iconfile/icon_writer.h"
+#include "codec/icon_reader.h"
+#include "codec/icon_writer.h"
 
 #include <algorithm>
-
-std::optional<IconType> iconTypeForFilterIndex(int index) {
-    if (index < 1 || index > 5)
-        return std::nullopt;
-    return static_cast<IconType>(index);
-}
 
 int depthOf(IconType type) {
     switch (type) {
