@@ -9,7 +9,7 @@ case "$mode" in run|test) ;; *) echo "usage: scripts/setup.sh run|test"; exit 2 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xauth xdotool xclip clang-14 libclang-rt-14-dev
-          libspng-dev libjpeg62-turbo-dev libgif-dev)
+          libspng-dev libjpeg62-turbo-dev libgif-dev libwmf-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -38,7 +38,7 @@ if [ -f tests/fuzz/CMakeLists.txt ]; then
     # The fuzzers need clang's libFuzzer; they get a build of their own.
     CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DPIXELKILN_FUZZ=ON -DPIXELKILN_BENCHMARKS=OFF
-    cmake --build build-fuzz --target icon_reader_fuzz -j"$jobs"
+    cmake --build build-fuzz --target icon_reader_fuzz metafile_header_fuzz -j"$jobs"
     ctest --test-dir build-fuzz --output-on-failure -L fuzz
 fi
 # Every other test, last, so its summary closes the run.

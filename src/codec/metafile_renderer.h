@@ -1,0 +1,45 @@
+// Drawing metafiles. libwmf has a long record of memory-safety faults, so it
+// never runs in our process: the helper program kilnwmf (tools-cli/kilnwmf)
+// draws the file in a child process with limits on its address space, CPU
+// time and file output, and is killed when it takes longer than the time-out.
+// Its answer is checked to the byte; a child that crashes, hangs, or answers
+// anything else is a fault of the metafile and changes nothing.
+//
+// The helper is found beside the running program (or where the environment
+// variable PIXELKILN_KILNWMF points, for tests and unusual installs).
+#pragma once
+
+#include "codec/icon_format.h"
+#include "surface/bitmap.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct MetafileRenderLimits {
+    std::chrono::milliseconds timeout{5000};
+    unsigned cpuSeconds = 4;
+    std::uint64_t addressSpace = std::uint64_t{512} << 20;
+};
+
+struct MetafilePicture {
+    int width = 0; // the natural size (metafile.h)
+    int height = 0;
+    Bitmap topLeft; // its top-left min(width, keep) x min(height, keep) pixels
+};
+
+// Reads and draws a metafile. Pixels it does not draw come back as
+// TransparentColor. On a fault returns nullopt with the reason in `fault`.
+std::optional<MetafilePicture> decodeMetafile(ByteView bytes, int keep, std::string& fault,
+                                              const MetafileRenderLimits& limits = {});
+
+// The two drawings of the same pixels on white and on black (3 bytes a pixel)
+// as one picture: a pixel white on white and black on black was not drawn and
+// is TransparentColor; one that blends with the page (smoothed text edges) is
+// taken with its coverage, transparent below one half.
+Bitmap combineDrawings(const std::uint8_t* onWhite, const std::uint8_t* onBlack, int width,
+                       int height);
+
+// Where the helper is looked for.
+std::string metafileHelperPath();

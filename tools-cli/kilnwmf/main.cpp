@@ -1,0 +1,194 @@
+// kilnwmf: draws metafiles with libwmf for the editor, in a process of its
+// own, so that a fault of the library ends this process and not the editor.
+// The editor starts it with limits and a time-out; the protocol is in
+// codec/metafile_pipe.h. Not meant to be run by hand.
+#include "codec/metafile_pipe.h"
+
+#include <libwmf/api.h>
+#include <libwmf/gd.h>
+#include <libwmf/ipa.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+bool readExactly(int fd, unsigned char* out, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::read(fd, out, size);
+        if (n <= 0)
+            return false;
+        out += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool readStream(Bytes& stream) {
+    unsigned char length[4];
+    if (!readExactly(0, length, 4))
+        return false;
+    const std::uint32_t n =
+        static_cast<std::uint32_t>(length[0]) | static_cast<std::uint32_t>(length[1]) << 8 |
+        static_cast<std::uint32_t>(length[2]) << 16 | static_cast<std::uint32_t>(length[3]) << 24;
+    if (n > metafile_pipe::MaxStream)
+        return false;
+    stream.resize(n);
+    return readExactly(0, stream.data(), n);
+}
+
+bool writeAll(const unsigned char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(1, data, size);
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// libwmf's raster device leaves ellipses unfilled (it fills a chord from 0 to
+// 360 degrees, which is empty), so an ellipse goes to the device as a polygon.
+void drawEllipse(wmfAPI* api, wmfDrawArc_t* arc) {
+    auto* device = static_cast<wmfFunctionReference*>(api->function_reference);
+    const double cx = (arc->TL.x + arc->BR.x) / 2.0, cy = (arc->TL.y + arc->BR.y) / 2.0;
+    const double rx = std::fabs(arc->BR.x - arc->TL.x) / 2.0;
+    const double ry = std::fabs(arc->BR.y - arc->TL.y) / 2.0;
+    // About one corner every two pixels round the edge; device units are pixels.
+    const double around = M_PI * (rx + ry);
+    const int corners = around < 32 ? 16 : around > 1440 ? 720 : static_cast<int>(around / 2);
+    std::vector<wmfD_Coord> points(static_cast<std::size_t>(corners));
+    for (int i = 0; i < corners; ++i) {
+        const double a = 2 * M_PI * i / corners;
+        points[static_cast<std::size_t>(i)].x = static_cast<float>(cx + rx * std::cos(a));
+        points[static_cast<std::size_t>(i)].y = static_cast<float>(cy + ry * std::sin(a));
+    }
+    wmfPolyLine_t polygon{};
+    polygon.dc = arc->dc;
+    polygon.pt = points.data();
+    polygon.count = static_cast<U16>(corners);
+    device->draw_polygon(api, &polygon);
+}
+
+// Plays one stream onto a width x height page; appends its pixels as RGB.
+bool play(Bytes& stream, unsigned width, unsigned height, Bytes& rgb) {
+    wmfAPI* api = nullptr;
+    wmfAPI_Options options{};
+    options.function = wmf_gd_function;
+    if (wmf_api_create(&api, WMF_OPT_IGNORE_NONFATAL | WMF_OPT_FUNCTION, &options) != wmf_E_None)
+        return false;
+    bool ok = false;
+    auto* device = static_cast<wmfFunctionReference*>(api->function_reference);
+    device->draw_ellipse = drawEllipse;
+    wmf_gd_t* gd = WMF_GD_GetData(api);
+    gd->type = wmf_gd_image;
+    wmfD_Rect box{};
+    if (wmf_mem_open(api, stream.data(), static_cast<long>(stream.size())) == wmf_E_None &&
+        wmf_scan(api, 0, &box) == wmf_E_None) {
+        // The stream maps the picture one device unit to the pixel from (0, 0).
+        box.TL.x = 0;
+        box.TL.y = 0;
+        box.BR.x = static_cast<float>(width);
+        box.BR.y = static_cast<float>(height);
+        gd->bbox = box;
+        gd->width = width;
+        gd->height = height;
+        if (wmf_play(api, 0, &box) == wmf_E_None && gd->gd_image != nullptr) {
+            const int* pixels = wmf_gd_image_pixels(gd->gd_image);
+            if (pixels != nullptr) {
+                for (std::size_t i = 0; i < std::size_t{width} * height; ++i) {
+                    const auto p = static_cast<unsigned>(pixels[i]);
+                    rgb.push_back(static_cast<unsigned char>(p >> 16));
+                    rgb.push_back(static_cast<unsigned char>(p >> 8));
+                    rgb.push_back(static_cast<unsigned char>(p));
+                }
+                ok = true;
+            }
+        }
+        wmf_mem_close(api);
+    }
+    wmf_api_destroy(api);
+    return ok;
+}
+
+void put32(Bytes& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+
+// Misbehaviour on request, so the editor's handling of it can be tested.
+void actOnTestFault() {
+    const char* fault = std::getenv(metafile_pipe::FaultVariable);
+    if (fault == nullptr)
+        return;
+    const std::string f = fault;
+    if (f == "hang")
+        for (;;)
+            ::pause();
+    if (f == "crash")
+        std::abort();
+    if (f == "spin")
+        for (;;)
+            asm volatile("" ::: "memory");
+    if (f == "flood") {
+        static const unsigned char junk[4096] = {'K', 'W', 'M', 'F'};
+        while (writeAll(junk, sizeof junk)) {
+        }
+        std::exit(1);
+    }
+    if (f == "hog") {
+        // Asks for far more memory than the editor allows; carries on if it
+        // gets it, so only the limit makes the drawing fail.
+        void* p = std::malloc(std::size_t{768} << 20);
+        if (p == nullptr)
+            std::exit(6);
+        std::memset(p, 1, std::size_t{768} << 20);
+        std::free(p);
+    }
+    if (f == "file") {
+        std::FILE* out = std::tmpfile();
+        if (out != nullptr) {
+            std::fputs("written", out);
+            std::fflush(out);
+        }
+    }
+    if (f == "garbage") {
+        writeAll(reinterpret_cast<const unsigned char*>("KWMF\1\0\0\0\1\0\0\0abcdef"), 18);
+        std::exit(0);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "kilnwmf: started by the editor to draw metafiles\n");
+        return 2;
+    }
+    const int width = std::atoi(argv[1]), height = std::atoi(argv[2]);
+    if (width < 1 || height < 1 || width > metafile_pipe::MaxSide ||
+        height > metafile_pipe::MaxSide)
+        return 2;
+    actOnTestFault();
+
+    Bytes onWhite, onBlack;
+    if (!readStream(onWhite) || !readStream(onBlack))
+        return 3;
+    Bytes out;
+    out.reserve(metafile_pipe::outputSize(width, height));
+    out.insert(out.end(), metafile_pipe::Magic, metafile_pipe::Magic + 4);
+    put32(out, static_cast<std::uint32_t>(width));
+    put32(out, static_cast<std::uint32_t>(height));
+    const auto w = static_cast<unsigned>(width), h = static_cast<unsigned>(height);
+    if (!play(onWhite, w, h, out) || !play(onBlack, w, h, out))
+        return 4;
+    return writeAll(out.data(), out.size()) ? 0 : 5;
+}
