@@ -1,30 +1,26 @@
 #include "codec/icon_reader.h"
 
+#include "codec/byte_source.h"
+#include "codec/dib.h"
 #include "codec/file_io.h"
+#include "codec/kept_picture.h"
+#include "codec/picture_decoder.h"
+#include "codec/png_decoder.h"
 
-#include <QImage>
-
-#include <array>
+#include <algorithm>
 #include <cstdlib>
-#include <limits>
+#include <map>
 #include <vector>
 
 namespace {
 
-// A fault in the file; becomes the KilnError at the reader's top.
-struct Fault {
-    std::string what;
-};
-
 [[noreturn]] void fault(std::string what) {
-    throw Fault{std::move(what)};
+    decodeFault(std::move(what));
 }
 
 std::string str(std::uint64_t v) {
     return std::to_string(v);
 }
-
-constexpr std::array<std::uint8_t, 8> PngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 // What the directory and the image's own header say about one image.
 struct Entry {
@@ -36,10 +32,11 @@ struct Entry {
     int height = 0;
     int bitCount = 0;
     // Bitmap entries only
-    BitmapInfoHeader info;
+    dib::Header info;
     std::uint64_t tableEntries = 0;
     std::uint64_t colourAt = 0;
     std::uint64_t maskAt = 0;
+    std::string maskCutShort; // the fault, if the image turns out to need its mask
 };
 
 std::string imageName(const Entry& e) {
@@ -94,20 +91,26 @@ void inspectPng(Entry& e) {
 }
 
 void inspectBitmap(Entry& e) {
-    if (e.data.size() < BitmapInfoHeader::Size)
+    if (e.data.size() < dib::InfoHeaderSize)
         fault(imageName(e) + " is too short for its bitmap header (" + str(e.data.size()) +
               " bytes)");
-    ByteReader r(e.data);
-    e.info = getBitmapInfoHeader(r);
-    const BitmapInfoHeader& h = e.info;
-    if (h.size < BitmapInfoHeader::Size || h.size > e.data.size())
-        fault(imageName(e) + " has a bitmap header of unsupported size " + str(h.size));
+    const std::uint32_t size =
+        static_cast<std::uint32_t>(e.data[0]) | static_cast<std::uint32_t>(e.data[1]) << 8 |
+        static_cast<std::uint32_t>(e.data[2]) << 16 | static_cast<std::uint32_t>(e.data[3]) << 24;
+    if (size < dib::InfoHeaderSize || size > e.data.size())
+        fault(imageName(e) + " has a bitmap header of unsupported size " + str(size));
+    try {
+        e.info = dib::readHeader(ByteSource(e.data), 0);
+    } catch (const DecodeFault& f) {
+        fault(imageName(e) + ": " + f.what);
+    }
+    const dib::Header& h = e.info;
     if (h.height % 2 != 0 && h.height > 0)
         fault("the bitmap header height of " + imageName(e) + " (" + std::to_string(h.height) +
               ") is not twice the image height");
     checkDimensions(e, h.width, h.height / 2);
-    e.width = h.width;
-    e.height = h.height / 2;
+    e.width = static_cast<int>(h.width);
+    e.height = static_cast<int>(h.height / 2);
     const int bpp = h.bitCount;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)
         fault(imageName(e) + " has an unknown bit depth of " + std::to_string(bpp));
@@ -125,11 +128,9 @@ void inspectBitmap(Entry& e) {
         if (bpp < 8 && e.dir.colourCount > most)
             fault("the directory gives " + imageName(e) + " " + str(e.dir.colourCount) +
                   " colours; " + std::to_string(bpp) + " bits allow at most " + str(most));
-        e.tableEntries = h.clrUsed ? h.clrUsed : most;
-    } else {
-        // Above 8 bits the table is optional, and as long as colours used says.
-        e.tableEntries = h.clrUsed;
     }
+    // Above 8 bits the table is optional, and as long as colours used says.
+    e.tableEntries = dib::tableEntries(h);
     const std::uint64_t rows = static_cast<std::uint64_t>(e.height);
     e.colourAt = h.size + 4 * e.tableEntries;
     e.maskAt = e.colourAt + rowLength(static_cast<std::uint64_t>(e.width), bpp) * rows;
@@ -142,14 +143,14 @@ void inspectBitmap(Entry& e) {
         fault("the colour image of " + imageName(e) + " is cut short (" + str(e.maskAt) +
               " bytes needed, " + str(have) + " present)");
     if (end > have)
-        fault("the mask of " + imageName(e) + " is cut short (" + str(end) + " bytes needed, " +
-              str(have) + " present)");
+        e.maskCutShort = "the mask of " + imageName(e) + " is cut short (" + str(end) +
+                         " bytes needed, " + str(have) + " present)";
 }
 
-Entry inspect(ByteView file, ByteReader& dirReader, int number) {
+Entry inspect(ByteView file, const IconDirEntry& dir, int number) {
     Entry e;
     e.number = number;
-    e.dir = getDirEntry(dirReader);
+    e.dir = dir;
     const std::uint64_t offset = e.dir.imageOffset;
     const std::uint64_t size = e.dir.bytesInRes;
     if (size == 0)
@@ -158,8 +159,7 @@ Entry inspect(ByteView file, ByteReader& dirReader, int number) {
         fault(imageName(e) + " (offset " + str(offset) + ", " + str(size) +
               " bytes) runs past the end of the file (" + str(file.size()) + " bytes)");
     e.data = file.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(size));
-    e.png = e.data.size() >= PngSignature.size() &&
-            std::equal(PngSignature.begin(), PngSignature.end(), e.data.begin());
+    e.png = detectPictureFormat(e.data) == PictureFormat::Png;
     if (e.png)
         inspectPng(e);
     else
@@ -169,103 +169,53 @@ Entry inspect(ByteView file, ByteReader& dirReader, int number) {
 
 // The 32 x 32 image with the most colours; failing that, the one nearest to
 // 32 x 32 (then the one with more colours, then the first).
-const Entry& choose(const std::vector<Entry>& entries) {
-    const Entry* best = &entries.front();
+std::vector<Entry>::const_iterator choose(const std::vector<Entry>& entries) {
+    auto best = entries.begin();
     auto distance = [](const Entry& e) { return std::abs(e.width - 32) + std::abs(e.height - 32); };
-    for (const Entry& e : entries) {
-        const int d = distance(e), bd = distance(*best);
-        if (d < bd || (d == bd && e.bitCount > best->bitCount))
-            best = &e;
+    for (auto e = entries.begin(); e != entries.end(); ++e) {
+        const int d = distance(*e), bd = distance(*best);
+        if (d < bd || (d == bd && e->bitCount > best->bitCount))
+            best = e;
     }
-    return *best;
+    return best;
 }
 
-IconImage decodePng(const Entry& e) {
-    if (e.data.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        fault("the PNG data of " + imageName(e) + " is too long");
-    QImage img;
-    if (!img.loadFromData(e.data.data(), static_cast<int>(e.data.size()), "PNG") ||
-        img.width() != e.width || img.height() != e.height)
+IconImage decodePngEntry(const Entry& e) {
+    KeptPicture p = decodePng(ByteSource(e.data), MaxIconDimension, imageName(e));
+    if (p.width != e.width || p.height != e.height)
         fault("the PNG data of " + imageName(e) + " is damaged or cut short");
-    img = img.convertToFormat(QImage::Format_ARGB32);
     IconImage out;
     out.png = true;
     out.bitCount = 32;
-    out.colours = Bitmap(e.width, e.height, Black);
-    out.mask = Bitmap(e.width, e.height, Black);
-    for (int y = 0; y < e.height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < e.width; ++x) {
-            out.colours.at(x, y) = RGB(qRed(line[x]), qGreen(line[x]), qBlue(line[x]));
-            if (qAlpha(line[x]) < 128)
-                out.mask.at(x, y) = White;
-        }
-    }
+    out.colours = std::move(p.colours);
+    out.mask = std::move(p.mask);
     return out;
 }
 
-IconImage decodeBitmap(const Entry& e) {
-    const int w = e.width, h = e.height, bpp = e.bitCount;
+IconImage decodeBitmapEntry(const Entry& e) {
+    const ByteSource source(e.data);
+    dib::Header rows = e.info;
+    rows.height = e.height; // the colour rows alone, bottom-up
+    const std::vector<Colour> table = dib::readTable(source, rows.size, e.tableEntries, rows);
+    KeptPicture p = dib::decodeRows(source, e.colourAt, rows, table, MaxIconDimension,
+                                    {.strictIndices = true, .name = imageName(e)});
     IconImage out;
-    out.bitCount = bpp;
-    out.colours = Bitmap(w, h, Black);
-    out.mask = Bitmap(w, h, Black);
-
-    std::vector<Colour> table;
-    if (bpp <= 8) {
-        ByteReader r(e.data.subspan(e.info.size));
-        table.reserve(static_cast<std::size_t>(e.tableEntries));
-        for (std::uint64_t i = 0; i < e.tableEntries; ++i) {
-            const RgbQuad q = getRgbQuad(r);
-            table.push_back(RGB(q.red, q.green, q.blue));
-        }
-    }
-
-    const std::size_t stride = rowLength(static_cast<std::uint64_t>(w), bpp);
-    bool anyAlpha = false;
-    for (int row = 0; row < h; ++row) {
-        const int y = h - 1 - row;
-        const std::uint8_t* p = e.data.data() + e.colourAt + static_cast<std::size_t>(row) * stride;
-        for (int x = 0; x < w; ++x) {
-            Colour c = Black;
-            if (bpp <= 8) {
-                const int perByte = 8 / bpp;
-                const int shift = 8 - bpp * (x % perByte + 1);
-                const unsigned index = (p[x / perByte] >> shift) & ((1u << bpp) - 1);
-                if (index >= table.size())
-                    fault("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") of " +
-                          imageName(e) + " uses colour " + std::to_string(index) +
-                          " of a table of " + std::to_string(table.size()));
-                c = table[index];
-            } else {
-                const std::uint8_t* px = p + static_cast<std::size_t>(x) * (bpp / 8);
-                c = RGB(px[2], px[1], px[0]);
-                if (bpp == 32 && px[3] != 0)
-                    anyAlpha = true;
-            }
-            out.colours.at(x, y) = c;
-        }
-    }
-
-    if (anyAlpha) {
-        // An alpha channel rules; the AND mask is for readers without alpha.
-        for (int row = 0; row < h; ++row) {
-            const int y = h - 1 - row;
-            const std::uint8_t* p =
-                e.data.data() + e.colourAt + static_cast<std::size_t>(row) * stride;
-            for (int x = 0; x < w; ++x)
-                if (p[static_cast<std::size_t>(x) * 4 + 3] < 128)
-                    out.mask.at(x, y) = White;
-        }
+    out.bitCount = e.bitCount;
+    out.colours = std::move(p.colours);
+    out.mask = std::move(p.mask);
+    // An alpha channel rules; the AND mask is for readers without alpha.
+    if (p.alphaUsed)
         return out;
-    }
+    if (!e.maskCutShort.empty())
+        fault(e.maskCutShort);
+    const int w = e.width, h = e.height;
     const std::size_t maskStride = rowLength(static_cast<std::uint64_t>(w), 1);
     for (int row = 0; row < h; ++row) {
         const int y = h - 1 - row;
-        const std::uint8_t* p =
+        const std::uint8_t* m =
             e.data.data() + e.maskAt + static_cast<std::size_t>(row) * maskStride;
         for (int x = 0; x < w; ++x)
-            if (p[x / 8] & (0x80 >> (x % 8)))
+            if (m[x / 8] & (0x80 >> (x % 8)))
                 out.mask.at(x, y) = White;
     }
     return out;
@@ -284,12 +234,29 @@ IconImage read(ByteView file) {
     if (directoryEnd > file.size())
         fault("the image directory is cut short (" + str(directoryEnd) + " bytes needed, " +
               str(file.size()) + " present)");
-    std::vector<Entry> entries;
-    entries.reserve(d.count);
-    for (int i = 0; i < d.count; ++i)
-        entries.push_back(inspect(file, r, i + 1));
-    const Entry& chosen = choose(entries);
-    return chosen.png ? decodePng(chosen) : decodeBitmap(chosen);
+
+    // Images that fail are passed over while another remains; when none
+    // reads, the fault of the first one is the file's.
+    std::map<int, std::string> faults;
+    std::vector<Entry> usable;
+    for (int i = 0; i < d.count; ++i) {
+        const IconDirEntry dir = getDirEntry(r);
+        try {
+            usable.push_back(inspect(file, dir, i + 1));
+        } catch (const DecodeFault& f) {
+            faults.emplace(i + 1, f.what);
+        }
+    }
+    while (!usable.empty()) {
+        const auto chosen = choose(usable);
+        try {
+            return chosen->png ? decodePngEntry(*chosen) : decodeBitmapEntry(*chosen);
+        } catch (const DecodeFault& f) {
+            faults.emplace(chosen->number, f.what);
+        }
+        usable.erase(chosen);
+    }
+    fault(faults.begin()->second);
 }
 
 } // namespace
@@ -303,18 +270,13 @@ Bitmap IconImage::picture() const {
     return p;
 }
 
-bool looksLikeIconFile(ByteView bytes) {
-    return bytes.size() >= 4 && bytes[0] == 0 && bytes[1] == 0 &&
-           (bytes[2] == 1 || bytes[2] == 2) && bytes[3] == 0;
-}
-
 std::optional<IconImage> ReadIcon(ByteView bytes, const std::string& name, KilnError& error) {
     try {
         return read(bytes);
-    } catch (const Fault& f) {
+    } catch (const DecodeFault& f) {
         error = {error_code::InvalidPicture, "Invalid picture: " + name + ": " + f.what};
-        return std::nullopt;
     }
+    return std::nullopt;
 }
 
 std::optional<IconImage> ReadIconFile(const std::string& path, KilnError& error) {

@@ -4,12 +4,19 @@
 // Follows the published icon, cursor and bitmap rules: resource type 1 or 2;
 // 1, 4, 8, 24 and 32 bits per pixel; a colour table of the size the
 // colours-used count gives at every depth (which our own 24-bit first pass
-// needs); the AND mask; PNG-compressed entries through Qt's PNG reader. A file
-// with several images yields the 32 x 32 one with the most colours, otherwise
-// the one nearest to 32 x 32.
+// needs); the AND mask; PNG-compressed entries through the PNG decoder. The
+// bitmap entries are read by the same DIB code as .bmp files. A file with
+// several images yields the 32 x 32 one with the most colours, otherwise the
+// one nearest to 32 x 32.
+//
+// Tolerant where the system's own loader is: an image that is damaged is
+// passed over when the file holds another that reads, and a 32-bit image whose
+// alpha carries the transparency needs no AND mask, so a mask cut short or
+// left out is no fault there.
 //
 // Damaged input gives a KilnError (481, "Invalid picture") naming the file and
-// the fault; the reader never allocates more than a MaxDimension-square image.
+// the fault (that of the first image when none reads); the reader never
+// allocates more than a MaxIconDimension-square image.
 #pragma once
 
 #include "codec/icon_format.h"
@@ -37,10 +44,6 @@ struct IconImage {
 };
 
 constexpr int MaxIconDimension = 1024;
-
-// True when the bytes start like an icon or cursor file (reserved 0, type 1 or
-// 2): the picture loader then gives them to this reader.
-bool looksLikeIconFile(ByteView bytes);
 
 // Decodes the chosen image of an icon or cursor file held in memory. `name`
 // is the file's name for the error text.

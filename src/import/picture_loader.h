@@ -1,9 +1,10 @@
-// The picture loader: reads a picture file into a bitmap at the picture's
-// natural size, deciding the format by the file's content, not its name.
-// Icons and cursors (.ico, .cur) go through our own reader (iconfile/), which
-// chooses among several images; .bmp, .png, .gif (first frame) and .jpg go
-// through Qt's image readers. Transparent pixels (icon mask, alpha below 128)
-// come back as TransparentColor.
+// The picture loader: reads a picture file by its content, not its name, for
+// the editor, which shows a picture at the top-left of its 32 x 32 image at
+// its natural size and clips it. The decoding is the codec library's
+// (codec/picture_decoder.h): icons and cursors (the reader chooses among
+// several images), .bmp, .png, .gif (first frame) and .jpg. Transparent pixels
+// (icon mask, alpha below 128, a GIF's transparent index) come back as
+// TransparentColor.
 //
 // Errors: 53 when the file does not exist, 70/75/76 when it cannot be read,
 // 481 "Invalid picture" naming the file and the fault otherwise.
@@ -15,6 +16,8 @@
 #include <optional>
 #include <string>
 
+// The picture's top-left corner: at most 32 x 32 pixels, fewer when the
+// picture is smaller. Only that corner is ever decoded and held.
 std::optional<Bitmap> LoadPicture(const std::string& path, KilnError& error);
 
 // A picture as the edit image shows it: 32 x 32 of TransparentColor with the

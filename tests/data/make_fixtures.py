@@ -9,6 +9,7 @@ diagonal in the red one. Larger and smaller pictures repeat it as noted.
 """
 import struct
 import subprocess
+import zlib
 from PIL import Image
 
 RED, BLUE, WHITE, BLACK = (255, 0, 0, 255), (0, 0, 255, 255), (255, 255, 255, 255), (0, 0, 0, 255)
@@ -62,6 +63,12 @@ def main():
                     "valid/magick_three_sizes.ico"], check=True)
 
     make_invalid()
+    make_bmp_variants()
+    make_png_variants()
+    make_jpeg_variants()
+    make_gif_variants()
+    make_icon_tolerance()
+    make_invalid_pictures()
 
 
 def patched(src, dst, changes):
@@ -77,13 +84,292 @@ def make_invalid():
     open("invalid/truncated_mask.ico", "wb").write(data[:4200])
     open("invalid/zero_images.ico", "wb").write(struct.pack("<HHH", 0, 1, 0))
     open("invalid/not_a_picture.ico", "wb").write(b"This is plain text, not an icon.\n")
-    # Second entry (the 32 x 32 PNG) declared at half its length.
-    entry2_size = struct.unpack_from("<I", open("valid/pillow_png_entries.ico", "rb").read(), 6 + 16 + 8)[0]
-    patched("valid/pillow_png_entries.ico", "invalid/png_entry_short.ico",
+    # Second entry (the 32 x 32 PNG) declared at half its length: the 16 x 16
+    # one is shown in its place. With both halved nothing is left to show.
+    entries = open("valid/pillow_png_entries.ico", "rb").read()
+    entry1_size = struct.unpack_from("<I", entries, 6 + 8)[0]
+    entry2_size = struct.unpack_from("<I", entries, 6 + 16 + 8)[0]
+    patched("valid/pillow_png_entries.ico", "valid/png_entry_short.ico",
             [(6 + 16 + 8, "<I", entry2_size // 2)])
+    patched("valid/pillow_png_entries.ico", "invalid/png_entries_short.ico",
+            [(6 + 8, "<I", entry1_size // 2), (6 + 16 + 8, "<I", entry2_size // 2)])
     patched("valid/magick_palette.ico", "invalid/offset_overflow.ico", [(18, "<I", 0xFFFFFFF0)])
     patched("valid/magick_palette.ico", "invalid/huge_width.ico", [(26, "<i", 0x7FFFFFFF)])
     patched("valid/magick_palette.ico", "invalid/colours_used_too_many.ico", [(54, "<I", 17)])
+
+
+def duo(w=32, h=32):
+    """Two colours for the 1-bit bitmap: blue where the pattern is blue or black, red elsewhere."""
+    img = Image.new("RGB", (w, h))
+    p = pattern(w, h)
+    for y in range(h):
+        for x in range(w):
+            c = p.getpixel((x, y))
+            img.putpixel((x, y), (0, 0, 255) if c in (BLUE, BLACK) else (255, 0, 0))
+    return img
+
+
+def greys(w=32, h=32):
+    """Grey quadrants: 64 with a black diagonal, 128 / 255, 192."""
+    img = Image.new("L", (w, h))
+    for y in range(h):
+        for x in range(w):
+            qx, qy = (x // 16) % 2, (y // 16) % 2
+            if qx == 0 and qy == 0:
+                v = 0 if x % 16 == y % 16 else 64
+            elif qy == 0:
+                v = 128
+            else:
+                v = 255 if qx == 0 else 192
+            img.putpixel((x, y), v)
+    return img
+
+
+def magick_rgba(path):
+    """The picture as ImageMagick decodes it: a list of rows of (r, g, b, a)."""
+    out = subprocess.run([MAGICK, path, "-depth", "8", "rgba:-"], check=True,
+                         capture_output=True).stdout
+    w, h = Image.open(path).size
+    return [[tuple(out[(y * w + x) * 4:(y * w + x) * 4 + 4]) for x in range(w)] for y in range(h)]
+
+
+def check_opaque_pixels(path, expected):
+    """Our hand-made files must decode, in ImageMagick, to the pixels we meant;
+    pixels we meant to be transparent are left out (readers differ there)."""
+    got = magick_rgba(path)
+    for y, row in enumerate(got):
+        for x, px in enumerate(row):
+            want = expected.getpixel((x, y))
+            if len(want) == 4 and want[3] == 0:
+                continue
+            assert px[:3] == want[:3], (path, x, y, px, want)
+
+
+def bmp_file(info, table, pixels):
+    """A BMP file: file header, then the given header, table and pixel bytes."""
+    off = 14 + len(info) + len(table)
+    head = struct.pack("<2sIHHI", b"BM", off + len(pixels), 0, 0, off)
+    return head + info + table + pixels
+
+
+def info_header(w, h, bpp, compression, image_size, colours):
+    return struct.pack("<IiiHHIIiiII", 40, w, h, 1, bpp, compression, image_size, 2835, 2835,
+                       colours, colours)
+
+
+RLE_TABLE = [RED, BLACK, BLUE, WHITE]  # index order of the run-length fixtures
+
+
+def rle4_pattern():
+    """The pattern run-length coded at 4 bits by hand: encoded runs, literal runs
+    of odd and even length (padded to 16 bits), a delta over the transparent
+    quadrant, ends of line, and an end of bitmap without a last end of line."""
+    p = pattern()
+    index = {c: i for i, c in enumerate(RLE_TABLE)}
+    out = bytearray()
+    for r in range(32):
+        y = 31 - r
+        row = [index.get(p.getpixel((x, y)), 3) for x in range(32)]
+        if y >= 16:
+            out += bytes([16, 0x33])            # 16 white
+            if r == 0:
+                out += bytes([0, 2, 16, 0])     # delta: on to the end of the row
+            out += bytes([0, 0])                # end of line
+            continue
+        left = row[:16]
+        if y % 2:
+            n = 13                               # literal of 13: 7 bytes, padded to 8
+            packed = bytearray()
+            for i in range(0, n, 2):
+                hi = left[i]
+                lo = left[i + 1] if i + 1 < n else 0
+                packed.append(hi << 4 | lo)
+            if len(packed) % 2:
+                packed.append(0)
+            out += bytes([0, n]) + packed
+            rest = left[n:]
+        else:
+            rest = left
+        x = 0
+        while x < len(rest):                     # encoded runs of one colour
+            run = 1
+            while x + run < len(rest) and rest[x + run] == rest[x]:
+                run += 1
+            out += bytes([run, rest[x] << 4 | rest[x]])
+            x += run
+        out += bytes([16, 0x22])                 # 16 blue
+        if r != 31:
+            out += bytes([0, 0])
+    out += bytes([0, 1])                         # end of bitmap
+    table = b"".join(bytes([c[2], c[1], c[0], 0]) for c in RLE_TABLE)
+    return bmp_file(info_header(32, 32, 4, 2, len(out), 4), table, bytes(out))
+
+
+def make_bmp_variants():
+    p = pattern()
+    flat = opaque(p)
+    # ImageMagick: 1 and 4 bits with a palette, run-length RLE8, 16 bits with
+    # bit fields (565, 555, and 4444 with an alpha mask), 32 bits with an alpha
+    # mask, and the OS/2 core header (BMP2) with its 3-byte palette.
+    magick = [
+        ([], duo(), ["-type", "Palette", "BMP3:valid/bmp_1bit.bmp"]),
+        ([], flat, ["-type", "Palette", "BMP3:valid/bmp_4bit.bmp"]),
+        ([], flat, ["-type", "Palette", "-compress", "RLE", "BMP3:valid/bmp_rle8.bmp"]),
+        ([], flat, ["-define", "bmp:subtype=RGB565", "BMP:valid/bmp_16bit_565.bmp"]),
+        ([], flat, ["-define", "bmp:subtype=RGB555", "BMP:valid/bmp_16bit_555.bmp"]),
+        ([], p, ["-define", "bmp:subtype=ARGB4444", "BMP:valid/bmp_16bit_4444_alpha.bmp"]),
+        ([], p, ["BMP:valid/bmp_32bit_alpha.bmp"]),
+        ([], flat, ["-type", "Palette", "BMP2:valid/bmp_os2_4bit.bmp"]),
+    ]
+    for _, src, args in magick:
+        src.save("/tmp/fixture_source.png")
+        subprocess.run([MAGICK, "/tmp/fixture_source.png"] + args, check=True)
+    # Pillow: 8 bits with a palette.
+    flat.convert("P", palette=Image.ADAPTIVE, colors=8).save("valid/bmp_8bit.bmp")
+    # Top-down rows: Pillow's 24-bit file with its rows turned over and a
+    # negative height.
+    data = bytearray(open("valid/pattern.bmp", "rb").read())
+    off = struct.unpack_from("<I", data, 10)[0]
+    rows = [data[off + i * 96: off + (i + 1) * 96] for i in range(32)]
+    data[off:] = b"".join(reversed(rows))
+    struct.pack_into("<i", data, 22, -32)
+    open("valid/bmp_topdown.bmp", "wb").write(bytes(data))
+    check_opaque_pixels("valid/bmp_topdown.bmp", flat.convert("RGBA"))
+    # Bit fields after a 40-byte header: ImageMagick's 565 file with its
+    # 124-byte header cut to 40 bytes followed by the three masks.
+    data = open("valid/bmp_16bit_565.bmp", "rb").read()
+    off = struct.unpack_from("<I", data, 10)[0]
+    masks = data[14 + 40:14 + 52]
+    info = bytearray(data[14:14 + 40])
+    struct.pack_into("<I", info, 0, 40)
+    open("valid/bmp_bitfields_v3.bmp", "wb").write(bmp_file(bytes(info), masks, data[off:]))
+    check_opaque_pixels("valid/bmp_bitfields_v3.bmp", flat.convert("RGBA"))
+    # Run-length RLE4, coded here by hand and checked against ImageMagick.
+    open("valid/bmp_rle4.bmp", "wb").write(rle4_pattern())
+    check_opaque_pixels("valid/bmp_rle4.bmp", p)
+
+
+def make_png_variants():
+    p = pattern()
+    # Pillow: a palette with a transparent index (tRNS), grey at 8 and 16
+    # bits, grey with a transparent grey level (tRNS).
+    keyed = _keyed(p)
+    keyed.save("valid/png_palette.png", transparency=keyed.getpixel((31, 31)))
+    g = greys()
+    g.save("valid/png_grey.png")
+    g.convert("I").point(lambda v: v * 257).save("valid/png_grey16.png")
+    g.save("valid/png_grey_trns.png", transparency=192)
+    # ImageMagick: 16 bits a sample with alpha, and Adam7 interlacing on a
+    # picture larger than the kept corner.
+    subprocess.run([MAGICK, "valid/pattern.png", "-depth", "16", "PNG64:valid/png_rgba16.png"],
+                   check=True)
+    pattern(48, 40).save("/tmp/fixture_source.png")
+    subprocess.run([MAGICK, "/tmp/fixture_source.png", "-interlace", "PNG",
+                    "PNG32:valid/png_interlaced_48x40.png"], check=True)
+
+
+def _keyed(p):
+    """The pattern with a palette, its transparent quadrant a green of its own."""
+    back = Image.new("RGBA", p.size, (0, 255, 0, 255))
+    return Image.alpha_composite(back, p).convert("RGB").convert("P", palette=Image.ADAPTIVE,
+                                                                 colors=8)
+
+
+def make_jpeg_variants():
+    flat = opaque(pattern())
+    flat.save("valid/jpeg_progressive.jpg", quality=95, progressive=True)
+    greys().save("valid/jpeg_grey.jpg", quality=95)
+    flat.convert("CMYK").save("valid/jpeg_cmyk.jpg", quality=95)
+    # Taller than the kept rows, progressive and baseline, with 4:2:0 chroma:
+    # the kept rows must equal those of a whole decode.
+    tall = opaque(pattern(100, 120))
+    tall.save("valid/jpeg_progressive_100x120.jpg", quality=90, progressive=True, subsampling=2)
+    tall.save("valid/jpeg_baseline_100x120.jpg", quality=90, subsampling=2)
+
+
+def make_gif_variants():
+    p = pattern()
+    # ImageMagick: the pattern as the only frame at (6, 3) on a 48 x 40 screen.
+    subprocess.run([MAGICK, "valid/pattern.png", "-repage", "48x40+6+3",
+                    "valid/gif_offset.gif"], check=True)
+    # Pillow: two frames; only the first one is shown.
+    second = Image.new("RGBA", (32, 32), (0, 255, 0, 255))
+    p.save("valid/gif_two_frames.gif", save_all=True, append_images=[second], interlace=False)
+    # The colour table moved from the screen (global) to the frame (local).
+    data = bytearray(open("valid/gif_two_frames.gif", "rb").read())
+    flags = data[10]
+    assert flags & 0x80
+    size = 3 * (2 << (flags & 7))
+    table = data[13:13 + size]
+    rest = data[13 + size:]
+    at = rest.index(b",")  # the first image descriptor
+    frame = rest[:at + 10]
+    frame[at + 9] = 0x80 | (flags & 7)
+    local = bytes(data[:10]) + bytes([flags & 0x70]) + bytes(data[11:13]) + frame + table
+    open("valid/gif_local_table.gif", "wb").write(local + rest[at + 10:])
+    check_opaque_pixels("valid/gif_local_table.gif", p)
+
+
+def make_icon_tolerance():
+    # Two 32-bit entries (32 and 16 pixels) whose AND masks are left out, as
+    # in favicons from the web: the directory's sizes do not count them.
+    subprocess.run([MAGICK, "valid/pattern.png", "-define", "icon:auto-resize=32,16",
+                    "/tmp/fixture_two.ico"], check=True)
+    data = open("/tmp/fixture_two.ico", "rb").read()
+    count = struct.unpack_from("<H", data, 4)[0]
+    out_images = []
+    entries = []
+    for i in range(count):
+        w, h, colours, res, planes, bpp, size, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * i)
+        side = w or 256
+        image = data[offset:offset + 40 + side * side * 4]
+        entries.append([w, h, colours, res, planes, bpp, len(image)])
+        out_images.append(image)
+    offset = 6 + 16 * count
+    out = bytearray(struct.pack("<HHH", 0, 1, count))
+    for e, image in zip(entries, out_images):
+        out += struct.pack("<BBBBHHII", *e, offset)
+        offset += len(image)
+    for image in out_images:
+        out += image
+    open("valid/favicon_masks_left_out.ico", "wb").write(bytes(out))
+    # A good 16 x 16 entry after a damaged 32 x 32 one (bit depth 7).
+    data = bytearray(open("valid/magick_three_sizes.ico", "rb").read())
+    for i in range(3):
+        w, offset = data[6 + 16 * i], struct.unpack_from("<I", data, 6 + 16 * i + 12)[0]
+        if w == 32:
+            struct.pack_into("<H", data, offset + 14, 7)
+    open("valid/icon_one_entry_damaged.ico", "wb").write(bytes(data))
+
+
+def make_invalid_pictures():
+    bmp = open("valid/pattern.bmp", "rb").read()
+    open("invalid/bmp_rows_cut_short.bmp", "wb").write(bmp[:2000])
+    patched("valid/pattern.bmp", "invalid/bmp_huge_width.bmp", [(18, "<i", 100000)])
+    patched("valid/pattern.bmp", "invalid/bmp_depth_7.bmp", [(28, "<H", 7)])
+    patched("valid/pattern.bmp", "invalid/bmp_header_size_99.bmp", [(14, "<I", 99)])
+    rle = open("valid/bmp_rle8.bmp", "rb").read()
+    open("invalid/bmp_rle8_cut_short.bmp", "wb").write(rle[:len(rle) - 200])
+    png = open("valid/pattern.png", "rb").read()
+    open("invalid/png_cut_in_data.png", "wb").write(png[:90])
+    huge = bytearray(png)
+    struct.pack_into(">II", huge, 16, 20000, 20000)
+    struct.pack_into(">I", huge, 29, zlib.crc32(bytes(huge[12:29])))
+    open("invalid/png_huge.png", "wb").write(bytes(huge))
+    bad_crc = bytearray(png)
+    bad_crc[29] ^= 0xFF
+    open("invalid/png_bad_crc.png", "wb").write(bytes(bad_crc))
+    jpg = open("valid/pattern.jpg", "rb").read()
+    sof = jpg.index(b"\xff\xc0")
+    open("invalid/jpeg_cut_before_frame.jpg", "wb").write(jpg[:sof])
+    huge = bytearray(jpg)
+    struct.pack_into(">HH", huge, sof + 5, 60000, 60000)
+    open("invalid/jpeg_huge.jpg", "wb").write(bytes(huge))
+    gif = open("valid/pattern.gif", "rb").read()
+    open("invalid/gif_cut_in_data.gif", "wb").write(gif[:120])
+    open("invalid/gif_no_image.gif", "wb").write(gif[:13 + 3 * (2 << (gif[10] & 7))] + b";")
+    patched("valid/pattern.gif", "invalid/gif_huge.gif", [(6, "<H", 30000), (8, "<H", 30000)])
+    open("invalid/empty.png", "wb").write(b"")
 
 
 if __name__ == "__main__":

@@ -418,13 +418,22 @@ const BadCase BadCases[] = {
          });
      },
      "the PNG data of image 1 is damaged or cut short"},
-    {"SecondImageBroken",
+    {"EveryImageBrokenNamesTheFirstFault",
      [] {
          File f = sizes({{32, 24}, {16, 4}});
+         f.images[0].info.compression = 1;
          f.images[1].info.bitCount = 7;
          return f.bytes();
      },
-     "image 2 has an unknown bit depth of 7"},
+     "image 1 is compressed (method 1)"},
+    {"ThirtyTwoBitsWithoutAlphaNeedTheirMask",
+     [] {
+         Image i = bitmapImage(
+             32, 32, 32, [](int x, int y) { return RGB(x, y, 1) + 0u; }, diagonal);
+         i.mask.resize(100);
+         return oneImage(i).bytes();
+     },
+     "the mask of image 1 is cut short (4264 bytes needed, 4236 present)"},
 };
 
 class ReadBad : public ::testing::TestWithParam<BadCase> {};
@@ -446,6 +455,60 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadBad, ::testing::ValuesIn(BadCases),
 TEST(ReadBad, TheGoodFileTheRowsStartFromIsRead) {
     KilnError error;
     EXPECT_TRUE(ReadIcon(goodBytes(), "good.ico", error)) << error.message();
+}
+
+// A bad image is passed over while the file holds one that reads.
+TEST(ReadTolerant, ADamagedImageIsPassedOverForAGoodOne) {
+    const struct {
+        const char* name;
+        std::function<void(File&)> damage;
+    } rows[] = {
+        {"unknown bit depth", [](File& f) { f.images[1].info.bitCount = 7; }},
+        {"runs past the end", [](File& f) { f.images[1].imageOffset = 0xFFFFFF00u; }},
+        {"pixel beyond its table",
+         [](File& f) {
+             f.images[1] = bitmapImage(
+                 32, 32, 4, [](int, int) { return 9u; }, none, Four);
+         }},
+        {"damaged PNG",
+         [](File& f) {
+             f.images[1] = pngImage(argbPicture(32, 32));
+             f.images[1].png.resize(60);
+         }},
+    };
+    for (const auto& r : rows) {
+        // The damaged 32 x 32 image would be chosen; the 16 x 16 one is shown.
+        File f = sizes({{16, 24}, {32, 24}});
+        r.damage(f);
+        KilnError error;
+        const auto img = ReadIcon(f.bytes(), "t.ico", error);
+        ASSERT_TRUE(img) << r.name << ": " << error.message();
+        EXPECT_EQ(img->width(), 16) << r.name;
+        EXPECT_EQ(img->colours.at(0, 0), RGB(16, 24, 0)) << r.name;
+    }
+}
+
+// Favicons often leave the AND mask out of 32-bit images: the alpha carries
+// the transparency, so the mask is not needed.
+TEST(ReadTolerant, ThirtyTwoBitImagesWithAlphaNeedNoMask) {
+    File f;
+    for (int side : {32, 16}) {
+        Image i = bitmapImage(
+            side, side, 32,
+            [](int x, int y) {
+                return static_cast<std::uint32_t>(RGB(x, y, 1)) | (x < 8 ? 0u : 0xFFu << 24);
+            },
+            none);
+        i.bytesInRes = static_cast<std::uint32_t>(40 + side * side * 4);
+        i.mask.clear();
+        f.images.push_back(i);
+    }
+    f.directory.count = 2;
+    KilnError error;
+    const auto img = ReadIcon(f.bytes(), "favicon.ico", error);
+    ASSERT_TRUE(img) << error.message();
+    expectImage(
+        *img, 32, 32, [](int x, int y) { return RGB(x, y, 1); }, [](int x, int) { return x < 8; });
 }
 
 // A picture whose colours every depth holds exactly, with transparent pixels.

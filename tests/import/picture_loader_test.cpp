@@ -1,5 +1,7 @@
 #include "import/picture_loader.h"
 
+#include "codec/picture_decoder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -80,9 +82,15 @@ TEST(PlaceInEditImage, PictureSitsAtTheTopLeftClippedToThirtyTwo) {
                 {"pattern_16x16.bmp", 16, 16},
                 {"pattern_100x20.bmp", 100, 20}};
     for (const auto& r : rows) {
+        KilnError error;
+        const auto natural = decodePictureFile(Valid + r.file, error);
+        ASSERT_TRUE(natural) << error.message();
+        ASSERT_EQ(natural->width, r.w) << r.file;
+        ASSERT_EQ(natural->height, r.h) << r.file;
+        // The loader holds only the corner that lands in the image.
         const Bitmap picture = load(Valid + r.file);
-        ASSERT_EQ(picture.width(), r.w) << r.file;
-        ASSERT_EQ(picture.height(), r.h) << r.file;
+        ASSERT_EQ(picture.width(), std::min(r.w, 32)) << r.file;
+        ASSERT_EQ(picture.height(), std::min(r.h, 32)) << r.file;
         const Bitmap placed = PlaceInEditImage(picture);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {

@@ -1,0 +1,44 @@
+#include "codec/bmp_decoder.h"
+
+#include "codec/dib.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::uint64_t FileHeaderSize = 14;
+
+std::uint64_t offBits(const ByteSource& source) {
+    std::array<std::uint8_t, FileHeaderSize> b{};
+    if (source.read(0, b) != b.size())
+        decodeFault("the file header is cut short");
+    if (b[0] != 'B' || b[1] != 'M')
+        decodeFault("not a BMP file");
+    return static_cast<std::uint64_t>(b[10]) | static_cast<std::uint64_t>(b[11]) << 8 |
+           static_cast<std::uint64_t>(b[12]) << 16 | static_cast<std::uint64_t>(b[13]) << 24;
+}
+
+} // namespace
+
+KeptPicture decodeBmp(const ByteSource& source, int keep) {
+    const std::uint64_t declaredPixels = offBits(source);
+    const dib::Header h = dib::readHeader(source, FileHeaderSize);
+    if (h.width <= 0 || h.height == 0)
+        decodeFault("the bitmap has an impossible size of " + std::to_string(h.width) + " x " +
+                    std::to_string(h.height));
+    checkPictureSize(h.width, h.rows());
+
+    const std::uint64_t tableAt = FileHeaderSize + h.tableOffset();
+    std::uint64_t entries = h.bitCount <= 8 ? dib::tableEntries(h) : 0;
+    const std::uint64_t entryBytes = static_cast<std::uint64_t>(h.entryBytes());
+    std::uint64_t pixelsAt = tableAt + entries * entryBytes;
+    if (declaredPixels >= tableAt) {
+        if (declaredPixels < pixelsAt)
+            entries = (declaredPixels - tableAt) / entryBytes;
+        pixelsAt = declaredPixels;
+    }
+    if (tableAt + entries * entryBytes > source.size())
+        decodeFault("the colour table (" + std::to_string(entries) + " entries) is cut short");
+    const std::vector<Colour> table = dib::readTable(source, tableAt, entries, h);
+    return dib::decodeRows(source, pixelsAt, h, table, keep, {});
+}

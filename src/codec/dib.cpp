@@ -1,0 +1,339 @@
+#include "codec/dib.h"
+
+#include "codec/icon_format.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace dib {
+
+namespace {
+
+std::uint32_t le16(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8;
+}
+
+std::uint32_t le32(const std::uint8_t* p) {
+    return le16(p) | le16(p + 2) << 16;
+}
+
+std::string subject(const RowOptions& o) {
+    return o.name.empty() ? "the bitmap" : o.name;
+}
+
+std::string str(std::uint64_t v) {
+    return std::to_string(v);
+}
+
+// One colour channel of a packed pixel, scaled to 0..255.
+struct Channel {
+    std::uint32_t mask = 0;
+    int shift = 0;
+    int bits = 0;
+
+    explicit Channel(std::uint32_t m) : mask(m) {
+        if (m == 0)
+            return;
+        shift = std::countr_zero(m);
+        bits = std::bit_width(m >> shift);
+    }
+    int operator()(std::uint32_t v) const {
+        if (bits == 0)
+            return 0;
+        const std::uint32_t value = (v & mask) >> shift;
+        if (bits >= 8)
+            return static_cast<int>(value >> (bits - 8));
+        return static_cast<int>(value * 255u / ((1u << bits) - 1u));
+    }
+};
+
+struct PixelLayout {
+    Channel red{0}, green{0}, blue{0}, alpha{0};
+};
+
+PixelLayout layoutFor(const Header& h) {
+    PixelLayout l;
+    std::array<std::uint32_t, 4> m{};
+    const bool fields = h.compression == Bitfields || h.compression == AlphaBitfields;
+    if (fields)
+        m = h.masks;
+    if (m[0] == 0 && m[1] == 0 && m[2] == 0) {
+        // No masks, or empty ones: the depth's usual layout.
+        if (h.bitCount == 16)
+            m = {0x7C00, 0x03E0, 0x001F, fields ? m[3] : 0};
+        else
+            m = {0xFF0000, 0xFF00, 0xFF, fields ? m[3] : 0xFF000000u};
+    }
+    const std::uint32_t pixelBits = h.bitCount == 16 ? 0xFFFFu : 0xFFFFFFFFu;
+    l.red = Channel(m[0] & pixelBits);
+    l.green = Channel(m[1] & pixelBits);
+    l.blue = Channel(m[2] & pixelBits);
+    l.alpha = Channel(m[3] & pixelBits);
+    return l;
+}
+
+void checkFormat(const Header& h, const RowOptions& o) {
+    const int bpp = h.bitCount;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+        decodeFault(subject(o) + " has an unknown bit depth of " + std::to_string(bpp));
+    if (h.width <= 0 || h.height == 0)
+        decodeFault(subject(o) + " has an impossible size of " + std::to_string(h.width) + " x " +
+                    std::to_string(h.height));
+    const std::uint32_t c = h.compression;
+    if (h.os2 && c > Rle4)
+        decodeFault(subject(o) + " is compressed with OS/2 method " + str(c) +
+                    ", which the editor does not read");
+    switch (c) {
+    case Rgb:
+        return;
+    case Rle8:
+    case Rle4:
+        if (bpp != (c == Rle8 ? 8 : 4))
+            decodeFault(subject(o) + " is run-length coded for " + (c == Rle8 ? "8" : "4") +
+                        " bits per pixel but has " + std::to_string(bpp));
+        if (h.topDown())
+            decodeFault(subject(o) + " has run-length coded rows stored top-down");
+        return;
+    case Bitfields:
+    case AlphaBitfields:
+        if (bpp != 16 && bpp != 32)
+            decodeFault(subject(o) + " has bit-field masks at " + std::to_string(bpp) +
+                        " bits per pixel");
+        return;
+    default:
+        decodeFault(subject(o) + " is compressed (method " + str(c) +
+                    "), which the editor does not read");
+    }
+}
+
+Colour tableColour(std::span<const Colour> table, unsigned index, std::int64_t x, std::int64_t y,
+                   const RowOptions& o) {
+    if (index < table.size())
+        return table[index];
+    if (o.strictIndices)
+        decodeFault("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")" +
+                    (o.name.empty() ? "" : " of " + o.name) + " uses colour " +
+                    std::to_string(index) + " of a table of " + std::to_string(table.size()));
+    return Black;
+}
+
+// Alpha decides the mask only when some kept pixel has alpha above 0.
+void applyAlpha(KeptPicture& p, const std::vector<std::uint8_t>& alpha) {
+    if (std::none_of(alpha.begin(), alpha.end(), [](std::uint8_t a) { return a != 0; }))
+        return;
+    p.alphaUsed = true;
+    const int w = p.colours.width();
+    for (std::size_t i = 0; i < alpha.size(); ++i)
+        if (alpha[i] < 128)
+            p.mask.at(static_cast<int>(i % static_cast<std::size_t>(w)),
+                      static_cast<int>(i / static_cast<std::size_t>(w))) = White;
+}
+
+KeptPicture decodeUncompressed(const ByteSource& src, std::uint64_t at, const Header& h,
+                               std::span<const Colour> table, int keep, const RowOptions& o) {
+    KeptPicture p = keptPicture(h.width, h.rows(), keep);
+    const int keptW = p.colours.width(), keptH = p.colours.height();
+    const int bpp = h.bitCount;
+    const std::uint64_t stride = rowLength(static_cast<std::uint64_t>(h.width), bpp);
+    const std::uint64_t end = at + stride * static_cast<std::uint64_t>(h.rows());
+    if (end > src.size())
+        decodeFault("the pixel rows of " + subject(o) + " are cut short (" + str(end) +
+                    " bytes needed, " + str(src.size()) + " present)");
+
+    const PixelLayout layout = layoutFor(h);
+    const bool hasAlpha = bpp >= 16 && layout.alpha.bits > 0;
+    std::vector<std::uint8_t> alpha(hasAlpha ? static_cast<std::size_t>(keptW) * keptH : 0);
+    std::vector<std::uint8_t> row((static_cast<std::size_t>(keptW) * bpp + 7) / 8);
+    for (int y = 0; y < keptH; ++y) {
+        const std::uint64_t fileRow =
+            h.topDown() ? y : static_cast<std::uint64_t>(h.rows() - 1 - y);
+        if (src.read(at + fileRow * stride, row) != row.size())
+            decodeFault("the pixel rows of " + subject(o) + " could not be read");
+        for (int x = 0; x < keptW; ++x) {
+            Colour c = Black;
+            const std::size_t bit = static_cast<std::size_t>(x) * bpp;
+            const std::uint8_t* px = row.data() + bit / 8;
+            if (bpp <= 8) {
+                const unsigned shift = 8u - static_cast<unsigned>(bpp) - bit % 8;
+                const unsigned index = (px[0] >> shift) & ((1u << bpp) - 1u);
+                c = tableColour(table, index, x, y, o);
+            } else if (bpp == 24) {
+                c = RGB(px[2], px[1], px[0]);
+            } else {
+                const std::uint32_t v = bpp == 16 ? le16(px) : le32(px);
+                c = RGB(layout.red(v), layout.green(v), layout.blue(v));
+                if (hasAlpha)
+                    alpha[static_cast<std::size_t>(y) * keptW + x] =
+                        static_cast<std::uint8_t>(layout.alpha(v));
+            }
+            p.colours.at(x, y) = c;
+        }
+    }
+    applyAlpha(p, alpha);
+    return p;
+}
+
+KeptPicture decodeRunLength(const ByteSource& src, std::uint64_t at, const Header& h,
+                            std::span<const Colour> table, int keep, const RowOptions& o) {
+    KeptPicture p = keptPicture(h.width, h.rows(), keep);
+    p.mask.fill(White); // what the runs leave out stays transparent
+    p.alphaUsed = true;
+    const std::int64_t rows = h.rows();
+    const std::int64_t keptW = p.colours.width();
+    const std::int64_t firstKeptRow = rows - p.colours.height(); // rows count from the bottom
+    const bool eightBits = h.compression == Rle8;
+
+    std::int64_t x = 0, r = 0;
+    auto put = [&](std::int64_t px, unsigned index) {
+        if (r < firstKeptRow || px >= keptW)
+            return;
+        const std::int64_t y = rows - 1 - r;
+        p.colours.at(static_cast<int>(px), static_cast<int>(y)) =
+            tableColour(table, index, px, y, o);
+        p.mask.at(static_cast<int>(px), static_cast<int>(y)) = Black;
+    };
+    auto cutShort = [&] {
+        // Data that stops on the last row lacks only its end-of-bitmap mark.
+        if (r < rows - 1)
+            decodeFault("the run-length data of " + subject(o) + " is cut short");
+    };
+
+    SourceCursor in(src, at);
+    std::uint8_t literal[256];
+    while (r < rows) {
+        const auto count = in.byte();
+        const auto second = in.byte();
+        if (!count || !second) {
+            cutShort();
+            return p;
+        }
+        if (*count > 0) {
+            const unsigned value = *second;
+            const std::int64_t n =
+                std::min<std::int64_t>(*count, std::max<std::int64_t>(keptW - x, 0));
+            for (std::int64_t i = 0; i < n; ++i)
+                put(x + i, eightBits ? value : (i % 2 == 0 ? value >> 4 : value & 0xF));
+            x += *count;
+            continue;
+        }
+        switch (*second) {
+        case 0: // end of line
+            x = 0;
+            ++r;
+            break;
+        case 1: // end of bitmap
+            return p;
+        case 2: { // delta
+            const auto dx = in.byte();
+            const auto dy = in.byte();
+            if (!dx || !dy) {
+                cutShort();
+                return p;
+            }
+            x += *dx;
+            r += *dy;
+            break;
+        }
+        default: { // a literal run, padded to a whole number of 16-bit words
+            const unsigned n = *second;
+            const std::size_t bytes = eightBits ? n : (n + 1) / 2;
+            const std::size_t padded = bytes + (bytes & 1u);
+            if (in.take(std::span(literal, padded)) != padded) {
+                cutShort();
+                return p;
+            }
+            for (unsigned i = 0; i < n; ++i)
+                put(x + i, eightBits ? literal[i]
+                                     : (i % 2 == 0 ? literal[i / 2] >> 4 : literal[i / 2] & 0xFu));
+            x += n;
+            break;
+        }
+        }
+    }
+    return p;
+}
+
+} // namespace
+
+Header readHeader(const ByteSource& source, std::uint64_t at) {
+    std::array<std::uint8_t, 124> b{};
+    if (source.read(at, std::span(b).first(4)) != 4)
+        decodeFault("the bitmap header is cut short");
+    const std::uint32_t size = le32(b.data());
+    const bool known =
+        size == CoreHeaderSize || (size >= 16 && size <= 64) || size == 108 || size == 124;
+    if (!known)
+        decodeFault("a bitmap header of unsupported size " + str(size));
+    if (source.read(at, std::span(b).first(size)) != size)
+        decodeFault("the bitmap header is cut short");
+
+    Header h;
+    h.size = size;
+    if (size == CoreHeaderSize) {
+        h.os2 = true;
+        h.width = le16(b.data() + 4);
+        h.height = le16(b.data() + 6);
+        h.planes = static_cast<int>(le16(b.data() + 8));
+        h.bitCount = static_cast<int>(le16(b.data() + 10));
+        return h;
+    }
+    // Shorter OS/2 2.x headers leave out the fields at their end, which then
+    // read as 0.
+    h.width = static_cast<std::int32_t>(le32(b.data() + 4));
+    h.height = static_cast<std::int32_t>(le32(b.data() + 8));
+    h.planes = static_cast<int>(le16(b.data() + 12));
+    h.bitCount = static_cast<int>(le16(b.data() + 14));
+    h.compression = le32(b.data() + 16);
+    h.clrUsed = le32(b.data() + 32);
+    h.os2 = size != 40 && size != 52 && size != 56 && size != 108 && size != 124;
+    if (h.os2)
+        return h;
+    if (size >= 52)
+        h.masks = {le32(b.data() + 40), le32(b.data() + 44), le32(b.data() + 48),
+                   size >= 56 ? le32(b.data() + 52) : 0};
+    if (size == InfoHeaderSize && (h.compression == Bitfields || h.compression == AlphaBitfields)) {
+        h.masksAfter = h.compression == Bitfields ? 12 : 16;
+        std::array<std::uint8_t, 16> m{};
+        if (source.read(at + size, std::span(m).first(h.masksAfter)) != h.masksAfter)
+            decodeFault("the bit-field masks are cut short");
+        h.masks = {le32(m.data()), le32(m.data() + 4), le32(m.data() + 8), le32(m.data() + 12)};
+    }
+    return h;
+}
+
+std::uint64_t tableEntries(const Header& h) {
+    if (h.bitCount > 8)
+        return h.core() ? 0 : h.clrUsed;
+    const std::uint64_t most = std::uint64_t{1} << std::max(h.bitCount, 0);
+    if (h.core() || h.clrUsed == 0)
+        return most;
+    return std::min<std::uint64_t>(h.clrUsed, most);
+}
+
+std::vector<Colour> readTable(const ByteSource& source, std::uint64_t at, std::uint64_t entries,
+                              const Header& h) {
+    const std::size_t entry = static_cast<std::size_t>(h.entryBytes());
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(entries) * entry);
+    raw.resize(source.read(at, raw));
+    std::vector<Colour> table;
+    table.reserve(raw.size() / entry);
+    for (std::size_t i = 0; i + entry <= raw.size(); i += entry)
+        table.push_back(RGB(raw[i + 2], raw[i + 1], raw[i]));
+    return table;
+}
+
+std::uint64_t pixelBytes(const Header& h) {
+    return rowLength(static_cast<std::uint64_t>(std::max<std::int64_t>(h.width, 0)),
+                     static_cast<std::uint64_t>(std::max(h.bitCount, 0))) *
+           static_cast<std::uint64_t>(h.rows());
+}
+
+KeptPicture decodeRows(const ByteSource& source, std::uint64_t at, const Header& h,
+                       std::span<const Colour> table, int keep, const RowOptions& options) {
+    checkFormat(h, options);
+    if (h.compression == Rle8 || h.compression == Rle4)
+        return decodeRunLength(source, at, h, table, keep, options);
+    return decodeUncompressed(source, at, h, table, keep, options);
+}
+
+} // namespace dib

@@ -1,0 +1,12 @@
+// GIF through giflib, read from the source with a read function: the first
+// frame only, placed at its position on the logical screen, whose size is the
+// picture's natural size. Screen pixels the frame does not cover and pixels of
+// the transparent index (from the graphics control extension before the
+// frame) are transparent. Interlaced frames are placed row by row; lines are
+// read only until the kept rows are complete.
+#pragma once
+
+#include "codec/byte_source.h"
+#include "codec/kept_picture.h"
+
+KeptPicture decodeGif(const ByteSource& source, int keep);

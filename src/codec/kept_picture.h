@@ -1,0 +1,49 @@
+// What every format's decoder hands back, and how it reports a fault.
+//
+// A decoder keeps only the top-left corner of a picture (`keep` pixels a
+// side) and throws DecodeFault with a short text naming the fault; the entry
+// points (picture_decoder, icon_reader) turn that into the error the user
+// sees. Nothing of a decoder's own libraries shows through this header.
+#pragma once
+
+#include "surface/bitmap.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+struct KeptPicture {
+    int width = 0; // the natural size
+    int height = 0;
+    Bitmap colours;         // the kept min(width, keep) x min(height, keep) pixels as stored
+    Bitmap mask;            // the same size: White where a pixel is transparent, else Black
+    bool alphaUsed = false; // the format's own transparency decided the mask
+};
+
+struct DecodeFault {
+    std::string what;
+};
+
+[[noreturn]] inline void decodeFault(std::string what) {
+    throw DecodeFault{std::move(what)};
+}
+
+// Refuses a size outside the bounds of picture_decoder.h, with the same text
+// whatever the size.
+void checkPictureSize(std::int64_t width, std::int64_t height);
+[[noreturn]] void refuseTooLarge();
+
+// How many of `side` pixels a decoder keeps.
+inline int keptOf(std::int64_t side, int keep) {
+    return static_cast<int>(std::clamp<std::int64_t>(side, 0, std::max(keep, 0)));
+}
+
+// A picture of the natural size whose kept pixels start opaque black.
+inline KeptPicture keptPicture(std::int64_t width, std::int64_t height, int keep) {
+    KeptPicture p;
+    p.width = static_cast<int>(width);
+    p.height = static_cast<int>(height);
+    p.colours = Bitmap(keptOf(width, keep), keptOf(height, keep), Black);
+    p.mask = Bitmap(p.colours.width(), p.colours.height(), Black);
+    return p;
+}

@@ -1,0 +1,100 @@
+#include "codec/png_decoder.h"
+
+#include "codec/picture_decoder.h"
+
+#include <spng.h>
+
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+// Ancillary chunks (text, profiles, ...) are few and small in pictures a user
+// opens; image data streams through and is not held.
+constexpr std::size_t ChunkLimit = 1u << 20;
+constexpr std::size_t ChunkCacheLimit = 4u << 20;
+
+struct CtxFree {
+    void operator()(spng_ctx* c) const { spng_ctx_free(c); }
+};
+
+int readSource(spng_ctx*, void* user, void* dest, std::size_t length) {
+    auto* in = static_cast<SourceCursor*>(user);
+    const std::size_t got = in->take({static_cast<std::uint8_t*>(dest), length});
+    return got == length ? 0 : SPNG_IO_EOF;
+}
+
+[[noreturn]] void spngFault(int r, const std::string& name) {
+    if (r == SPNG_EUSER_WIDTH || r == SPNG_EUSER_HEIGHT || r == SPNG_EWIDTH || r == SPNG_EHEIGHT)
+        refuseTooLarge();
+    if (r == SPNG_EMEM)
+        throw std::bad_alloc();
+    decodeFault("the PNG data" + (name.empty() ? "" : " of " + name) +
+                " is damaged or cut short (" + spng_strerror(r) + ")");
+}
+
+} // namespace
+
+KeptPicture decodePng(const ByteSource& source, int keep, const std::string& name) {
+    std::unique_ptr<spng_ctx, CtxFree> owner(spng_ctx_new(0));
+    spng_ctx* ctx = owner.get();
+    if (!ctx)
+        throw std::bad_alloc();
+    SourceCursor in(source);
+    spng_set_image_limits(ctx, static_cast<std::uint32_t>(MaxPictureSide),
+                          static_cast<std::uint32_t>(MaxPictureSide));
+    spng_set_chunk_limits(ctx, ChunkLimit, ChunkCacheLimit);
+    if (int r = spng_set_png_stream(ctx, readSource, &in))
+        spngFault(r, name);
+
+    spng_ihdr ihdr{};
+    if (int r = spng_get_ihdr(ctx, &ihdr))
+        spngFault(r, name);
+    checkPictureSize(ihdr.width, ihdr.height);
+    KeptPicture p = keptPicture(ihdr.width, ihdr.height, keep);
+    p.alphaUsed = true;
+    const int keptW = p.colours.width(), keptH = p.colours.height();
+    if (keptW == 0 || keptH == 0)
+        return p;
+
+    if (int r = spng_decode_image(ctx, nullptr, 0, SPNG_FMT_RGBA8,
+                                  SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE))
+        spngFault(r, name);
+    const bool interlaced = ihdr.interlace_method != 0;
+    const std::size_t keptBytes = static_cast<std::size_t>(keptW) * 4;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(ihdr.width) * 4);
+    std::vector<std::uint8_t> kept(keptBytes * static_cast<std::size_t>(keptH));
+    for (;;) {
+        spng_row_info info{};
+        int r = spng_get_row_info(ctx, &info);
+        if (r == SPNG_EOI)
+            break;
+        if (r)
+            spngFault(r, name);
+        const bool wanted = info.row_num < static_cast<std::uint32_t>(keptH);
+        std::uint8_t* store = wanted ? kept.data() + keptBytes * info.row_num : nullptr;
+        // An interlaced pass writes only its own pixels into the row; the
+        // others must be what the earlier passes left.
+        if (wanted && interlaced)
+            std::copy(store, store + keptBytes, row.begin());
+        r = spng_decode_row(ctx, row.data(), row.size());
+        if (r && r != SPNG_EOI)
+            spngFault(r, name);
+        if (wanted)
+            std::copy(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(keptBytes), store);
+        const bool lastKept = info.row_num + 1 >= static_cast<std::uint32_t>(keptH);
+        if (r == SPNG_EOI || (lastKept && (!interlaced || info.pass == 6)))
+            break;
+    }
+
+    for (int y = 0; y < keptH; ++y)
+        for (int x = 0; x < keptW; ++x) {
+            const std::uint8_t* px = kept.data() + keptBytes * static_cast<std::size_t>(y) +
+                                     static_cast<std::size_t>(x) * 4;
+            p.colours.at(x, y) = RGB(px[0], px[1], px[2]);
+            if (px[3] < 128)
+                p.mask.at(x, y) = White;
+        }
+    return p;
+}

@@ -1,0 +1,15 @@
+// PNG through libspng, read progressively row by row: only the kept rows and
+// columns are held, and reading stops after the last kept row (an interlaced
+// PNG is read until the last pass has reached it). The image-size and chunk
+// limits of libspng are set, so a picture beyond the bounds of
+// picture_decoder.h is refused from its header. Alpha below 128 is
+// transparent, a tRNS chunk included; 16-bit samples keep their high byte.
+#pragma once
+
+#include "codec/byte_source.h"
+#include "codec/kept_picture.h"
+
+#include <string>
+
+// `name` ("image 2" in an icon) is who the fault texts speak of.
+KeptPicture decodePng(const ByteSource& source, int keep, const std::string& name = "");
