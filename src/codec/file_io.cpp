@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,33 +54,70 @@ std::string siblingName(const std::string& path) {
 
 } // namespace
 
-KilnError errorFromErrno(int err, const std::string& path) {
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-        return {error_code::PathNotFound, "Path not found: " + path};
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
-        return {error_code::PermissionDenied, "Permission denied: " + path};
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return {error_code::DiskFull, "Disk full: " + path};
-    case EIO:
-        return {DeviceIoError, "Device I/O error: " + path};
-    default:
-        return {error_code::PathFileAccess, "Path/File access error: " + path};
-    }
+namespace {
+
+struct ErrnoRow {
+    int err;
+    int number;
+    const char* description;
+    const char* detail; // after the path, or ""
+};
+
+// Every errno a file call here can return, with the number and text it is
+// shown as. Faults of the medium, not of the path, come first.
+constexpr ErrnoRow ErrnoTable[] = {
+    {EACCES, error_code::PermissionDenied, "Permission denied", ""},
+    {EPERM, error_code::PermissionDenied, "Permission denied", ""},
+    {EROFS, error_code::PermissionDenied, "Permission denied", " (read-only file system)"},
+    {ENOENT, error_code::PathNotFound, "Path not found", ""},
+    {ENOTDIR, error_code::PathNotFound, "Path not found", ""},
+    {ENOSPC, error_code::DiskFull, "Disk full", ""},
+    {EDQUOT, error_code::DiskFull, "Disk full", " (quota exceeded)"},
+    {EFBIG, error_code::DiskFull, "Disk full", ""}, // the file size limit
+    {EIO, error_code::DeviceIoError, "Device I/O error", ""},
+    {ESTALE, error_code::DeviceIoError, "Device I/O error", " (stale network file handle)"},
+    {ETIMEDOUT, error_code::DeviceIoError, "Device I/O error", " (timed out)"},
+    {ENXIO, error_code::DeviceUnavailable, "Device unavailable", ""},
+    {ENODEV, error_code::DeviceUnavailable, "Device unavailable", ""},
+    {EMFILE, error_code::TooManyFiles, "Too many files", " (too many open files)"},
+    {ENFILE, error_code::TooManyFiles, "Too many files", " (too many open files)"},
+    {ENAMETOOLONG, error_code::PathFileAccess, "Path/File access error", " (name too long)"},
+    {EISDIR, error_code::PathFileAccess, "Path/File access error", " is a folder"},
+    {ELOOP, error_code::PathFileAccess, "Path/File access error", " (too many symbolic links)"},
+    {ETXTBSY, error_code::PathFileAccess, "Path/File access error", " is a running program"},
+    {EEXIST, error_code::PathFileAccess, "Path/File access error", " already exists"},
+    {EBUSY, error_code::PathFileAccess, "Path/File access error", " is busy"},
+    {EXDEV, error_code::PathFileAccess, "Path/File access error", " (another file system)"},
+    {EAGAIN, error_code::PathFileAccess, "Path/File access error", " is not ready"},
+};
+
+bool folderOfExists(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+KilnError errorFromErrno(int err, const std::string& path, FileUse use) {
+    if (err == ENOENT && use == FileUse::Read)
+        return {error_code::FileNotFound, "File not found: " + path};
+    if (err == ENOENT && use == FileUse::Create && folderOfExists(path))
+        err = EACCES;
+    for (const ErrnoRow& row : ErrnoTable)
+        if (row.err == err)
+            return {row.number, row.description + (": " + path) + row.detail};
+    return {error_code::PathFileAccess, "Path/File access error: " + path};
 }
 
 std::optional<Bytes> readFile(const std::string& path, KilnError& error, std::size_t limit) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         const int err = errno;
-        error = err == ENOENT ? KilnError{error_code::FileNotFound, "File not found: " + path}
-                              : errorFromErrno(err, path);
+        error = errorFromErrno(err, path, FileUse::Read);
         return std::nullopt;
     }
     struct stat st {};
@@ -88,7 +126,7 @@ std::optional<Bytes> readFile(const std::string& path, KilnError& error, std::si
         return std::nullopt;
     }
     if (S_ISDIR(st.st_mode)) {
-        error = {error_code::PathFileAccess, "Path/File access error: " + path + " is a folder"};
+        error = errorFromErrno(EISDIR, path);
         return std::nullopt;
     }
     if (st.st_size > static_cast<off_t>(limit)) {
@@ -129,46 +167,117 @@ std::optional<KilnError> writeAll(int fd, ByteView bytes, const std::string& pat
     return std::nullopt;
 }
 
-std::optional<KilnError> replaceFile(const std::string& path, ByteView bytes) {
-    const std::string target = resolveTarget(path);
-    struct stat old {};
-    const bool hadOld = ::stat(target.c_str(), &old) == 0;
-    if (hadOld && S_ISDIR(old.st_mode))
-        return KilnError{error_code::PathFileAccess,
-                         "Path/File access error: " + path + " is a folder"};
+namespace {
 
+// A new file written beside the file that `path` finally names.
+struct Beside {
     std::string temp;
+    std::string target;
+};
+
+// Writes `bytes` to a new file beside the target, with the old file's
+// permissions; flushes it to the device when `flush`. On failure nothing is
+// left beside. `device` gets the file system the new file is on.
+std::optional<KilnError> writeBeside(const std::string& path, ByteView bytes, bool flush,
+                                     Beside& out, dev_t* device = nullptr) {
+    out.target = resolveTarget(path);
+    struct stat old {};
+    const bool hadOld = ::stat(out.target.c_str(), &old) == 0;
+    if (hadOld && S_ISDIR(old.st_mode))
+        return errorFromErrno(EISDIR, path);
+
     int raw = -1;
     for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
-        temp = siblingName(target);
-        raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        out.temp = siblingName(out.target);
+        raw = ::open(out.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (raw < 0 && errno != EEXIST)
-            return errorFromErrno(errno, path);
+            return errorFromErrno(errno, path, FileUse::Create);
     }
     if (raw < 0)
         return errorFromErrno(EEXIST, path);
     Fd fd(raw);
     auto fail = [&](const KilnError& e) {
-        ::unlink(temp.c_str());
+        ::unlink(out.temp.c_str());
         return std::optional<KilnError>(e);
     };
     if (hadOld)
         (void)::fchmod(fd.get(), old.st_mode & 07777); // keep the old file's permissions
     if (auto e = writeAll(fd.get(), bytes, path))
         return fail(*e);
-    if (::fsync(fd.get()) != 0 && errno != EINVAL)
+    if (flush && ::fsync(fd.get()) != 0 && errno != EINVAL)
         return fail(errorFromErrno(errno, path));
+    struct stat st {};
+    if (device && ::fstat(fd.get(), &st) == 0)
+        *device = st.st_dev;
     if (fd.close() != 0)
         return fail(errorFromErrno(errno, path));
-    if (::rename(temp.c_str(), target.c_str()) != 0)
-        return fail(errorFromErrno(errno, path));
     return std::nullopt;
+}
+
+std::optional<KilnError> renameOver(const Beside& b, const std::string& path) {
+    if (::rename(b.temp.c_str(), b.target.c_str()) == 0)
+        return std::nullopt;
+    const KilnError error = errorFromErrno(errno, path);
+    ::unlink(b.temp.c_str());
+    return error;
+}
+
+} // namespace
+
+std::optional<KilnError> replaceFile(const std::string& path, ByteView bytes) {
+    Beside b;
+    if (auto e = writeBeside(path, bytes, true, b))
+        return e;
+    return renameOver(b, path);
+}
+
+StagedFiles::~StagedFiles() {
+    for (const Staged& s : staged_)
+        ::unlink(s.temp.c_str());
+}
+
+std::optional<KilnError> StagedFiles::stage(const std::string& path, ByteView bytes) {
+    Beside b;
+    dev_t device = 0;
+    if (auto e = writeBeside(path, bytes, false, b, &device))
+        return e;
+    staged_.push_back({path, b.temp, b.target, static_cast<std::uint64_t>(device)});
+    return std::nullopt;
+}
+
+std::vector<StagedFailure> StagedFiles::commit() {
+    std::vector<StagedFailure> failures;
+    std::vector<Staged> staged = std::move(staged_);
+    staged_.clear();
+    // One flush for each file system the files are on.
+    std::map<std::uint64_t, int> flushErrors;
+    for (const Staged& s : staged) {
+        if (flushErrors.count(s.device))
+            continue;
+        int err = 0;
+        const int fd = ::open(s.temp.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::syncfs(fd) != 0)
+            err = errno;
+        if (fd >= 0)
+            ::close(fd);
+        flushErrors[s.device] = err;
+    }
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        const Staged& s = staged[i];
+        if (const int err = flushErrors[s.device]) {
+            failures.push_back({i, errorFromErrno(err, s.path)});
+            ::unlink(s.temp.c_str());
+        } else if (auto e = renameOver({s.temp, s.target}, s.path)) {
+            failures.push_back({i, *e});
+        }
+    }
+    return failures;
 }
 
 std::optional<KilnError> writeFile(const std::string& path, ByteView bytes) {
     Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (fd.get() < 0)
-        return errorFromErrno(errno, path);
+        return errorFromErrno(errno, path, FileUse::Create);
     if (auto e = writeAll(fd.get(), bytes, path))
         return e;
     if (fd.close() != 0)
@@ -179,8 +288,7 @@ std::optional<KilnError> writeFile(const std::string& path, ByteView bytes) {
 std::optional<KilnError> overwriteStart(const std::string& path, ByteView bytes) {
     Fd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
     if (fd.get() < 0)
-        return errno == ENOENT ? KilnError{error_code::FileNotFound, "File not found: " + path}
-                               : errorFromErrno(errno, path);
+        return errorFromErrno(errno, path, FileUse::Read);
     if (auto e = writeAll(fd.get(), bytes, path))
         return e;
     if (fd.close() != 0)
@@ -192,10 +300,10 @@ std::optional<KilnError> moveFile(const std::string& from, const std::string& to
     const std::string target = resolveTarget(to);
     if (::rename(from.c_str(), target.c_str()) == 0)
         return std::nullopt;
-    if (errno != EXDEV)
-        return errno == ENOENT && !exists(from)
-                   ? KilnError{error_code::FileNotFound, "File not found: " + from}
-                   : errorFromErrno(errno, to);
+    const int err = errno;
+    if (err != EXDEV)
+        return err == ENOENT && !exists(from) ? errorFromErrno(ENOENT, from, FileUse::Read)
+                                              : errorFromErrno(err, to, FileUse::Create);
     // Another file system: copy beside the target, then drop the original.
     KilnError error;
     auto data = readFile(from, error);

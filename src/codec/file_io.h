@@ -1,7 +1,6 @@
 // Whole-file reads and writes for the icon files, with failures turned into
-// KilnError numbers in the manner of the classic runtime codes:
-// 53 file not found, 57 device I/O error, 61 disk full, 70 permission denied,
-// 75 path/file access error, 76 path not found. Each description names the file.
+// KilnError numbers in the manner of the classic runtime codes (the numbers
+// live in platform/error.h). Each description names the file.
 //
 // A file the user chose is never written in place: replaceFile writes a new
 // file beside it and renames that over the old one only once it is whole, so a
@@ -12,15 +11,24 @@
 #include "platform/error.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fileio {
 
-constexpr int DeviceIoError = 57;
+// What the failed call was doing with `path`; it only matters for ENOENT.
+enum class FileUse {
+    Any,    // ENOENT: 76 path not found
+    Read,   // ENOENT: 53 file not found
+    Create, // ENOENT: 70 permission denied when the folder is there (a folder
+            // such as /proc that takes no new files), otherwise 76
+};
 
-// The error for a failed system call on `path`, from its errno value.
-KilnError errorFromErrno(int err, const std::string& path);
+// The error for a failed system call on `path`, from its errno value: one
+// table for every errno the file code can meet; 75 for any other.
+KilnError errorFromErrno(int err, const std::string& path, FileUse use = FileUse::Any);
 
 // Reads the whole file; files longer than `limit` bytes are refused.
 std::optional<Bytes> readFile(const std::string& path, KilnError& error,
@@ -33,6 +41,34 @@ std::optional<KilnError> writeAll(int fd, ByteView bytes, const std::string& pat
 // old file (if any) is untouched and nothing is left beside it. A symbolic
 // link is followed: the file it names is replaced, the link stays.
 std::optional<KilnError> replaceFile(const std::string& path, ByteView bytes);
+
+// A failed file of StagedFiles::commit, by the order of stage calls.
+struct StagedFailure {
+    std::size_t file;
+    KilnError error;
+};
+
+// Many files replaced as replaceFile replaces one, with one flush of the file
+// system for all of them instead of one per file: stage() writes each beside
+// its target; commit() flushes and then renames each over its target. What is
+// staged and not committed is removed.
+class StagedFiles {
+public:
+    StagedFiles() = default;
+    StagedFiles(const StagedFiles&) = delete;
+    StagedFiles& operator=(const StagedFiles&) = delete;
+    ~StagedFiles();
+
+    std::optional<KilnError> stage(const std::string& path, ByteView bytes);
+    std::vector<StagedFailure> commit();
+
+private:
+    struct Staged {
+        std::string path, temp, target;
+        std::uint64_t device;
+    };
+    std::vector<Staged> staged_;
+};
 
 // Creates or truncates `path` and writes `bytes` into it: for files of the
 // program's own, such as the preview file.

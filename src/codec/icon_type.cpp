@@ -1,9 +1,8 @@
 #include "codec/icon_type.h"
 
+#include "codec/file_io.h"
 #include "codec/icon_reader.h"
 #include "codec/icon_writer.h"
-
-#include <algorithm>
 
 int depthOf(IconType type) {
     switch (type) {
@@ -26,9 +25,12 @@ Bytes savedFileBytes(const Bitmap& image, IconType type) {
         return file;
     KilnError error;
     const std::optional<IconImage> back = ReadIcon(file, "", error);
-    if (!back)
-        return file;
-    const Bytes second = secondPassBytes(back->colours, back->mask);
-    std::copy(second.begin(), second.end(), file.begin());
+    if (back)
+        putSecondPass(file, back->colours, back->mask);
     return file;
+}
+
+std::optional<KilnError> WriteIconType(const std::string& path, const Bitmap& image,
+                                       IconType type) {
+    return fileio::replaceFile(path, savedFileBytes(image, type));
 }

@@ -3,13 +3,26 @@
 #pragma once
 
 #include "codec/icon_format.h"
+#include "platform/error.h"
 #include "surface/bitmap.h"
+
+#include <optional>
+#include <string>
 
 enum class IconType { Icon24 = 1, Icon256 = 2, Icon16 = 3, Monochrome = 4, Cursor = 5 };
 
 // The first pass's depth: 24, 8, 4, 1, and 24 for a cursor.
 int depthOf(IconType type);
 
-// The bytes that Save As leaves on disk for an edit image: the first pass,
-// and for a 24-bit icon the second pass written over its start.
+// The one encoder: the bytes a file of the type holds for a 32 x 32 picture
+// (pixels of exactly TransparentColor transparent). The first pass at the
+// type's depth, and for a 24-bit icon the second pass over its start from the
+// first pass read back. Save As, the live preview and kilnconv all write these.
 Bytes savedFileBytes(const Bitmap& image, IconType type);
+
+// The preview file holds the 24-bit icon's bytes.
+inline constexpr IconType PreviewFileType = IconType::Icon24;
+
+// Writes savedFileBytes to `path` through fileio::replaceFile: an existing
+// file is replaced only once the new one is whole.
+std::optional<KilnError> WriteIconType(const std::string& path, const Bitmap& image, IconType type);

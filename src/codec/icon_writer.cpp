@@ -3,6 +3,7 @@
 #include "codec/colour_tables.h"
 #include "codec/file_io.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -286,4 +287,11 @@ Bytes secondPassBytes(const Bitmap& image, const Bitmap& mask) {
     }
     w.bytes(maskRows);
     return out;
+}
+
+void putSecondPass(Bytes& file, const Bitmap& image, const Bitmap& mask) {
+    const Bytes second = secondPassBytes(image, mask);
+    if (file.size() < second.size())
+        file.resize(second.size());
+    std::copy(second.begin(), second.end(), file.begin());
 }

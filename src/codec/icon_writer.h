@@ -5,9 +5,9 @@
 // written with mask bit 1 and the colour black; no other colour is ever
 // transparent. Cursors are the 24-bit first-pass layout under another name.
 //
-// Second pass (Rewrite24BitIcon, read_back.h): a 24-bit icon and the preview
-// file are read back and rewritten in place in the plain 24-bit layout of
-// FixedIconHeader.
+// Second pass (putSecondPass): a 24-bit icon and the preview file are read
+// back and rewritten in the plain 24-bit layout of FixedIconHeader, over the
+// start of the first pass.
 //
 // Both layouts depart on purpose from the published ones, and files already
 // written rely on the departures, so they are kept to the byte:
@@ -63,6 +63,11 @@ std::optional<KilnError> WriteIconFile(const std::string& path, const Bitmap& so
 // The 3262 bytes that the second pass writes at the start of the file, from
 // the read-back colour image and mask (a white mask pixel is transparent).
 Bytes secondPassBytes(const Bitmap& image, const Bitmap& mask);
+
+// The second pass over a file's bytes: secondPassBytes written over its start,
+// its length kept (a file shorter than 3262 bytes is lengthened to that), the
+// bytes after them as they were. Every caller of the second pass comes here.
+void putSecondPass(Bytes& file, const Bitmap& image, const Bitmap& mask);
 
 // Copies the w x h area at (x, y) of the source to the same place in the
 // destination, each pixel equal to `transparent` replaced by `fill`. False,

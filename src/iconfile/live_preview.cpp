@@ -3,7 +3,7 @@
 #include "app/editor.h"
 #include "codec/file_io.h"
 #include "codec/icon_reader.h"
-#include "codec/icon_writer.h"
+#include "codec/icon_type.h"
 #include "iconfile/read_back.h"
 
 #include <QDir>
@@ -19,10 +19,10 @@ void drawSmallIcon(Editor& e, const IconImage* icon) {
     e.picReal16.setPicture(icon ? smallIconView(*icon, e.picReal16.backColor()) : Bitmap());
 }
 
-// The preview file, open for the whole sequence: one open instead of one per
-// pass keeps the sequence short where opening a file is the slow part. It is
-// not truncated on opening (cutting a file to nothing and writing it again
-// costs milliseconds on ext4): its whole length is overwritten instead.
+// The preview file, open for the whole sequence: one open keeps the sequence
+// short where opening a file is the slow part. It is not truncated on opening
+// (cutting a file to nothing and writing it again costs milliseconds on ext4):
+// its whole length is overwritten instead.
 class PreviewFile {
 public:
     explicit PreviewFile(const std::string& path)
@@ -58,16 +58,6 @@ public:
 private:
     int fd_;
 };
-
-// The preview from memory alone: the same passes, no file.
-void previewInMemory(Editor& e, const Bytes& firstPass) {
-    if (ReadBackBytes(e, firstPass, PreviewFileName))
-        return drawSmallIcon(e, nullptr);
-    Bytes file = firstPass;
-    const Bytes second = secondPassBytes(e.PicImage.image(), e.picMask.image());
-    std::copy(second.begin(), second.end(), file.begin());
-    GetSmallIcon(e, file, PreviewFileName);
-}
 
 } // namespace
 
@@ -129,21 +119,19 @@ void SaveTemp(Editor& e) {
     const std::string path = PreviewPath(e.programFolder);
     const Bitmap source = e.picReal.image();
     e.host.processEvents();
-    const Bytes firstPass = firstPassBytes(source, 24);
+    const Bytes bytes = savedFileBytes(source, PreviewFileType);
+    // The hidden surfaces hold the read-back, as after every second pass.
+    if (ReadBackBytes(e, bytes, path.empty() ? PreviewFileName : path))
+        return drawSmallIcon(e, nullptr);
 
     // The preview file is the program's own, so it is written in place. What
     // cannot be written is not reported: the 16 x 16 view is then drawn from
     // the same bytes in memory.
     PreviewFile file(path);
-    if (!file.open() || !file.writeWhole(firstPass))
-        return previewInMemory(e, firstPass);
-    const std::optional<Bytes> written = file.read(firstPass.size());
-    if (!written || ReadBackBytes(e, *written, path))
-        return previewInMemory(e, firstPass);
-    if (!file.writeStart(secondPassBytes(e.PicImage.image(), e.picMask.image())))
-        return previewInMemory(e, firstPass);
-    const std::optional<Bytes> rewritten = file.read(firstPass.size());
-    GetSmallIcon(e, rewritten ? ByteView(*rewritten) : ByteView(), path);
+    if (!file.open() || !file.writeWhole(bytes))
+        return GetSmallIcon(e, bytes, PreviewFileName);
+    const std::optional<Bytes> written = file.read(bytes.size());
+    GetSmallIcon(e, written ? ByteView(*written) : ByteView(), path);
 }
 
 void DeleteTemp(Editor& e) {

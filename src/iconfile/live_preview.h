@@ -1,7 +1,8 @@
 // The live preview: after every repaint the edit image is written as the icon
 // file "temp.ico" in the preview folder (Editor::programFolder) and the 16 x 16
-// view picReal16 is drawn from that file. The file is opened once for the
-// whole sequence (first pass, read-back, second pass, reading it for the view).
+// view picReal16 is drawn from that file. The bytes come from the one encoder
+// (savedFileBytes, codec/icon_type.h); the file is opened once for writing
+// them and reading them for the view.
 //
 // The file holds the edit image in the second-pass 24-bit layout. When the
 // folder is empty or the file cannot be written, nothing is reported and the
@@ -17,8 +18,8 @@
 struct Editor;
 struct IconImage;
 
-// Writes the preview file (first pass, read-back, second pass) and redraws the
-// 16 x 16 view. The last step of every PaintDown.
+// Writes the preview file, fills the hidden surfaces picMask and PicImage with
+// its read-back, and redraws the 16 x 16 view. The last step of every PaintDown.
 void SaveTemp(Editor& e);
 
 // Draws the icon file held in `iconFile` into picReal16 at 16 x 16 over its

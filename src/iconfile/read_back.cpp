@@ -50,15 +50,35 @@ bool reportSecondPass(Editor& e, const KilnError& error, const std::string& path
 
 } // namespace
 
-bool Rewrite24BitIcon(Editor& e, const std::string& path) {
-    const Bytes bytes = secondPassBytes(e.PicImage.image(), e.picMask.image());
-    if (const std::optional<KilnError> error = fileio::overwriteStart(path, bytes))
+namespace {
+
+bool rewrite(Editor& e, const std::string& path, const Bytes& file) {
+    Bytes rewritten = file;
+    putSecondPass(rewritten, e.PicImage.image(), e.picMask.image());
+    // Save As already wrote the final bytes, so usually nothing changes.
+    if (rewritten == file)
+        return true;
+    if (const std::optional<KilnError> error = fileio::replaceFile(path, rewritten))
         return reportSecondPass(e, *error, path);
     return true;
 }
 
+} // namespace
+
+bool Rewrite24BitIcon(Editor& e, const std::string& path) {
+    KilnError error;
+    const std::optional<Bytes> file = fileio::readFile(path, error);
+    if (!file)
+        return reportSecondPass(e, error, path);
+    return rewrite(e, path, *file);
+}
+
 bool ReadBackAndRewrite(Editor& e, const std::string& path) {
-    if (const std::optional<KilnError> error = ReadBack(e, path))
-        return reportSecondPass(e, *error, path);
-    return Rewrite24BitIcon(e, path);
+    KilnError error;
+    const std::optional<Bytes> file = fileio::readFile(path, error);
+    if (!file)
+        return reportSecondPass(e, error, path);
+    if (const std::optional<KilnError> readBackError = ReadBackBytes(e, *file, path))
+        return reportSecondPass(e, *readBackError, path);
+    return rewrite(e, path, *file);
 }

@@ -1,6 +1,8 @@
 // The second pass of the writer as the editor runs it: the file just written
-// is read back into the hidden surfaces picMask and PicImage, and rewritten in
-// place from them in the plain 24-bit layout.
+// is read back into the hidden surfaces picMask and PicImage, and rewritten
+// from them in the plain 24-bit layout. The rewrite goes through
+// fileio::replaceFile like every write of a file the user chose, so a failure
+// part-way leaves the file as it was.
 #pragma once
 
 #include "codec/icon_format.h"
@@ -19,9 +21,10 @@ std::optional<KilnError> ReadBack(Editor& e, const std::string& path);
 std::optional<KilnError> ReadBackBytes(Editor& e, ByteView file, const std::string& name);
 
 // Rewrites the first 3262 bytes of the file at `path` from PicImage and
-// picMask, without truncating it. Reports its own failures in a warning box
-// titled "Pixelkiln - Error" and returns whether it succeeded; the caller goes
-// on either way.
+// picMask (putSecondPass), keeping its length and the bytes after them; a file
+// that already holds those bytes is left alone. Reports its own failures in a
+// warning box titled "Pixelkiln - Error" and returns whether it succeeded; the
+// caller goes on either way.
 bool Rewrite24BitIcon(Editor& e, const std::string& path);
 
 // The whole second pass of a saved 24-bit icon: ReadBack, then

@@ -3,7 +3,7 @@
 #include "app/editor.h"
 #include "app/lifecycle.h"
 #include "codec/file_io.h"
-#include "codec/icon_writer.h"
+#include "codec/icon_type.h"
 #include "iconfile/live_preview.h"
 #include "iconfile/read_back.h"
 #include "iconfile/save_filter.h"
@@ -63,10 +63,10 @@ SaveOutcome failWrite(Editor& e, const Naming& before, const KilnError& error) {
 std::optional<KilnError> writeCursor(Editor& e, const std::string& path, const Bitmap& source) {
     const std::string temp = PreviewPath(e.programFolder);
     if (temp.empty())
-        return WriteIconFile(path, source, 24);
+        return WriteIconType(path, source, IconType::Cursor);
     if (auto error = fileio::removeFile(temp))
         return error;
-    if (auto error = WriteIconFile(temp, source, 24))
+    if (auto error = WriteIconType(temp, source, IconType::Cursor))
         return error;
     e.host.processEvents();
     return fileio::moveFile(temp, path);
@@ -119,7 +119,8 @@ SaveOutcome mnuSave_Click(Editor& e) {
     nameDocument(e, path);
     if (!type)
         return failWrite(e, before,
-                         {5, "Invalid procedure call or argument: no file type " +
+                         {error_code::InvalidProcedureCall,
+                          "Invalid procedure call or argument: no file type " +
                                  std::to_string(choice->filterIndex)});
 
     const Bitmap source = e.picReal.image();
@@ -128,7 +129,7 @@ SaveOutcome mnuSave_Click(Editor& e) {
         if (auto error = writeCursor(e, path, source))
             return failWrite(e, before, *error);
         nameDocument(e, path);
-    } else if (auto error = WriteIconFile(path, source, depthOf(*type))) {
+    } else if (auto error = WriteIconType(path, source, *type)) {
         return failWrite(e, before, *error);
     }
 

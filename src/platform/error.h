@@ -14,13 +14,19 @@ struct KilnError {
     }
 };
 
+// Every error number the program raises, in one place. The file system's own
+// faults reach these through the errno table of codec/file_io.cpp.
 namespace error_code {
-constexpr int Cancelled = 32755; // a cancelled file dialog: the command ends silently
-constexpr int BadFileFormat = 321;
+constexpr int InvalidProcedureCall = 5;
 constexpr int FileNotFound = 53;
+constexpr int DeviceIoError = 57;
 constexpr int DiskFull = 61;
+constexpr int TooManyFiles = 67;
+constexpr int DeviceUnavailable = 68;
 constexpr int PermissionDenied = 70;
 constexpr int PathFileAccess = 75;
 constexpr int PathNotFound = 76;
+constexpr int BadFileFormat = 321;
 constexpr int InvalidPicture = 481;
+constexpr int Cancelled = 32755; // a cancelled file dialog: the command ends silently
 } // namespace error_code

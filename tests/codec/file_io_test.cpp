@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -109,6 +111,66 @@ TEST(ReplaceFile, PathErrorsCarryTheirNumbers) {
         ASSERT_TRUE(error) << r.path;
         EXPECT_EQ(error->number, r.number) << r.path << ": " << error->description;
     }
+}
+
+TEST(ErrorFromErrno, EachErrnoHasItsNumberAndADescriptionNamingTheFile) {
+    const std::string f = "/icons/a.ico";
+    const struct {
+        int err;
+        int number;
+        std::string description;
+    } rows[] = {
+        {EACCES, 70, "Permission denied: " + f},
+        {EPERM, 70, "Permission denied: " + f},
+        {EROFS, 70, "Permission denied: " + f + " (read-only file system)"},
+        {ENOENT, 76, "Path not found: " + f},
+        {ENOTDIR, 76, "Path not found: " + f},
+        {ENOSPC, 61, "Disk full: " + f},
+        {EDQUOT, 61, "Disk full: " + f + " (quota exceeded)"},
+        {EFBIG, 61, "Disk full: " + f},
+        {EIO, 57, "Device I/O error: " + f},
+        {ESTALE, 57, "Device I/O error: " + f + " (stale network file handle)"},
+        {ENXIO, 68, "Device unavailable: " + f},
+        {ENODEV, 68, "Device unavailable: " + f},
+        {EMFILE, 67, "Too many files: " + f + " (too many open files)"},
+        {ENFILE, 67, "Too many files: " + f + " (too many open files)"},
+        {ENAMETOOLONG, 75, "Path/File access error: " + f + " (name too long)"},
+        {EISDIR, 75, "Path/File access error: " + f + " is a folder"},
+        {ELOOP, 75, "Path/File access error: " + f + " (too many symbolic links)"},
+        {ETXTBSY, 75, "Path/File access error: " + f + " is a running program"},
+        {EEXIST, 75, "Path/File access error: " + f + " already exists"},
+        {EBUSY, 75, "Path/File access error: " + f + " is busy"},
+        {EPROTO, 75, "Path/File access error: " + f}, // anything else
+    };
+    for (const auto& r : rows) {
+        const KilnError error = fileio::errorFromErrno(r.err, f);
+        EXPECT_EQ(error.number, r.number) << std::strerror(r.err);
+        EXPECT_EQ(error.description, r.description) << std::strerror(r.err);
+    }
+    // A file to read that is not there is 53, wherever it was looked for.
+    EXPECT_EQ(fileio::errorFromErrno(ENOENT, f, fileio::FileUse::Read).message(),
+              "Error # 53 - File not found: " + f);
+}
+
+TEST(ReplaceFile, AFolderThatTakesNoNewFilesIsPermissionDeniedNotPathNotFound) {
+    // /proc exists but refuses new files with ENOENT; the same answer the user
+    // must get for a read-only folder (which root, running the tests, could write).
+    const std::string path = "/proc/pixelkiln-" + std::to_string(::getpid()) + ".ico";
+    const auto error = fileio::replaceFile(path, NewContent);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message(), "Error # 70 - Permission denied: " + path);
+    const auto direct = fileio::writeFile(path, NewContent);
+    ASSERT_TRUE(direct);
+    EXPECT_EQ(direct->number, error_code::PermissionDenied);
+}
+
+TEST(ReplaceFile, ANameTooLongIsAnAccessError) {
+    TempFolder dir;
+    const std::string path = dir.file(std::string(300, 'a') + ".ico");
+    const auto error = fileio::replaceFile(path, NewContent);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message(),
+              "Error # 75 - Path/File access error: " + path + " (name too long)");
 }
 
 TEST(WriteAll, AFullDeviceIsDiskFull) {
