@@ -38,7 +38,7 @@ if [ -f tests/fuzz/CMakeLists.txt ]; then
     # The fuzzers need clang's libFuzzer; they get a build of their own.
     CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DPIXELKILN_FUZZ=ON -DPIXELKILN_BENCHMARKS=OFF
-    cmake --build build-fuzz --target icon_reader_fuzz metafile_header_fuzz -j"$jobs"
+    cmake --build build-fuzz --target fuzzers -j"$jobs"
     ctest --test-dir build-fuzz --output-on-failure -L fuzz
 fi
 # Every other test, last, so its summary closes the run.

@@ -2,24 +2,16 @@
 // error, never a crash, an overflow or an unbounded allocation.
 #include "codec/icon_reader.h"
 
-#include <QtGlobal>
-
 #include <cstddef>
 #include <cstdint>
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Qt's PNG reader reports damaged data on the console; the fuzzer feeds
-    // nothing else.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     KilnError error;
     const std::optional<IconImage> icon = ReadIcon(ByteView(data, size), "fuzz.ico", error);
     if (icon) {
         const Bitmap picture = icon->picture();
-        if (picture.width() != icon->width() || picture.height() > MaxIconDimension)
+        if (picture.width() != icon->width() || picture.height() > MaxIconDimension ||
+            icon->mask.width() != icon->width() || icon->mask.height() != icon->height())
             __builtin_trap();
     }
     return 0;

@@ -1,0 +1,11 @@
+// libFuzzer entry for the decoder of PNG through libspng.
+#include "codec/png_decoder.h"
+#include "fuzz_check.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const ByteSource source(ByteView(data, size));
+    return fuzzDecoder([&] { return decodePng(source, FuzzKeep); });
+}
