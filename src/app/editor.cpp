@@ -8,5 +8,9 @@ std::string titleAndVersion() {
 }
 } // namespace app
 
+std::string captionFor(const std::string& currentFile) {
+    return app::titleAndVersion() + " [" + currentFile + "]";
+}
+
 Editor::Editor(Dialogs& d, Clipboard& c, Host& h)
     : dialogs(d), clipboard(c), host(h), Caption(app::titleAndVersion()) {}

@@ -27,6 +27,9 @@ constexpr int Minor = 0;
 std::string titleAndVersion();
 } // namespace app
 
+// The caption naming a document: "Pixelkiln 3.0 [<currentFile>]".
+std::string captionFor(const std::string& currentFile);
+
 struct Editor {
     Editor(Dialogs& d, Clipboard& c, Host& h);
 

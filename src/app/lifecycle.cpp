@@ -76,10 +76,6 @@ void openCommandLineFile(Editor& e, const std::string& commandLine) {
 
 } // namespace
 
-std::string captionFor(const std::string& currentFile) {
-    return app::titleAndVersion() + " [" + currentFile + "]";
-}
-
 void Initialize(Editor& e) {
     e.pick.PickedColor.reset();
     e.picReal = Surface(32, 32, TransparentColor);

@@ -21,6 +21,5 @@ bool QueryUnload(Editor& e);
 // Exit: the close sequence, then the end of the program unless it was refused.
 void mnuExit_Click(Editor& e);
 
-// The caption's three forms.
-std::string captionFor(const std::string& currentFile);
+// The name in the caption after New (captionFor is in app/editor.h).
 constexpr const char* UntitledCaption = "Untitled";

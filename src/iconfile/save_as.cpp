@@ -1,14 +1,13 @@
 #include "iconfile/save_as.h"
 
 #include "app/editor.h"
-#include "app/lifecycle.h"
 #include "codec/file_io.h"
 #include "codec/icon_type.h"
+#include "codec/picture_decoder.h"
 #include "iconfile/live_preview.h"
 #include "iconfile/read_back.h"
 #include "iconfile/save_filter.h"
 #include "image/paint_down.h"
-#include "import/picture_loader.h"
 #include "platform/settings.h"
 
 #include <QString>
@@ -36,6 +35,14 @@ std::optional<int> parseIndex(const std::string& text) {
 SaveOutcome fail(Editor& e, const KilnError& error) {
     e.dialogs.message({error.message(), app::Title, Buttons::Ok, MessageIcon::None});
     return SaveOutcome::Failed;
+}
+
+// The saved file as the picture loader reads it.
+std::optional<Bitmap> loadSaved(const std::string& path, KilnError& error) {
+    std::optional<DecodedPicture> picture = decodePictureFile(path, error);
+    if (!picture)
+        return std::nullopt;
+    return std::move(picture->topLeft);
 }
 
 void nameDocument(Editor& e, const std::string& path) {
@@ -135,7 +142,7 @@ SaveOutcome mnuSave_Click(Editor& e) {
 
     e.picReal.setBackColor(TransparentColor);
     KilnError error;
-    const std::optional<Bitmap> saved = LoadPicture(path, error);
+    const std::optional<Bitmap> saved = loadSaved(path, error);
     if (!saved)
         return fail(e, error);
     e.host.processEvents();

@@ -1,82 +1,141 @@
-// kilnconv: converts a picture to a 32 x 32 icon or cursor from the command
-// line, byte for byte as the editor saves it.
-#include "iconfile/convert.h"
+// kilnconv: converts pictures to 32 x 32 icons or cursors from the command
+// line, byte for byte as the editor saves them.
+#include "codec/convert.h"
 
-#include <iostream>
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#ifndef KILN_VERSION
+#define KILN_VERSION "unknown"
+#endif
 
 namespace {
 
 constexpr const char* Usage =
     "Usage: kilnconv INPUT OUTPUT [--type ico24|ico8|ico4|ico1|cur]\n"
+    "       kilnconv --type TYPE --out-dir DIR INPUT...\n"
     "\n"
     "Converts a picture (.ico, .cur, .bmp, .png, .gif or .jpg, recognised by its\n"
     "content) to a 32 x 32 icon or cursor. The picture is placed at the top-left\n"
     "corner at its natural size and clipped, as the editor opens it; uncovered\n"
-    "pixels are transparent. OUTPUT gets exactly the bytes that the editor's\n"
-    "Save As writes for the type, and an existing OUTPUT is replaced only once\n"
-    "the new file is whole.\n"
+    "pixels are transparent, and so is every opaque pixel of exactly\n"
+    "RGB(197,197,197), the colour the editor uses for transparent pixels.\n"
+    "OUTPUT gets exactly the bytes that the editor's Save As writes for the\n"
+    "type, and an existing OUTPUT is replaced only once the new file is whole.\n"
     "\n"
-    "  --type ico24  24-bit icon (default for .ico)\n"
-    "         ico8   256-colour icon\n"
-    "         ico4   16-colour icon\n"
-    "         ico1   monochrome icon\n"
-    "         cur    cursor (default for .cur)\n"
-    "  --help        this text\n"
+    "With --out-dir, each INPUT is written to DIR under its own name with the\n"
+    "type's extension (.ico or .cur). An input that fails is reported and the\n"
+    "others are still converted.\n"
     "\n"
-    "Exit status: 0 done, 1 input or output error, 2 usage error.\n";
+    "  --type TYPE    ico24  24-bit icon (default for .ico)\n"
+    "                 ico8   256-colour icon\n"
+    "                 ico4   16-colour icon\n"
+    "                 ico1   monochrome icon\n"
+    "                 cur    cursor (default for .cur)\n"
+    "  --out-dir DIR  convert every INPUT into DIR\n"
+    "  --help         this text\n"
+    "  --version      the program's version\n"
+    "  --             the arguments after it are files, even if they start with -\n"
+    "\n"
+    "Exit status: 0 every file converted, 1 an input or output error, 2 usage\n"
+    "error.\n";
 
 int usageError(const std::string& what) {
-    std::cerr << "kilnconv: " << what << "\n"
-              << "Try 'kilnconv --help'.\n";
+    std::fprintf(stderr, "kilnconv: %s\nTry 'kilnconv --help'.\n", what.c_str());
     return 2;
+}
+
+void report(const KilnError& error) {
+    std::fprintf(stderr, "kilnconv: %s\n", error.message().c_str());
+}
+
+struct Arguments {
+    std::vector<std::string> files;
+    std::string typeName;
+    std::string outDir;
+    bool batch = false;
+};
+
+// The value of an option given as "--name value" or "--name=value"; false when
+// `arg` is not that option.
+bool optionValue(const std::string& name, int argc, char** argv, int& i, std::string& value,
+                 std::string& missing) {
+    const std::string arg = argv[i];
+    if (arg == name) {
+        if (i + 1 == argc) {
+            missing = name + " needs a value";
+            return true;
+        }
+        value = argv[++i];
+        return true;
+    }
+    if (arg.rfind(name + "=", 0) == 0) {
+        value = arg.substr(name.size() + 1);
+        return true;
+    }
+    return false;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> files;
-    std::string typeName;
+    Arguments a;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (optionsEnded) {
-            files.push_back(arg);
+        std::string missing;
+        if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
+            a.files.push_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
-            std::cout << Usage;
+            std::fputs(Usage, stdout);
             return 0;
-        }
-        if (arg == "--type") {
-            if (++i == argc)
-                return usageError("--type needs a value");
-            typeName = argv[i];
-        } else if (arg.rfind("--type=", 0) == 0) {
-            typeName = arg.substr(7);
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return usageError("unknown option " + arg);
+        } else if (arg == "--version") {
+            std::fputs("kilnconv " KILN_VERSION "\n", stdout);
+            return 0;
+        } else if (optionValue("--type", argc, argv, i, a.typeName, missing)) {
+            if (!missing.empty())
+                return usageError(missing);
+        } else if (optionValue("--out-dir", argc, argv, i, a.outDir, missing)) {
+            if (!missing.empty())
+                return usageError(missing);
+            a.batch = true;
         } else {
-            files.push_back(arg);
+            return usageError("unknown option " + arg);
         }
     }
-    if (files.size() != 2)
-        return usageError("expected INPUT and OUTPUT");
 
     std::optional<IconType> type;
-    if (!typeName.empty()) {
-        type = iconTypeForName(typeName);
+    if (!a.typeName.empty()) {
+        type = iconTypeForName(a.typeName);
         if (!type)
-            return usageError("unknown type " + typeName + " (ico24, ico8, ico4, ico1 or cur)");
-    } else {
-        type = iconTypeForExtension(files[1]);
-        if (!type)
-            return usageError("cannot tell the type from " + files[1] + "; give --type");
+            return usageError("unknown type " + a.typeName + " (ico24, ico8, ico4, ico1 or cur)");
     }
 
-    if (const std::optional<KilnError> error = ConvertPicture(files[0], files[1], *type)) {
-        std::cerr << "kilnconv: " << error->message() << "\n";
+    if (a.batch) {
+        if (!type)
+            return usageError("--out-dir needs --type");
+        if (a.outDir.empty())
+            return usageError("--out-dir needs a folder");
+        if (a.files.empty())
+            return usageError("expected at least one INPUT");
+        const std::vector<BatchFailure> failures = ConvertBatch(a.files, a.outDir, *type);
+        for (const BatchFailure& f : failures)
+            report(f.error);
+        return failures.empty() ? 0 : 1;
+    }
+
+    if (a.files.size() != 2)
+        return usageError("expected INPUT and OUTPUT");
+    if (!type) {
+        type = iconTypeForExtension(a.files[1]);
+        if (!type)
+            return usageError("cannot tell the type from " + a.files[1] + "; give --type");
+    }
+    if (const std::optional<KilnError> error = ConvertPicture(a.files[0], a.files[1], *type)) {
+        report(*error);
         return 1;
     }
     return 0;

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Whole-process timing of kilnconv beside its peers, in one run:
+#   1. one 32 x 32 PNG to .ico with kilnconv, icotool -c and ImageMagick's
+#      convert (wall time by hyperfine; CPU time, user + system, per run from
+#      the kernel's accounting of each child, median of the runs);
+#   2. kilnconv's batch mode, 1,000 inputs in one process.
+# Needs hyperfine, icoutils, imagemagick and python3; not part of the tests.
+#
+#   bench/kilnconv_bench.sh [path/to/kilnconv] [runs]
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+kilnconv=${1:-$here/../build/src/kilnconv}
+runs=${2:-30}
+kilnconv=$(realpath "$kilnconv")
+input=$here/../tests/data/valid/pattern.png
+# /usr/local/bin may hold a stand-in; the real ImageMagick lives in /usr/bin.
+magick=/usr/bin/convert
+
+for tool in hyperfine icotool python3 "$magick"; do
+    command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$input" "$work/in.png"
+cd "$work"
+
+echo "== One 32 x 32 PNG to .ico ($runs runs each, after 3 warm-up runs)"
+hyperfine --warmup 3 --runs "$runs" -N --export-json single.json \
+    -n kilnconv "$kilnconv in.png k.ico" \
+    -n "icotool -c" "icotool -c -o i.ico in.png" \
+    -n "convert" "$magick in.png m.ico"
+
+# Median CPU time per run: each command run again under wait4, which reports
+# the child's own user and system time.
+python3 - "$runs" "$kilnconv" "$magick" <<'EOF'
+import os, statistics, sys
+runs, kilnconv, magick = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+commands = {
+    "kilnconv": [kilnconv, "in.png", "k.ico"],
+    "icotool -c": ["icotool", "-c", "-o", "i.ico", "in.png"],
+    "convert": [magick, "in.png", "m.ico"],
+}
+def cpu(argv):
+    pid = os.fork()
+    if pid == 0:
+        fd = os.open(os.devnull, os.O_WRONLY)
+        os.dup2(fd, 1); os.dup2(fd, 2)
+        os.execvp(argv[0], argv)
+    _, status, usage = os.wait4(pid, 0)
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"{argv[0]} failed")
+    return usage.ru_utime + usage.ru_stime
+medians = {}
+print(f"\n== Median CPU time (user + system) over {runs} runs")
+for name, argv in commands.items():
+    for _ in range(3):
+        cpu(argv)
+    medians[name] = statistics.median(cpu(argv) for _ in range(runs))
+    print(f"  {name:<11} {medians[name] * 1000:8.3f} ms")
+ratio = medians["kilnconv"] / medians["icotool -c"]
+print(f"  kilnconv / icotool: {ratio:.2f} (goal: at most 0.50)")
+EOF
+
+echo
+echo "== Batch mode: 1,000 inputs in one process"
+mkdir -p batch out
+for i in $(seq -w 1 1000); do cp in.png "batch/p$i.png"; done
+hyperfine --warmup 2 --runs 10 -N --export-json batch.json \
+    -n "kilnconv batch x1000" "$kilnconv --type ico24 --out-dir out $(echo batch/*.png)"
+python3 - <<'EOF'
+import json
+r = json.load(open("batch.json"))["results"][0]
+print(f"  per file: {r['median'] / 1000 * 1e6:.1f} us wall (median), "
+      f"{(r['user'] + r['system']) / 1000 * 1e6:.1f} us CPU (mean); goal: under 50 us")
+EOF
+test "$(ls out | wc -l)" -eq 1000 || { echo "batch wrote $(ls out | wc -l) files" >&2; exit 1; }

@@ -1,0 +1,118 @@
+#include "codec/convert.h"
+
+#include "codec/file_io.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+
+namespace {
+
+std::string lowerCase(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+bool endsWith(const std::string& s, std::string_view end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+} // namespace
+
+std::optional<IconType> iconTypeForName(std::string_view name) {
+    if (name == "ico24")
+        return IconType::Icon24;
+    if (name == "ico8")
+        return IconType::Icon256;
+    if (name == "ico4")
+        return IconType::Icon16;
+    if (name == "ico1")
+        return IconType::Monochrome;
+    if (name == "cur")
+        return IconType::Cursor;
+    return std::nullopt;
+}
+
+std::optional<IconType> iconTypeForExtension(const std::string& path) {
+    const std::string p = lowerCase(path);
+    if (endsWith(p, ".ico"))
+        return IconType::Icon24;
+    if (endsWith(p, ".cur"))
+        return IconType::Cursor;
+    return std::nullopt;
+}
+
+const char* extensionFor(IconType type) {
+    return type == IconType::Cursor ? ".cur" : ".ico";
+}
+
+Bitmap placedPicture(const DecodedPicture& picture) {
+    constexpr int Side = 32;
+    Bitmap image(Side, Side, TransparentColor);
+    const Bitmap& p = picture.topLeft;
+    for (int y = 0; y < Side && y < p.height(); ++y)
+        for (int x = 0; x < Side && x < p.width(); ++x)
+            image.at(x, y) = p.at(x, y);
+    return image;
+}
+
+std::optional<Bytes> convertedBytes(const std::string& input, IconType type, KilnError& error) {
+    const std::optional<DecodedPicture> picture = decodePictureFile(input, error);
+    if (!picture)
+        return std::nullopt;
+    return savedFileBytes(placedPicture(*picture), type);
+}
+
+std::optional<KilnError> ConvertPicture(const std::string& input, const std::string& output,
+                                        IconType type) {
+    KilnError error;
+    const std::optional<Bytes> bytes = convertedBytes(input, type, error);
+    if (!bytes)
+        return error;
+    return fileio::replaceFile(output, *bytes);
+}
+
+std::string batchOutputPath(const std::string& outDir, const std::string& input, IconType type) {
+    const std::string name = std::filesystem::path(input).stem().string() + extensionFor(type);
+    if (outDir.empty())
+        return name;
+    return outDir + (outDir.back() == '/' ? "" : "/") + name;
+}
+
+std::vector<BatchFailure> ConvertBatch(const std::vector<std::string>& inputs,
+                                       const std::string& outDir, IconType type) {
+    std::vector<BatchFailure> failures;
+    fileio::StagedFiles staged;
+    std::vector<std::size_t> stagedInput; // the input of each staged file
+    std::map<std::string, std::size_t> outputs;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const std::string output = batchOutputPath(outDir, inputs[i], type);
+        const auto [at, fresh] = outputs.try_emplace(output, i);
+        if (!fresh) {
+            failures.push_back(
+                {i,
+                 {error_code::PathFileAccess, "Path/File access error: " + output +
+                                                  " is also the output of " + inputs[at->second]}});
+            continue;
+        }
+        KilnError error;
+        const std::optional<Bytes> bytes = convertedBytes(inputs[i], type, error);
+        if (!bytes) {
+            failures.push_back({i, error});
+            continue;
+        }
+        if (auto e = staged.stage(output, *bytes)) {
+            failures.push_back({i, *e});
+            continue;
+        }
+        stagedInput.push_back(i);
+    }
+    for (const fileio::StagedFailure& f : staged.commit())
+        failures.push_back({stagedInput[f.file], f.error});
+    std::stable_sort(
+        failures.begin(), failures.end(),
+        [](const BatchFailure& a, const BatchFailure& b) { return a.input < b.input; });
+    return failures;
+}

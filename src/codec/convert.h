@@ -1,0 +1,49 @@
+// The converter behind kilnconv: a picture placed as the editor's Open places
+// it, written as the editor's Save As writes the chosen type.
+#pragma once
+
+#include "codec/icon_type.h"
+#include "codec/picture_decoder.h"
+#include "platform/error.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// "ico24", "ico8", "ico4", "ico1" or "cur".
+std::optional<IconType> iconTypeForName(std::string_view name);
+// .ico gives the 24-bit icon, .cur the cursor (any letter case); others nothing.
+std::optional<IconType> iconTypeForExtension(const std::string& path);
+// ".cur" for a cursor, ".ico" for the icons.
+const char* extensionFor(IconType type);
+
+// The edit image the editor makes of a picture: 32 x 32 of TransparentColor
+// with the picture's top-left corner at (0, 0), clipped.
+Bitmap placedPicture(const DecodedPicture& picture);
+
+// The bytes of the type for the picture in the file `input`.
+std::optional<Bytes> convertedBytes(const std::string& input, IconType type, KilnError& error);
+
+// Loads `input` and writes it to `output` in the type, replacing an existing
+// file only once the new one is whole.
+std::optional<KilnError> ConvertPicture(const std::string& input, const std::string& output,
+                                        IconType type);
+
+// One input of a batch that failed, with its index among the inputs.
+struct BatchFailure {
+    std::size_t input;
+    KilnError error;
+};
+
+// The output for an input in a batch: the folder, the input's name without
+// folder and last extension, and the type's extension.
+std::string batchOutputPath(const std::string& outDir, const std::string& input, IconType type);
+
+// Converts every input into `outDir` under batchOutputPath. A failing input
+// (or two inputs that would write the same output; the later one fails) is
+// reported and the others still convert. The outputs are written beside their
+// targets, made durable with one flush of the file system and then renamed
+// over their targets, so the batch costs one flush, not one per file.
+std::vector<BatchFailure> ConvertBatch(const std::vector<std::string>& inputs,
+                                       const std::string& outDir, IconType type);

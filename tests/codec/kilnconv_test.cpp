@@ -1,0 +1,205 @@
+#include "codec/convert.h"
+#include "iconfile/icon_test_files.h"
+#include "import/picture_loader.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+
+using namespace testicons;
+
+namespace {
+
+const std::string Valid = std::string(KILN_TEST_DATA) + "/valid/";
+
+struct Outcome {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+Outcome kilnconv(const QStringList& args) {
+    QProcess p;
+    p.start(KILNCONV_PATH, args);
+    if (!p.waitForFinished(60000))
+        return {-1, "", "did not finish"};
+    return {p.exitCode(), p.readAllStandardOutput().toStdString(),
+            p.readAllStandardError().toStdString()};
+}
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+Bytes editorBytes(const std::string& input, IconType type) {
+    KilnError error;
+    const auto picture = LoadPicture(input, error);
+    EXPECT_TRUE(picture) << error.message();
+    return savedFileBytes(PlaceInEditImage(picture.value_or(Bitmap())), type);
+}
+
+TEST(Kilnconv, HelpSaysWhichColourBecomesTransparentAndVersionPrintsTheVersion) {
+    const Outcome help = kilnconv({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("opaque pixel of exactly\nRGB(197,197,197)"), std::string::npos)
+        << help.out;
+    EXPECT_NE(help.out.find("kilnconv --type TYPE --out-dir DIR INPUT..."), std::string::npos);
+    const Outcome version = kilnconv({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "kilnconv 3.0\n");
+}
+
+TEST(Kilnconv, DoubleDashEndsTheOptions) {
+    TempFolder dir;
+    const std::string dashed = dir.file("-pattern.png");
+    std::filesystem::copy_file(Valid + "pattern.png", dashed);
+    const Outcome plain = kilnconv({"--", q(Valid + "pattern.png"), q(dir.file("a.ico"))});
+    EXPECT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(readBytes(dir.file("a.ico")), editorBytes(Valid + "pattern.png", IconType::Icon24));
+    // A file whose name starts with a dash, reached from its own folder.
+    QProcess p;
+    p.setWorkingDirectory(q(dir.path.string()));
+    p.start(KILNCONV_PATH, {"--type", "cur", "--", "-pattern.png", "-out.cur"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(readBytes(dir.file("-out.cur")), editorBytes(dashed, IconType::Cursor));
+}
+
+TEST(Kilnconv, LinksNoQt) {
+    std::FILE* ldd = ::popen(("ldd " + std::string(KILNCONV_PATH) + " 2>&1").c_str(), "r");
+    ASSERT_NE(ldd, nullptr);
+    std::string out;
+    std::array<char, 512> buf{};
+    while (std::fgets(buf.data(), static_cast<int>(buf.size()), ldd))
+        out += buf.data();
+    EXPECT_EQ(::pclose(ldd), 0) << out;
+    EXPECT_EQ(out.find("libQt"), std::string::npos) << out;
+}
+
+TEST(Kilnconv, BatchWritesOneFilePerInputAndReportsTheBadOnes) {
+    TempFolder dir;
+    const std::string out = dir.file("out");
+    std::filesystem::create_directory(out);
+    writeBytes(out + "/pattern_100x80.ico", Bytes(10, 7)); // replaced
+    const std::string bad = std::string(KILN_TEST_DATA) + "/invalid/zero_images.ico";
+    const Outcome run = kilnconv({"--type", "ico4", "--out-dir", q(out), q(Valid + "pattern.png"),
+                                  q(bad), q(dir.file("none.gif")), q(Valid + "pattern_100x80.bmp"),
+                                  q(Valid + "pattern.gif")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(readBytes(out + "/pattern.ico"),
+              editorBytes(Valid + "pattern.png", IconType::Icon16));
+    EXPECT_EQ(readBytes(out + "/pattern_100x80.ico"),
+              editorBytes(Valid + "pattern_100x80.bmp", IconType::Icon16));
+    EXPECT_FALSE(std::filesystem::exists(out + "/zero_images.ico"));
+    EXPECT_FALSE(std::filesystem::exists(out + "/none.ico"));
+    // One line per failed input, in the order of the inputs; pattern.gif would
+    // overwrite the output of pattern.png.
+    const std::string expected = "kilnconv: Error # 481 - Invalid picture: " + bad +
+                                 ": the file holds no images\n" +
+                                 "kilnconv: Error # 53 - File not found: " + dir.file("none.gif") +
+                                 "\n" + "kilnconv: Error # 75 - Path/File access error: " + out +
+                                 "/pattern.ico is also the output of " + Valid + "pattern.png\n";
+    EXPECT_EQ(run.err, expected);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(out))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"pattern.ico", "pattern_100x80.ico"}));
+
+    const Outcome good = kilnconv({"--type=cur", "--out-dir=" + q(out), q(Valid + "pattern.png")});
+    EXPECT_EQ(good.exitCode, 0) << good.err;
+    EXPECT_EQ(readBytes(out + "/pattern.cur"),
+              editorBytes(Valid + "pattern.png", IconType::Cursor));
+}
+
+TEST(Kilnconv, BatchIntoAMissingFolderFailsEveryInput) {
+    TempFolder dir;
+    const std::string out = dir.file("gone");
+    const Outcome run =
+        kilnconv({"--type", "ico24", "--out-dir", q(out), q(Valid + "pattern.png")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "kilnconv: Error # 76 - Path not found: " + out + "/pattern.ico\n");
+}
+
+TEST(Kilnconv, HelpAndUsageErrors) {
+    const Outcome help = kilnconv({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("Usage: kilnconv INPUT OUTPUT [--type ico24|ico8|ico4|ico1|cur]", 0),
+              0u);
+    const struct {
+        QStringList args;
+        const char* message;
+    } rows[] = {
+        {{}, "expected INPUT and OUTPUT"},
+        {{"a.png"}, "expected INPUT and OUTPUT"},
+        {{"a.png", "b.ico", "c.ico"}, "expected INPUT and OUTPUT"},
+        {{"a.png", "b.png"}, "cannot tell the type from b.png; give --type"},
+        {{"a.png", "b.ico", "--type", "ico2"}, "unknown type ico2"},
+        {{"a.png", "b.ico", "--type"}, "--type needs a value"},
+        {{"a.png", "b.ico", "--colour"}, "unknown option --colour"},
+        {{"--out-dir", "o", "a.png"}, "--out-dir needs --type"},
+        {{"--type", "ico4", "--out-dir", "o"}, "expected at least one INPUT"},
+        {{"--type", "ico4", "a.png", "--out-dir"}, "--out-dir needs a value"},
+    };
+    for (const auto& r : rows) {
+        const Outcome run = kilnconv(r.args);
+        EXPECT_EQ(run.exitCode, 2) << r.message;
+        EXPECT_NE(run.err.find(std::string("kilnconv: ") + r.message), std::string::npos)
+            << run.err;
+    }
+}
+
+TEST(Kilnconv, WritesTheBytesSaveAsWrites) {
+    TempFolder dir;
+    const struct {
+        const char* input;
+        const char* output;
+        QStringList extra;
+        IconType type;
+    } rows[] = {
+        {"pattern.png", "a.ico", {}, IconType::Icon24},
+        {"pattern.png", "A.CUR", {}, IconType::Cursor},
+        {"pattern_100x80.bmp", "b.ico", {"--type", "ico4"}, IconType::Icon16},
+        {"magick_three_sizes.ico", "c.ico", {"--type=ico8"}, IconType::Icon256},
+        {"pattern.gif", "d.whatever", {"--type", "ico1"}, IconType::Monochrome},
+        {"pillow_png_entries.ico", "e.ico", {"--type", "cur"}, IconType::Cursor},
+    };
+    for (const auto& r : rows) {
+        const std::string out = dir.file(r.output);
+        const Outcome run = kilnconv(QStringList{q(Valid + r.input), q(out)} + r.extra);
+        ASSERT_EQ(run.exitCode, 0) << r.input << ": " << run.err;
+        EXPECT_EQ(readBytes(out), editorBytes(Valid + r.input, r.type))
+            << r.input << " to " << r.output;
+    }
+}
+
+TEST(Kilnconv, ReplacesAnExistingOutputOnlyWhenTheConversionWorks) {
+    TempFolder dir;
+    const std::string out = dir.file("out.ico");
+    writeBytes(out, Bytes(10, 7));
+    const Outcome bad =
+        kilnconv({q(std::string(KILN_TEST_DATA) + "/invalid/zero_images.ico"), q(out)});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.err.find("kilnconv: Error # 481 - Invalid picture: "), std::string::npos)
+        << bad.err;
+    EXPECT_EQ(readBytes(out), Bytes(10, 7));
+    EXPECT_EQ(kilnconv({q(Valid + "pattern.png"), q(out)}).exitCode, 0);
+    EXPECT_EQ(readBytes(out).size(), 3266u);
+}
+
+TEST(Kilnconv, FileErrorsExitWithOne) {
+    TempFolder dir;
+    const Outcome missing = kilnconv({q(dir.file("none.png")), q(dir.file("a.ico"))});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err, "kilnconv: Error # 53 - File not found: " + dir.file("none.png") + "\n");
+    const Outcome noFolder = kilnconv({q(Valid + "pattern.png"), q(dir.file("gone/a.ico"))});
+    EXPECT_EQ(noFolder.exitCode, 1);
+    EXPECT_EQ(noFolder.err,
+              "kilnconv: Error # 76 - Path not found: " + dir.file("gone/a.ico") + "\n");
+}
+
+} // namespace
