@@ -2,6 +2,8 @@
 #include "iconfile/icon_test_files.h"
 #include "import/picture_loader.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -123,6 +125,46 @@ TEST(Kilnconv, BatchIntoAMissingFolderFailsEveryInput) {
         kilnconv({"--type", "ico24", "--out-dir", q(out), q(Valid + "pattern.png")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "kilnconv: Error # 76 - Path not found: " + out + "/pattern.ico\n");
+}
+
+// A PNG of noise cut 200 bytes into its pixel data: too early for row 31 of
+// any size.
+Bytes cutPng(int side) {
+    QImage image(side, side, QImage::Format_RGB32);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            state = state * 1103515245u + 12345u;
+            image.setPixel(x, y, state >> 8);
+        }
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, "PNG"));
+    const qsizetype idat = data.indexOf("IDAT");
+    EXPECT_GT(idat, 0);
+    return Bytes(data.begin(), data.begin() + idat + 4 + 200);
+}
+
+TEST(Kilnconv, TheSameFaultGivesTheSameMessageWhateverThePicturesSize) {
+    TempFolder dir;
+    std::string first;
+    for (int side : {32, 3000}) {
+        const std::string name = "cut.png";
+        const std::string folder = dir.file(std::to_string(side));
+        std::filesystem::create_directory(folder);
+        writeBytes(folder + "/" + name, cutPng(side));
+        QProcess p;
+        p.setWorkingDirectory(q(folder));
+        p.start(KILNCONV_PATH, {q(name), "out.ico"});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 1) << side;
+        const std::string err = p.readAllStandardError().toStdString();
+        EXPECT_EQ(err.rfind("kilnconv: Error # 481 - Invalid picture: cut.png: ", 0), 0u) << err;
+        if (first.empty())
+            first = err;
+        EXPECT_EQ(err, first) << side;
+    }
 }
 
 TEST(Kilnconv, HelpAndUsageErrors) {
