@@ -47,9 +47,12 @@ std::string resolveTarget(const std::string& path) {
     return buf;
 }
 
+// A name beside `path` that no other writer uses (O_EXCL settles the rest; the
+// process id is taken once, a batch asks for a thousand names).
 std::string siblingName(const std::string& path) {
+    static const std::string process = std::to_string(::getpid());
     static std::atomic<unsigned> counter{0};
-    return path + ".kiln-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    return path + ".kiln-" + process + "-" + std::to_string(counter++) + ".tmp";
 }
 
 } // namespace
