@@ -32,9 +32,12 @@ struct LineOverlay {
     friend bool operator==(const LineOverlay&, const LineOverlay&) = default;
 };
 
-// A picture box placed inside the view: the selection overlay picMove.
+// A picture box placed inside the view: the selection overlay picMove. Its
+// size stands apart from its picture: a floating paste only borrows the size
+// (ten view units per pasted pixel) and never fills it with pixels.
 struct PictureOverlay {
     bool visible = false;
-    int left = 0, top = 0; // view units
-    Surface surface;       // its size is the overlay's size
+    int left = 0, top = 0;     // view units
+    int width = 0, height = 0; // view units
+    Bitmap picture;            // what it shows, width x height; empty when nothing
 };

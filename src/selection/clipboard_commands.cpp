@@ -8,6 +8,8 @@
 #include "selection/picture_clip.h"
 #include "tools/selectors.h"
 
+#include <utility>
+
 namespace {
 
 Bitmap selectedPixels(const SelectionState& s) {
@@ -57,7 +59,7 @@ void mnuPopDelete_Click(Editor& e) {
 }
 
 void PasteFromClipboard(Editor& e) {
-    const std::optional<Bitmap> picture =
+    std::optional<Bitmap> picture =
         e.clipboard.hasBitmap() ? e.clipboard.getBitmap() : std::nullopt;
     if (!picture || picture->empty())
         return;
@@ -68,7 +70,7 @@ void PasteFromClipboard(Editor& e) {
     e.shRect.visible = false;
     e.picMove.visible = false;
     e.host.processEvents();
-    startFloatingPaste(e, *picture);
+    startFloatingPaste(e, std::move(*picture));
     e.host.processEvents();
     e.host.redraw();
 }

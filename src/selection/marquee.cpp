@@ -109,9 +109,9 @@ void completeMarquee(Editor& e) {
         return;
     }
 
-    e.picMove.surface = Surface(width, height, TransparentColor);
-    e.picMove.surface.PaintPicture(clipPicture(s.viewClipSource, left, top, width, height), 0, 0,
-                                   width, height);
+    e.picMove.width = width;
+    e.picMove.height = height;
+    e.picMove.picture = clipPicture(s.viewClipSource, left, top, width, height);
     e.picMove.left = left;
     e.picMove.top = top;
     e.picMove.visible = true;

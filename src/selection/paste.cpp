@@ -4,10 +4,11 @@
 #include "history/undo_commands.h"
 #include "image/paint_down.h"
 #include "image/view_geometry.h"
-#include "surface/blit.h"
 #include "tools/selectors.h"
 
-#include <cmath>
+#include <algorithm>
+#include <climits>
+#include <utility>
 
 namespace {
 
@@ -18,38 +19,83 @@ int targetCell(double edge) {
     return view::imageCoord(edge + 2);
 }
 
-ViewRect floatingRect(const Editor& e) {
-    return {view::Pitch * targetCell(e.shRect.left), view::Pitch * targetCell(e.shRect.top),
-            view::Pitch * e.paste.picCB.width(), view::Pitch * e.paste.picCB.height()};
+// The pixels of picCBmask and picCBsprite for one pasted pixel.
+Colour maskPixel(Colour pasted) {
+    return pasted == TransparentColor ? White : Black;
+}
+Colour spritePixel(Colour pasted) {
+    return pasted == TransparentColor ? Black : pasted;
+}
+
+// The part of a target that a picture covers: [begin, end) on one axis.
+struct Span {
+    long long begin, end;
+};
+
+Span covered(long long origin, long long extent, int limit) {
+    return {std::max(origin, 0LL), std::min(origin + extent, static_cast<long long>(limit))};
+}
+
+// Combines the picture into `target`, `scale` target pixels per pasted pixel,
+// with its top-left at (left, top): AND with the mask, then OR with the
+// sprite. Only the target pixels the picture covers are visited, so the cost
+// is bounded by the target whatever the picture's size.
+void combine(Bitmap& target, long long left, long long top, int scale, const Bitmap& picture) {
+    const Span xs = covered(left, static_cast<long long>(scale) * picture.width(), target.width());
+    const Span ys = covered(top, static_cast<long long>(scale) * picture.height(), target.height());
+    for (long long y = ys.begin; y < ys.end; ++y) {
+        const int row = static_cast<int>((y - top) / scale);
+        for (long long x = xs.begin; x < xs.end; ++x) {
+            const Colour pasted = picture.at(static_cast<int>((x - left) / scale), row);
+            Colour& under = target.at(static_cast<int>(x), static_cast<int>(y));
+            under = (under & maskPixel(pasted)) | spritePixel(pasted);
+        }
+    }
+}
+
+// Where the picture's top-left cell lies in view units.
+long long floatingLeft(const Editor& e) {
+    return static_cast<long long>(view::Pitch) * targetCell(e.shRect.left);
+}
+long long floatingTop(const Editor& e) {
+    return static_cast<long long>(view::Pitch) * targetCell(e.shRect.top);
+}
+
+// The part of the view the floating picture covers; empty when it is off the
+// view.
+ViewRect floatingRectInView(const Editor& e) {
+    const Bitmap& p = e.paste.picCB;
+    const Span xs =
+        covered(floatingLeft(e), static_cast<long long>(view::Pitch) * p.width(), view::Size);
+    const Span ys =
+        covered(floatingTop(e), static_cast<long long>(view::Pitch) * p.height(), view::Size);
+    if (xs.end <= xs.begin || ys.end <= ys.begin)
+        return {0, 0, 0, 0};
+    return {static_cast<int>(xs.begin), static_cast<int>(ys.begin),
+            static_cast<int>(xs.end - xs.begin), static_cast<int>(ys.end - ys.begin)};
+}
+
+// Ten view units per pasted pixel; a picture too wide for that to fit an int
+// (hundreds of millions of pixels) gets the largest size the marquee can
+// still frame.
+int viewExtent(int pixels) {
+    return static_cast<int>(std::min(static_cast<long long>(view::Pitch) * pixels,
+                                     static_cast<long long>(INT_MAX - 4)));
 }
 
 } // namespace
 
-void startFloatingPaste(Editor& e, const Bitmap& picture) {
-    PasteState& p = e.paste;
-    p.picCB = picture;
-    const int w = picture.width(), h = picture.height();
-    e.picMove.surface = Surface(view::Pitch * w, view::Pitch * h, TransparentColor);
-    p.picCBmask = Bitmap(w, h, Black);
-    p.picCBsprite = Bitmap(w, h, Black);
-    for (int i = 0; i < h; ++i) {
-        for (int j = 0; j < w; ++j) {
-            const Colour c = picture.at(j, i);
-            if (c == TransparentColor) {
-                p.picCBmask.at(j, i) = White;
-                p.picCBsprite.at(j, i) = Black;
-            } else {
-                p.picCBmask.at(j, i) = Black;
-                p.picCBsprite.at(j, i) = c;
-            }
-        }
-    }
+void startFloatingPaste(Editor& e, Bitmap picture) {
+    e.paste.picCB = std::move(picture);
+    e.picMove.width = viewExtent(e.paste.picCB.width());
+    e.picMove.height = viewExtent(e.paste.picCB.height());
+    e.picMove.picture = Bitmap();
 
     ShapeOverlay& m = e.shRect;
     m.left = 0;
     m.top = 0;
-    m.width = e.picMove.surface.width() + 4;
-    m.height = e.picMove.surface.height() + 4;
+    m.width = e.picMove.width + 4.0;
+    m.height = e.picMove.height + 4.0;
     m.inverted = true;
     e.picMove.left = 4;
     e.picMove.top = 4;
@@ -58,13 +104,7 @@ void startFloatingPaste(Editor& e, const Bitmap& picture) {
 }
 
 void drawFloatingPicture(Editor& e) {
-    const PasteState& p = e.paste;
-    const ViewRect r = floatingRect(e);
-    Bitmap& v = e.picContainer.pixels();
-    StretchBlt(v, r.left, r.top, r.width, r.height, p.picCBmask, 0, 0, p.picCBmask.width(),
-               p.picCBmask.height(), RasterOp::SrcAnd);
-    StretchBlt(v, r.left, r.top, r.width, r.height, p.picCBsprite, 0, 0, p.picCBsprite.width(),
-               p.picCBsprite.height(), RasterOp::SrcPaint);
+    combine(e.picContainer.pixels(), floatingLeft(e), floatingTop(e), view::Pitch, e.paste.picCB);
 }
 
 void pasteHandCursor(Editor& e, double x, double y) {
@@ -87,7 +127,7 @@ void movePaste(Editor& e, double x, double y) {
     PasteState& p = e.paste;
     const int cellX = view::imageCoord(x), cellY = view::imageCoord(y);
     if (cellY != p.DragCellY || cellX != p.DragCellX) {
-        const ViewRect before = floatingRect(e);
+        const ViewRect before = floatingRectInView(e);
         const bool marqueeShown = e.shRect.visible;
         e.selection.timerRunning = false;
         e.shRect.visible = false;
@@ -100,7 +140,7 @@ void movePaste(Editor& e, double x, double y) {
             e.host.redraw();
         } else {
             e.host.viewChanged(before);
-            e.host.viewChanged(floatingRect(e));
+            e.host.viewChanged(floatingRectInView(e));
         }
     }
     p.DragCellX = cellX;
@@ -109,15 +149,8 @@ void movePaste(Editor& e, double x, double y) {
 
 void dropPaste(Editor& e) {
     PasteState& p = e.paste;
-    const int col = targetCell(e.shRect.left), row = targetCell(e.shRect.top);
-    Bitmap& image = e.picReal.pixels();
-    BitBlt(image, col, row, p.picCBmask.width(), p.picCBmask.height(), p.picCBmask, 0, 0,
-           RasterOp::SrcAnd);
-    BitBlt(image, col, row, p.picCBsprite.width(), p.picCBsprite.height(), p.picCBsprite, 0, 0,
-           RasterOp::SrcPaint);
+    combine(e.picReal.pixels(), targetCell(e.shRect.left), targetCell(e.shRect.top), 1, p.picCB);
     p.picCB = Bitmap();
-    p.picCBmask = Bitmap();
-    p.picCBsprite = Bitmap();
 
     e.picReal.commit();
     PushUndo(e);

@@ -5,15 +5,20 @@
 // (L, T) is its position; it is drawn at the cell ((L + 2) div 10,
 // (T + 2) div 10), one cell per pasted pixel, into the view's image without
 // baking, so a Cls of the view removes it. Any tool choice discards it.
+//
+// The picture is kept once, at its own size, however large: picMove only
+// takes its size (ten view units per pixel) and holds no pixels, each draw
+// touches only the view pixels it covers, and the drop only the image pixels
+// it covers.
 #pragma once
 
 #include "surface/bitmap.h"
 
 struct Editor;
 
-// Makes `picture` the floating picture at the view's top-left: its mask and
-// sprite, picMove's size, the marquee around it. Select Area must be in force.
-void startFloatingPaste(Editor& e, const Bitmap& picture);
+// Makes `picture` the floating picture at the view's top-left: picMove's
+// size, the marquee around it. Select Area must be in force.
+void startFloatingPaste(Editor& e, Bitmap picture);
 // Draws the floating picture into the view at the marquee's position.
 void drawFloatingPicture(Editor& e);
 

@@ -27,9 +27,10 @@ struct PasteState {
     bool PasteDragging = false;           // ... and is being dragged
     int GrabOffsetX = 0, GrabOffsetY = 0; // pointer minus the marquee's top-left at the press
     int DragCellX = 0, DragCellY = 0;     // X div 10, Y div 10 at the last update
-    // The pasted picture, and its mask (white where transparent, black
-    // elsewhere) and sprite (black where transparent, the colour elsewhere):
-    // AND with the mask then OR with the sprite replaces exactly the pixels
-    // under opaque pasted pixels.
-    Bitmap picCB, picCBmask, picCBsprite;
+    // The pasted picture at its own size, held once. Its mask (white where
+    // transparent, black elsewhere) and sprite (black where transparent, the
+    // colour elsewhere) are worked out pixel by pixel where it is drawn: AND
+    // with the mask then OR with the sprite replaces exactly the pixels under
+    // opaque pasted pixels.
+    Bitmap picCB;
 };

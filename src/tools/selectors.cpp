@@ -3,6 +3,36 @@
 #include "app/editor.h"
 #include "history/undo_commands.h"
 #include "image/paint_down.h"
+#include "tools/pixel_tools.h"
+
+namespace {
+
+// Drops whatever gesture a held button had begun: no flag of it survives, and
+// its preview goes.
+void dropGesture(Editor& e) {
+    GestureState& g = e.gesture;
+    g.StrokeActive = g.LineDragging = g.RectDragging = g.CircleDragging = false;
+    e.Line2.visible = false;
+    e.Shape1.visible = false;
+}
+
+// A tool chosen while a button is still held ends that gesture. A stroke ends
+// as its release would: its cells are in the image and on screen already, so
+// they are kept and recorded. A shape drag is dropped: its figure exists only
+// as the preview until the release commits it.
+void endGesture(Editor& e) {
+    if (e.gesture.StrokeActive)
+        endStroke(e);
+    dropGesture(e);
+}
+
+// What every selector but ChoosePickColor does first.
+void startChoice(Editor& e) {
+    endGesture(e);
+    ResetTools(e);
+}
+
+} // namespace
 
 void ResetTools(Editor& e) {
     ToolFlags& t = e.tools;
@@ -14,8 +44,10 @@ void ResetTools(Editor& e) {
     e.selection.MarqueeDragging = false;
     e.paste.PasteDragging = false;
     e.selection.MarqueeReady = false;
+    dropGesture(e);
+    e.paste.picCB = Bitmap();
     e.picMove.visible = false;
-    e.picMove.surface.setPicture(Bitmap());
+    e.picMove.picture = Bitmap();
     e.picReal16.setPicture(Bitmap());
     e.picContainer.Cls();
     PaintDown(e);
@@ -34,14 +66,14 @@ void setShape(Editor& e, ShapeForm form, FillStyle style) {
 } // namespace
 
 void ChooseDraw(Editor& e) {
-    ResetTools(e);
+    startChoice(e);
     e.tools.DrawTool = true;
     e.host.focusView();
     e.viewCursor = ViewCursor::Pencil;
 }
 
 void ChooseErase(Editor& e) {
-    ResetTools(e);
+    startChoice(e);
     e.tools.EraseTool = true;
     e.tools.DrawTool = true;
     e.viewCursor = ViewCursor::Eraser;
@@ -49,21 +81,21 @@ void ChooseErase(Editor& e) {
 }
 
 void ChooseFill(Editor& e) {
-    ResetTools(e);
+    startChoice(e);
     e.tools.FillTool = true;
     e.host.focusView();
     e.viewCursor = ViewCursor::Flood;
 }
 
 void ChooseLine(Editor& e) {
-    ResetTools(e);
+    startChoice(e);
     e.tools.LineTool = true;
     e.host.focusView();
     e.viewCursor = ViewCursor::Pencil;
 }
 
 void ChooseRect(Editor& e) {
-    ResetTools(e);
+    startChoice(e);
     e.tools.RectTool = true;
     setShape(e, ShapeForm::Rectangle, FillStyle::Hollow);
     e.host.focusView();
@@ -71,7 +103,7 @@ void ChooseRect(Editor& e) {
 }
 
 void ChooseFilledRect(Editor& e) {
-    ResetTools(e);
+    startChoice(e);
     e.tools.FilledRectTool = true;
     setShape(e, ShapeForm::Rectangle, FillStyle::Solid);
     e.host.focusView();
@@ -79,7 +111,7 @@ void ChooseFilledRect(Editor& e) {
 }
 
 void ChooseCircle(Editor& e) {
-    ResetTools(e);
+    startChoice(e);
     e.tools.CircleTool = true;
     setShape(e, ShapeForm::Oval, FillStyle::Hollow);
     e.host.focusView();
@@ -87,7 +119,7 @@ void ChooseCircle(Editor& e) {
 }
 
 void ChooseFilledCircle(Editor& e) {
-    ResetTools(e);
+    startChoice(e);
     e.tools.FilledCircleTool = true;
     setShape(e, ShapeForm::Oval, FillStyle::Solid);
     e.host.focusView();
@@ -95,7 +127,7 @@ void ChooseFilledCircle(Editor& e) {
 }
 
 void ChooseSelectArea(Editor& e) {
-    ResetTools(e);
+    startChoice(e);
     e.viewCursor = ViewCursor::Pencil;
     e.tools.SelectTool = true;
     e.selection.timerRunning = true;
@@ -110,6 +142,7 @@ void ChoosePickColor(Editor& e) {
         e.dialogs.message({PickPendingText, app::Title, Buttons::Ok, MessageIcon::None});
         return;
     }
+    endGesture(e);
     e.tools.PickColorTool = true;
     e.viewCursor = ViewCursor::ColorPicker;
 }

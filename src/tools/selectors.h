@@ -2,10 +2,19 @@
 // which drops any selection or floating paste without touching the image and
 // repaints the view, then sets its flag, the view's cursor and, for the shape
 // tools, the preview's form and the fill styles.
+//
+// The tool keys and Ctrl+V work while a mouse button is held, so a selector
+// (ChoosePickColor too) first ends the gesture in progress: a stroke is ended
+// as its release would end it (its cells are kept and recorded), a line,
+// rectangle or ellipse drag is dropped with its preview. The release that
+// follows finds no gesture and draws nothing.
 #pragma once
 
 struct Editor;
 
+// Also clears every gesture flag (stroke, shape drags) and hides the shape
+// previews, without recording anything: New and the other commands that
+// replace the image drop a half-done gesture with the old image.
 void ResetTools(Editor& e);
 
 void ChooseDraw(Editor& e);

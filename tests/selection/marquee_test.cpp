@@ -56,7 +56,9 @@ TEST_P(MarqueeDrag, SelectsTheCellsBetweenAnchorAndPointer) {
     EXPECT_TRUE(e.picMove.visible);
     EXPECT_EQ(e.picMove.left, left);
     EXPECT_EQ(e.picMove.top, top);
-    EXPECT_EQ(e.picMove.surface.image(), block(viewAtRelease, left, top, width, height));
+    EXPECT_EQ(e.picMove.width, width);
+    EXPECT_EQ(e.picMove.height, height);
+    EXPECT_EQ(e.picMove.picture, block(viewAtRelease, left, top, width, height));
 
     // The marquee runs one unit outside picMove.
     EXPECT_TRUE(e.shRect.visible);

@@ -73,8 +73,9 @@ TEST_F(PasteTest, PictureFloatsOverTheTopLeftCellsAndTheImageWaits) {
     EXPECT_EQ(e.shRect.width, 34);
     EXPECT_EQ(e.shRect.height, 24);
     EXPECT_FALSE(e.picMove.visible);
-    EXPECT_EQ(e.picMove.surface.width(), 30);
-    EXPECT_EQ(e.picMove.surface.height(), 20);
+    EXPECT_EQ(e.picMove.width, 30);
+    EXPECT_EQ(e.picMove.height, 20);
+    EXPECT_TRUE(e.picMove.picture.empty()) << "only its size";
     EXPECT_TRUE(e.selection.timerRunning);
 
     // One whole cell per pasted pixel; transparent pixels show the view.
@@ -187,6 +188,39 @@ TEST_F(PasteTest, LargerThanTheImageIsCutOffAtRightAndBottom) {
     EXPECT_TRUE(wholeCellIs(e, 31, 31, RGB(31, 31, 7)));
     click(e, {100, 100});
     EXPECT_EQ(image(), block(big, 0, 0, 32, 32));
+}
+
+// A screen-sized picture: picMove only takes its size, each draw covers only
+// the view and the drop only the image, and a discard lets the picture go.
+TEST_F(PasteTest, AScreenSizedPictureFloatsDragsDropsAndIsDiscarded) {
+    Bitmap big(3840, 2160);
+    for (int r = 0; r < big.height(); ++r)
+        for (int c = 0; c < big.width(); ++c)
+            big.at(c, r) = RGB(c & 0xFF, r & 0xFF, 7 + (c >> 8));
+    paste(big);
+    EXPECT_EQ(e.picMove.width, 38400);
+    EXPECT_EQ(e.picMove.height, 21600);
+    EXPECT_TRUE(e.picMove.picture.empty());
+    EXPECT_EQ(e.shRect.width, 38404);
+    EXPECT_EQ(e.shRect.height, 21604);
+    EXPECT_TRUE(wholeCellIs(e, 0, 0, big.at(0, 0)));
+    EXPECT_TRUE(wholeCellIs(e, 31, 31, big.at(31, 31)));
+
+    // Grabbed at (300, 300) and moved to (5, 5), the marquee's left and top
+    // become -295: the picture's pixel (29, 29) comes to the top-left cell.
+    press(e, {300, 300});
+    move(e, {5, 5});
+    EXPECT_TRUE(wholeCellIs(e, 0, 0, big.at(29, 29)));
+    EXPECT_TRUE(wholeCellIs(e, 31, 31, big.at(60, 60)));
+    release(e, {5, 5});
+    EXPECT_EQ(image(), block(big, 29, 29, 32, 32));
+    EXPECT_TRUE(e.paste.picCB.empty());
+    EXPECT_EQ(historySize(), 2u);
+
+    paste(big);
+    ChooseDraw(e);
+    EXPECT_TRUE(e.paste.picCB.empty()) << "a discarded picture is let go";
+    EXPECT_EQ(image(), block(big, 29, 29, 32, 32));
 }
 
 TEST_F(PasteTest, HandCursorOnlyStrictlyInsideTheFloatingPicturesMarquee) {

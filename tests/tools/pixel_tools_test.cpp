@@ -77,15 +77,15 @@ TEST_F(Strokes, MovesOutsideTheViewPaintNothingAndTheReleaseThereEndsTheStroke) 
     EXPECT_EQ(historySize(), 2u);
 }
 
-TEST_F(Strokes, PickColorArmedFromTheKeyboardMidStrokeStopsThePainting) {
+TEST_F(Strokes, PickColorArmedFromTheKeyboardMidStrokeEndsTheStroke) {
     press(e, cell(1, 1));
     move(e, cell(1, 1));
     ChoosePickColor(e); // its shortcut, with the button still held
     move(e, cell(2, 1));
     release(e, cell(2, 1));
     EXPECT_EQ(pixelsOf(image(), Red), (Pixels{{1, 1}}));
-    EXPECT_EQ(historySize(), 1u) << "the release while Pick Color is armed does nothing";
-    EXPECT_TRUE(e.gesture.StrokeActive);
+    EXPECT_EQ(historySize(), 2u) << "the cut stroke is recorded; the release adds nothing";
+    EXPECT_FALSE(e.gesture.StrokeActive);
 }
 
 TEST_F(Strokes, EraseAlwaysPaintsTransparentWhateverTheButton) {

@@ -112,7 +112,8 @@ TEST_F(Selectors, ChoosingAnyToolDropsSelectionAndFloatingPictureLeavingTheImage
     // A lifted selection with a floating picture drawn over the view.
     e.shRect.visible = true;
     e.picMove.visible = true;
-    e.picMove.surface = Surface(20, 20, Red);
+    e.picMove.width = e.picMove.height = 20;
+    e.picMove.picture = Bitmap(20, 20, Red);
     e.paste.PasteFloating = true;
     e.paste.PasteDragging = true;
     e.selection.MarqueeDragging = true;
@@ -122,7 +123,7 @@ TEST_F(Selectors, ChoosingAnyToolDropsSelectionAndFloatingPictureLeavingTheImage
 
     EXPECT_FALSE(e.shRect.visible);
     EXPECT_FALSE(e.picMove.visible);
-    EXPECT_TRUE(e.picMove.surface.picture().empty());
+    EXPECT_TRUE(e.picMove.picture.empty());
     EXPECT_FALSE(e.paste.PasteFloating);
     EXPECT_FALSE(e.paste.PasteDragging);
     EXPECT_FALSE(e.selection.MarqueeDragging);

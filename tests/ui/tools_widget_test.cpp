@@ -199,6 +199,33 @@ TEST_F(ToolsWindow, PickColorWhileErasingThenDrawWithThePickedColour) {
     EXPECT_EQ(e.picReal.Point(7, 7), RGB(0, 200, 100));
 }
 
+// The tool keys work while a button is held; the gesture they cut short
+// leaves nothing behind for the tools that follow.
+TEST_F(ToolsWindow, ToolKeysWhileAButtonIsHeldEndTheGesture) {
+    press({35.5, 35.5});
+    QTest::keyClick(&w, Qt::Key_L);
+    release({35.5, 35.5});
+    QTest::keyClick(&w, Qt::Key_B);
+    move({55.5, 55.5});
+    move({65.5, 55.5});
+    EXPECT_EQ(e.picReal.image(), Bitmap(32, 32, TransparentColor)) << "no stroke survived";
+
+    QTest::keyClick(&w, Qt::Key_L);
+    press({25.5, 25.5});
+    move({95.5, 95.5});
+    QTest::keyClick(&w, Qt::Key_R);
+    release({95.5, 95.5});
+    EXPECT_FALSE(e.gesture.LineDragging);
+    QTest::keyClick(&w, Qt::Key_B);
+    press({115.5, 115.5});
+    move({115.5, 115.5});
+    release({115.5, 115.5});
+    move({135.5, 135.5});
+    EXPECT_FALSE(e.Line2.visible) << "no line preview follows the pointer";
+    EXPECT_EQ(e.picReal.Point(11, 11), Red) << "strokes paint again";
+    EXPECT_EQ(e.picReal.Point(9, 9), TransparentColor) << "the cut line drew nothing";
+}
+
 TEST_F(ToolsWindow, EachToolSetsTheViewCursorWithItsHotSpot) {
     const struct {
         Qt::Key key;

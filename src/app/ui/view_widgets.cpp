@@ -48,8 +48,7 @@ void ViewWidget::refreshRect(const QRect& r) {
 
 ViewWidget::OverlayState ViewWidget::overlayState() const {
     const PictureOverlay& m = e_.picMove;
-    return {e_.Shape1, e_.shRect, e_.Line2,          m.visible,
-            m.left,    m.top,     m.surface.width(), m.surface.height()};
+    return {e_.Shape1, e_.shRect, e_.Line2, m.visible, m.left, m.top, m.width, m.height};
 }
 
 void ViewWidget::syncOverlays() {
@@ -59,8 +58,8 @@ void ViewWidget::syncOverlays() {
 
 bool ViewWidget::overPicMove(const QPointF& p) const {
     const PictureOverlay& m = e_.picMove;
-    return m.visible && p.x() >= m.left && p.y() >= m.top && p.x() < m.left + m.surface.width() &&
-           p.y() < m.top + m.surface.height();
+    return m.visible && p.x() >= m.left && p.y() >= m.top && p.x() < m.left + m.width &&
+           p.y() < m.top + m.height;
 }
 
 namespace {
@@ -94,8 +93,8 @@ void ViewWidget::paintEvent(QPaintEvent*) {
     painted_ = overlayState();
     QPainter p(this);
     p.drawImage(0, 0, image_);
-    if (e_.picMove.visible && !e_.picMove.surface.image().empty())
-        p.drawImage(e_.picMove.left, e_.picMove.top, toQImage(e_.picMove.surface.image()));
+    if (e_.picMove.visible && !e_.picMove.picture.empty())
+        p.drawImage(e_.picMove.left, e_.picMove.top, toQImage(e_.picMove.picture));
     if (e_.Line2.visible) {
         QPen pen(toQColor(e_.Line2.color), e_.Line2.width, Qt::SolidLine, Qt::RoundCap);
         p.setPen(pen);
