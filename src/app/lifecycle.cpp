@@ -1,5 +1,6 @@
 #include "app/lifecycle.h"
 
+#include "app/command_guard.h"
 #include "app/editor.h"
 #include "colours/palette.h"
 #include "history/undo_commands.h"
@@ -43,7 +44,6 @@ void openCommandLineFile(Editor& e, const std::string& commandLine) {
     const std::string longName = LongFileName(e.CurrentFile);
     if (!longName.empty() && longName.back() != '/' && longName.back() != '\\')
         e.CurrentFile = longName;
-    e.picReal.setPicture(Bitmap());
     e.Caption = captionFor(e.CurrentFile);
 
     const std::string ext =
@@ -52,25 +52,30 @@ void openCommandLineFile(Editor& e, const std::string& commandLine) {
         ext == "ico" || ext == "cur" || ext == "bmp" || ext == "gif" || ext == "jpg";
     if (!picture) {
         // Files of other types show the icon the desktop associates with them;
-        // until that lookup exists the image stays as it is.
+        // until that lookup exists the image and its history stay as they are.
         return;
     }
-    e.picReal.setBackColor(TransparentColor);
     KilnError error;
-    auto loaded = LoadPicture(e.CurrentFile, error);
+    std::optional<Bitmap> loaded;
+    {
+        const Hourglass busy(e.host);
+        e.picReal.setBackColor(TransparentColor);
+        loaded = LoadPicture(e.CurrentFile, error);
+        if (loaded) {
+            e.picReal.setPicture(*loaded);
+            PaintDown(e);
+            ClearHistory(e);
+            PushUndo(e);
+            e.host.redraw();
+        }
+    }
     if (!loaded) {
         // The sample icon stays and the caption names no document.
-        e.picReal.setPicture(*e.history.current());
         e.dialogs.message({error.message(), app::Title, Buttons::Ok, MessageIcon::Exclamation});
         e.CurrentFile.clear();
         e.Caption = app::titleAndVersion();
         return;
     }
-    e.picReal.setPicture(*loaded);
-    PaintDown(e);
-    ClearHistory(e);
-    PushUndo(e);
-    e.host.redraw();
     e.Caption = captionFor(e.CurrentFile);
 }
 
@@ -93,7 +98,7 @@ void Load(Editor& e, const std::string& commandLine) {
     PushUndo(e);
     e.Caption = app::titleAndVersion();
     if (!commandLine.empty())
-        openCommandLineFile(e, commandLine);
+        runCommand(e, [&] { openCommandLineFile(e, commandLine); });
     ChooseDraw(e);
     e.ImageModified = false;
 }

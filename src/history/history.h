@@ -39,15 +39,42 @@ public:
     // The current image (the last undo state), if any.
     std::optional<Bitmap> current() const;
 
+    // Taking changes back: between mark() and its release() or rollback()
+    // every change is journalled, so that a command that fails part-way can
+    // leave the history exactly as it found it. The journal holds one small
+    // entry per change (a cleared history keeps its old stacks there), never
+    // a copy of the stacks. Marks nest; the journal empties when the
+    // outermost one ends.
+    using Mark = std::size_t;
+    Mark mark();
+    // Keeps the changes made since the mark.
+    void release(Mark m);
+    // Takes back every change made since the mark, newest first.
+    void rollback(Mark m);
+
 private:
     struct State {
         std::shared_ptr<const Packed> pixels;
         std::string key;
     };
+    enum class Change { Pushed, Undone, Redone, Cleared };
+    struct JournalEntry {
+        Change change;
+        std::int32_t undoCount = 0;    // before the change
+        std::string key;               // Redone: the key the state had on the redo stack
+        std::vector<State> undo, redo; // Cleared: the stacks as they were
+    };
     static std::shared_ptr<const Packed> pack(const Bitmap& image);
     static Bitmap unpack(const Packed& p);
+    // Whether a mark is open; if so, makes room for one journal entry. Called
+    // before each change, after everything that may fail, so that a change is
+    // journalled exactly when it is made.
+    bool journalling();
+    void endMark();
 
     std::vector<State> undo_;
     std::vector<State> redo_;
     std::int32_t undoCount_ = 0;
+    std::vector<JournalEntry> journal_;
+    int openMarks_ = 0;
 };

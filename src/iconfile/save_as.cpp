@@ -162,8 +162,8 @@ SaveOutcome mnuSave_Click(Editor& e) {
         // The read-back is a step of the command: when it fails the command
         // ends with its error and the image stays marked unsaved. Only the
         // rewrite reports its own failures and lets the save complete.
-        if (auto error = ReadBack(e, path))
-            return fail(e, *error);
+        if (auto readBackError = ReadBack(e, path))
+            return fail(e, *readBackError);
         Rewrite24BitIcon(e, path);
     }
     e.ImageModified = false;

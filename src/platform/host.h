@@ -24,4 +24,19 @@ public:
     virtual void showSelectionMenu(double, double) {}
     // End the program at once.
     virtual void quit() {}
+    // Show the hourglass pointer over the window (true) or the normal one.
+    virtual void setHourglass(bool) {}
+};
+
+// Shows the hourglass for as long as it lives, so that no way out of a long
+// step (a failure included) leaves it showing.
+class Hourglass {
+public:
+    explicit Hourglass(Host& host) : host_(host) { host_.setHourglass(true); }
+    ~Hourglass() { host_.setHourglass(false); }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+
+private:
+    Host& host_;
 };

@@ -2,12 +2,17 @@
 #include "app/lifecycle.h"
 #include "colours/colour_commands.h"
 #include "history/undo_commands.h"
+#include "iconfile/live_preview.h"
+#include "image/paint_down.h"
+#include "import/picture_loader.h"
+#include "platform/settings.h"
 #include "resources/sample_icon.h"
 #include "support/gesture.h"
 #include "support/started_editor.h"
 #include "tools/selectors.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -92,6 +97,29 @@ TEST_F(CommandLine, AnUnreadableFileIsReportedAndTheSampleStays) {
     EXPECT_FALSE(t.e.ImageModified);
 }
 
+// What such a file shows is the import commands' business; whatever it is,
+// the image on screen is the current history state and nothing is left
+// half-done.
+TEST_F(CommandLine, AFileThatIsNotAPictureKeepsImageAndHistoryInStep) {
+    QFile notes(dir.filePath("Icons/notes.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a picture");
+    notes.close();
+    for (const char* name : {"Icons/notes.txt", "Icons"}) {
+        StartedEditor t(path(name));
+        EXPECT_EQ(t.e.history.current(), t.e.picReal.image()) << name;
+        EXPECT_EQ(t.e.picContainer.Point(105, 205), t.e.picReal.Point(10, 20)) << name;
+        EXPECT_FALSE(t.e.ImageModified) << name;
+    }
+}
+
+TEST_F(CommandLine, TheHourglassShowsWhileAPictureLoads) {
+    for (const char* name : {"Icons/Big.bmp", "Icons/missing.bmp"}) {
+        StartedEditor t(path(name));
+        EXPECT_EQ(t.host.hourglass, (std::vector<bool>{true, false})) << name;
+    }
+}
+
 TEST(New, ClearsImageHistoryAndTools) {
     StartedEditor t;
     Editor& e = t.e;
@@ -109,6 +137,40 @@ TEST(New, ClearsImageHistoryAndTools) {
     EXPECT_FALSE(e.ImageModified);
     EXPECT_EQ(e.picReal16.image(), Bitmap(16, 16, 0xC0C0C0));
     EXPECT_EQ(e.picContainer.Point(5, 5), TransparentColor);
+}
+
+// The save prompt comes first and saves the edited image; only then does the
+// image go blank.
+TEST(New, WithUnsavedChangesOffersToSaveFirst) {
+    QTemporaryDir dir;
+    UseSettingsFolder(dir.filePath("settings").toStdString());
+    const Message SavePrompt{"Save Current Edited Icon?", "Save As", Buttons::YesNo};
+    for (Answer answer : {Answer::Yes, Answer::No}) {
+        StartedEditor t;
+        Editor& e = t.e;
+        drag(e, mouse::Left, cell(4, 4), cell(4, 4));
+        const std::string saved =
+            dir.filePath(answer == Answer::Yes ? "yes.ico" : "no.ico").toStdString();
+        t.dialogs.answers = {answer};
+        t.dialogs.saves = {FileChoice{saved, 1}};
+
+        mnuNew_Click(e);
+
+        EXPECT_EQ(t.dialogs.shown, std::vector<Message>{SavePrompt});
+        EXPECT_EQ(t.dialogs.saveRequests.size(), answer == Answer::Yes ? 1u : 0u);
+        KilnError error;
+        const auto file = LoadPicture(saved, error);
+        EXPECT_EQ(file.has_value(), answer == Answer::Yes);
+        if (file) {
+            EXPECT_EQ(file->at(4, 4), RGB(0, 0, 0)) << "the edit, saved before the blank";
+            EXPECT_EQ(file->at(20, 20), sampleIcon().at(20, 20));
+        }
+        EXPECT_EQ(e.picReal.image(), Bitmap(32, 32, TransparentColor));
+        EXPECT_EQ(e.Caption, "Pixelkiln 3.0 [Untitled]");
+        EXPECT_EQ(e.history.undoSize(), 1u);
+        EXPECT_FALSE(e.ImageModified);
+    }
+    UseSettingsFolder("");
 }
 
 TEST(Close, AnUnchangedImageClosesWithoutAQuestion) {
@@ -138,6 +200,40 @@ TEST(Close, AnswersToTheSaveQuestion) {
         ASSERT_EQ(t.dialogs.shown.size(), 1u) << c.name;
         EXPECT_EQ(t.dialogs.shown[0], SaveQuestion) << c.name;
         EXPECT_EQ(t.host.quits, c.closes ? 1 : 0) << c.name;
+    }
+}
+
+// Whatever the answer, the close sequence deletes the preview file; after
+// Cancel the next repaint writes it again.
+TEST(Close, DeletesThePreviewFile) {
+    struct Case {
+        const char* name;
+        bool edited;
+        Answer answer;
+        bool closes;
+    };
+    for (const Case& c :
+         {Case{"unchanged", false, Answer::Ok, true}, Case{"No", true, Answer::No, true},
+          Case{"Cancel", true, Answer::Cancel, false}}) {
+        QTemporaryDir dir;
+        StartedEditor t;
+        t.e.programFolder = dir.path().toStdString();
+        const std::string preview = PreviewPath(t.e.programFolder);
+        if (c.edited)
+            drag(t.e, mouse::Left, cell(0, 0), cell(0, 0));
+        else
+            PaintDown(t.e);
+        ASSERT_TRUE(QFile::exists(QString::fromStdString(preview))) << c.name;
+        t.dialogs.answers = {c.answer};
+
+        EXPECT_EQ(QueryUnload(t.e), c.closes) << c.name;
+
+        EXPECT_EQ(t.dialogs.shown.size(), c.edited ? 1u : 0u) << c.name;
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(preview))) << c.name;
+        if (!c.closes) {
+            drag(t.e, mouse::Left, cell(1, 1), cell(1, 1));
+            EXPECT_TRUE(QFile::exists(QString::fromStdString(preview))) << c.name;
+        }
     }
 }
 

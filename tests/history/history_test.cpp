@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace {
 
 Bitmap filled(Colour c) {
@@ -77,6 +81,77 @@ TEST(UndoCommands, UndoAndRedoLeaveImageModifiedAlone) {
     t.e.ImageModified = false;
     RedoStep(t.e);
     EXPECT_FALSE(t.e.ImageModified);
+}
+
+} // namespace
+
+namespace {
+
+// Everything a History shows of itself.
+struct Stacks {
+    std::size_t undo, redo;
+    std::int32_t count;
+    std::vector<std::string> keys;
+    std::optional<Bitmap> current;
+    friend bool operator==(const Stacks&, const Stacks&) = default;
+};
+
+Stacks stacks(const History& h) {
+    Stacks s{h.undoSize(), h.redoSize(), h.UndoCount(), {}, h.current()};
+    for (std::size_t i = 0; i < h.undoSize(); ++i)
+        s.keys.push_back(h.undoKey(i));
+    return s;
+}
+
+TEST(HistoryRollback, TakesBackEveryKindOfChangeExactly) {
+    History h;
+    for (int i = 1; i <= 4; ++i)
+        h.PushUndo(filled(i));
+    h.UndoStep();
+    h.UndoStep();
+    h.RedoStep(); // a state with no key on the undo stack
+    const Stacks before = stacks(h);
+
+    const History::Mark m = h.mark();
+    h.PushUndo(filled(7));
+    h.UndoStep();
+    h.UndoStep();
+    h.RedoStep();
+    h.RedoStep();
+    h.RedoStep();
+    h.ClearHistory();
+    h.PushUndo(filled(8));
+    h.PushUndo(filled(8));
+    h.rollback(m);
+    EXPECT_EQ(stacks(h), before);
+
+    // It walks on as before, and later changes are not journalled.
+    EXPECT_EQ(h.RedoStep()->at(0, 0), 4);
+    EXPECT_EQ(h.UndoStep()->at(0, 0), 3);
+    h.PushUndo(filled(9));
+    EXPECT_EQ(h.undoKey(h.undoSize() - 1), "5");
+}
+
+TEST(HistoryRollback, MarksNestAndReleaseKeeps) {
+    History h;
+    h.PushUndo(filled(1));
+    const Stacks start = stacks(h);
+    const History::Mark outer = h.mark();
+    h.PushUndo(filled(2));
+    const History::Mark inner = h.mark();
+    h.PushUndo(filled(3));
+    const Stacks kept = stacks(h);
+    h.release(inner);
+    EXPECT_EQ(stacks(h), kept);
+    h.rollback(outer);
+    EXPECT_EQ(stacks(h), start) << "the inner command goes back with the outer one";
+
+    const History::Mark again = h.mark();
+    h.PushUndo(filled(4));
+    h.release(again);
+    const Stacks after = stacks(h);
+    h.rollback(h.mark()); // nothing since this mark
+    EXPECT_EQ(stacks(h), after);
 }
 
 } // namespace

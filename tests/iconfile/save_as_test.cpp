@@ -83,21 +83,40 @@ TEST_F(SaveAsTest, StoredFolderAndTypeAreUsedOnlyWhenBothArePresent) {
     }
 }
 
-TEST(DefaultSaveName, FromTheDocumentInTheCaption) {
+TEST(DefaultSaveName, FromTheDocumentTheCaptionNames) {
     const struct {
-        const char* caption;
+        const char* currentFile;
+        const char* caption; // nullptr: the caption naming currentFile
         const char* name;
     } rows[] = {
-        {"Pixelkiln 3.0", "Created"},
-        {"Pixelkiln 3.0 [Untitled]", "Created"},
-        {"Pixelkiln 3.0 [/home/ann/Icons/Smile.ICO]", "smile"},
-        {"Pixelkiln 3.0 [/home/ann/Icons/ÄPFEL.ico]", "äpfel"},
-        {"Pixelkiln 3.0 [/home/ann/my.icons/Arrow]", "arrow"}, // dot only in a folder's name
-        {"Pixelkiln 3.0 [/home/ann/a.b.ico]", "a.b"},
-        {"Pixelkiln 3.0 [Plain.ico]", "plain"},
+        {"", "Pixelkiln 3.0", "Created"},
+        // After New the caption names no document, whatever CurrentFile holds.
+        {"/home/ann/Icons/Smile.ico", "Pixelkiln 3.0 [Untitled]", "Created"},
+        {"/home/ann/Icons/Smile.ICO", nullptr, "smile"},
+        {"/home/ann/Icons/ÄPFEL.ico", nullptr, "äpfel"},
+        {"/home/ann/my.icons/Arrow", nullptr, "arrow"}, // dot only in a folder's name
+        {"/home/ann/a.b.ico", nullptr, "a.b"},
+        {"Plain.ico", nullptr, "plain"},
+        {"/home/ann/Untitled", nullptr, "Created"},
+        // Brackets are part of the name.
+        {"/home/ann/a [draft].ico", nullptr, "a [draft]"},
+        {"/home/ann/[old]/b].ico", nullptr, "b]"},
+        {"/home/ann/c[1.ico", nullptr, "c[1"},
     };
-    for (const auto& r : rows)
-        EXPECT_EQ(DefaultSaveName(r.caption), r.name) << r.caption;
+    for (const auto& r : rows) {
+        const std::string caption = r.caption ? r.caption : captionFor(r.currentFile);
+        EXPECT_EQ(DefaultSaveName(r.currentFile, caption), r.name) << r.currentFile;
+    }
+}
+
+TEST_F(SaveAsTest, TheDialogOffersTheNameOfABracketedDocument) {
+    const std::string path = dir.file("a [draft].ico");
+    e.CurrentFile = path;
+    e.Caption = captionFor(path);
+    t.dialogs.saves.push_back(std::nullopt);
+    mnuSave_Click(e);
+    ASSERT_EQ(t.dialogs.saveRequests.size(), 1u);
+    EXPECT_EQ(t.dialogs.saveRequests[0].fileName, "a [draft]");
 }
 
 TEST_F(SaveAsTest, CancelChangesNothing) {
@@ -181,20 +200,82 @@ TEST_F(SaveAsTest, CursorMovesThePreviewFileOverAnExistingTarget) {
     EXPECT_EQ(readBytes(path), firstPassBytes(picture(), 24));
 }
 
-TEST_F(SaveAsTest, FailureAfterTheDialogShowsTheErrorAndKeepsTheChanges) {
-    for (int index : {3, 5}) {
-        const std::string path = dir.file("gone/a.ico");
-        choose(path, index);
-        EXPECT_EQ(mnuSave_Click(e), SaveOutcome::Failed);
-        ASSERT_EQ(t.dialogs.shown.size(), 1u);
-        EXPECT_EQ(t.dialogs.shown[0],
-                  (Message{"Error # 76 - Path not found: " + path, "Pixelkiln", Buttons::Ok}));
-        EXPECT_EQ(e.Caption, "Pixelkiln 3.0 [" + path + "]");
-        EXPECT_EQ(e.CurrentFile, path);
-        EXPECT_TRUE(e.ImageModified);
-        EXPECT_EQ(e.picReal.image(), picture());
+// Sets the file-size limit of this process while it lives: writes beyond it
+// fail as on a full disk.
+struct FileSizeLimit {
+    rlimit saved{};
+    void (*handler)(int);
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, handler);
+    }
+};
+
+// A write that fails puts the document's name, the caption and both settings
+// back: none of them may name a file that was never written.
+TEST_F(SaveAsTest, AFailedWriteShowsTheErrorAndChangesNothingElse) {
+    const struct {
+        const char* name;
+        const char* file;
+        int index;
+        bool fullDisk;
+        std::string error;
+    } rows[] = {
+        {"missing folder", "gone/a.ico", 3, false, "Error # 76 - Path not found: "},
+        {"missing folder, cursor", "gone/a.cur", 5, false, "Error # 76 - Path not found: "},
+        {"full disk", "b.ico", 1, true, "Error # 61 - Disk full: "},
+    };
+    for (const auto& r : rows) {
+        e.CurrentFile = "/home/ann/Icons/old.ico";
+        e.Caption = captionFor(e.CurrentFile);
+        SaveSetting("SaveDir", "/home/ann/Icons/");
+        SaveSetting("SaveIndex", "2");
+        const std::string path = dir.file(r.file);
+        choose(path, r.index);
+        SaveOutcome outcome;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (r.fullDisk)
+                limit.emplace(1000);
+            outcome = mnuSave_Click(e);
+        }
+        EXPECT_EQ(outcome, SaveOutcome::Failed) << r.name;
+        ASSERT_EQ(t.dialogs.shown.size(), 1u) << r.name;
+        EXPECT_EQ(t.dialogs.shown[0].text.rfind(r.error + path, 0), 0u)
+            << r.name << ": " << t.dialogs.shown[0].text;
+        EXPECT_EQ(t.dialogs.shown[0].title, "Pixelkiln") << r.name;
+        EXPECT_EQ(e.CurrentFile, "/home/ann/Icons/old.ico") << r.name;
+        EXPECT_EQ(e.Caption, "Pixelkiln 3.0 [/home/ann/Icons/old.ico]") << r.name;
+        EXPECT_EQ(GetSetting("SaveDir"), "/home/ann/Icons/") << r.name;
+        EXPECT_EQ(GetSetting("SaveIndex"), "2") << r.name;
+        EXPECT_TRUE(e.ImageModified) << r.name;
+        EXPECT_EQ(e.picReal.image(), picture()) << r.name;
+        EXPECT_FALSE(fs::exists(path)) << r.name;
         t.dialogs.shown.clear();
     }
+}
+
+// The read-back before the second pass is a step of the command: when the
+// saved icon cannot be read back, the command ends with its error and the
+// image stays marked unsaved.
+TEST_F(SaveAsTest, AFailedReadBackEndsTheSaveWithTheError) {
+    const std::string path = dir.file("a.ico");
+    choose(path, 1);
+    // The file goes while the command lets events run after writing and
+    // reloading it.
+    t.host.onProcessEvents = [&] { fs::remove(path); };
+    EXPECT_EQ(mnuSave_Click(e), SaveOutcome::Failed);
+    ASSERT_EQ(t.dialogs.shown.size(), 1u);
+    EXPECT_EQ(t.dialogs.shown[0].title, "Pixelkiln");
+    EXPECT_EQ(t.dialogs.shown[0].text.rfind("Error # 53 - ", 0), 0u) << t.dialogs.shown[0].text;
+    EXPECT_TRUE(e.ImageModified);
 }
 
 TEST_F(SaveAsTest, AFullDiskLeavesThePreviousFileWhole) {
@@ -202,18 +283,15 @@ TEST_F(SaveAsTest, AFullDiskLeavesThePreviousFileWhole) {
     const Bytes old(700, 0x11);
     writeBytes(path, old);
     choose(path, 1);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const SaveOutcome outcome = mnuSave_Click(e);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, handler);
+    SaveOutcome outcome;
+    {
+        FileSizeLimit limit(1000);
+        outcome = mnuSave_Click(e);
+    }
     EXPECT_EQ(outcome, SaveOutcome::Failed);
     ASSERT_FALSE(t.dialogs.shown.empty());
-    EXPECT_EQ(t.dialogs.shown[0].text, "Error # 61 - Disk full: " + path);
+    EXPECT_EQ(t.dialogs.shown[0].text.rfind("Error # 61 - Disk full: " + path, 0), 0u)
+        << t.dialogs.shown[0].text;
     EXPECT_EQ(readBytes(path), old);
 }
 
@@ -229,30 +307,40 @@ const Message SavePrompt{"Save Current Edited Icon?", "Save As", Buttons::YesNo}
 
 TEST_F(SaveAsTest, PromptAsksOnlyWithUnsavedChanges) {
     e.ImageModified = false;
-    PromptSaveChanges(e);
+    EXPECT_TRUE(PromptSaveChanges(e));
     EXPECT_TRUE(t.dialogs.shown.empty());
     EXPECT_TRUE(t.dialogs.saveRequests.empty());
 }
 
-TEST_F(SaveAsTest, PromptNoSavesNothing) {
-    t.dialogs.answers.push_back(Answer::No);
-    PromptSaveChanges(e);
-    EXPECT_EQ(t.dialogs.shown, std::vector<Message>{SavePrompt});
-    EXPECT_TRUE(t.dialogs.saveRequests.empty());
-    EXPECT_TRUE(e.ImageModified);
-}
-
-TEST_F(SaveAsTest, PromptYesRunsSaveAsAndCancelLetsTheCallerGoOn) {
-    t.dialogs.answers.push_back(Answer::Yes);
-    t.dialogs.saves.push_back(std::nullopt);
-    PromptSaveChanges(e);
-    EXPECT_EQ(t.dialogs.saveRequests.size(), 1u);
-    EXPECT_TRUE(e.ImageModified);
-
-    t.dialogs.answers.push_back(Answer::Yes);
-    choose(dir.file("b.ico"), 2);
-    PromptSaveChanges(e);
-    EXPECT_FALSE(e.ImageModified);
+TEST_F(SaveAsTest, PromptLetsTheCallerGoOnOnlyWhenNoWorkIsLost) {
+    struct Case {
+        const char* name;
+        Answer answer;
+        std::optional<std::string> saveTo; // nothing: the save dialog is cancelled
+        bool goOn;
+        std::size_t saveDialogs;
+    };
+    const Case cases[] = {
+        {"No", Answer::No, std::nullopt, true, 0},
+        {"Yes and a save", Answer::Yes, dir.file("b.ico"), true, 1},
+        {"Yes and a cancelled save", Answer::Yes, std::nullopt, false, 1},
+        {"Yes and a failed save", Answer::Yes, dir.file("gone/b.ico"), false, 1},
+        {"the question closed with Escape", Answer::Cancel, std::nullopt, false, 0},
+    };
+    for (const Case& c : cases) {
+        e.ImageModified = true;
+        t.dialogs.shown.clear();
+        t.dialogs.saveRequests.clear();
+        t.dialogs.answers = {c.answer};
+        if (c.answer == Answer::Yes)
+            t.dialogs.saves = {c.saveTo ? std::optional<FileChoice>(FileChoice{*c.saveTo, 2})
+                                        : std::nullopt};
+        EXPECT_EQ(PromptSaveChanges(e), c.goOn) << c.name;
+        ASSERT_FALSE(t.dialogs.shown.empty()) << c.name;
+        EXPECT_EQ(t.dialogs.shown[0], SavePrompt) << c.name;
+        EXPECT_EQ(t.dialogs.saveRequests.size(), c.saveDialogs) << c.name;
+        EXPECT_EQ(e.ImageModified, !(c.saveTo && c.goOn)) << c.name;
+    }
     EXPECT_EQ(readBytes(dir.file("b.ico")).size(), 2238u);
 }
 

@@ -87,7 +87,17 @@ public:
     void redraw() override { ++redraws; }
     void viewChanged(const ViewRect& r) override { changed.push_back(r); }
     void focusView() override { ++focusRequests; }
-    void processEvents() override {}
+    // Changes of the hourglass pointer, in order (true: shown).
+    std::vector<bool> hourglass;
+    // Runs where the core lets pending events run; a test puts there what
+    // happens meanwhile.
+    std::function<void()> onProcessEvents;
+
+    void processEvents() override {
+        if (onProcessEvents)
+            onProcessEvents();
+    }
+    void setHourglass(bool on) override { hourglass.push_back(on); }
     void waitForEvents() override {
         if (!onWait)
             throw std::logic_error("the core waits for events but the test gives none");

@@ -1,5 +1,6 @@
 #include "app/ui/frm_main.h"
 
+#include "app/command_guard.h"
 #include "app/edit_menu.h"
 #include "app/lifecycle.h"
 #include "app/ui/qt_convert.h"
@@ -81,8 +82,10 @@ QIcon iconFrom(const Bitmap& b) {
 
 } // namespace
 
+// No failure of a command may end the program: runCommand reports it and
+// puts the image and the history back as they were.
 template <typename F> void FrmMain::run(F&& command) {
-    command();
+    runCommand(editor_, command);
     sync();
 }
 
@@ -214,7 +217,7 @@ void FrmMain::buildControls(QWidget* client) {
     picContainer_ = new ViewWidget(editor_, client);
     picContainer_->setObjectName("picContainer");
     picContainer_->setGeometry(64, 8, 321, 321);
-    picContainer_->afterEvent = [this] { sync(); };
+    picContainer_->runCommand = [this](const std::function<void()>& command) { run(command); };
 
     picBasic_ =
         new BitmapWidget([this]() -> const Bitmap& { return editor_.picBasic.image(); }, client);
@@ -406,6 +409,16 @@ void FrmMain::showSelectionMenu(double x, double y) {
     mnuPopUp_->popup(picContainer_->mapToGlobal(QPointF(x, y).toPoint()));
 }
 
+void FrmMain::setHourglass(bool on) {
+    if (on == hourglass_)
+        return;
+    hourglass_ = on;
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
 void FrmMain::quit() {
     closeConfirmed_ = true;
     close();
@@ -413,7 +426,11 @@ void FrmMain::quit() {
 }
 
 void FrmMain::closeEvent(QCloseEvent* ev) {
-    if (closeConfirmed_ || QueryUnload(editor_)) {
+    // A close sequence that fails keeps the window and the work in it.
+    bool closes = closeConfirmed_;
+    if (!closes)
+        runCommand(editor_, [&] { closes = QueryUnload(editor_); });
+    if (closes) {
         closeConfirmed_ = true;
         ev->accept();
     } else {

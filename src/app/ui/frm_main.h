@@ -48,6 +48,7 @@ private:
     void waitForEvents() override;
     void showSelectionMenu(double x, double y) override;
     void quit() override;
+    void setHourglass(bool on) override;
 
     void buildMenus();
     void buildControls(QWidget* client);
@@ -75,4 +76,5 @@ private:
     QTimer timer1_;
     std::map<ViewCursor, QCursor> cursors_;
     bool closeConfirmed_ = false;
+    bool hourglass_ = false;
 };

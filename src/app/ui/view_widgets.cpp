@@ -51,6 +51,13 @@ ViewWidget::OverlayState ViewWidget::overlayState() const {
     return {e_.Shape1, e_.shRect, e_.Line2, m.visible, m.left, m.top, m.width, m.height};
 }
 
+void ViewWidget::dispatch(const std::function<void()>& call) {
+    if (runCommand)
+        runCommand(call);
+    else
+        call();
+}
+
 void ViewWidget::syncOverlays() {
     if (!(overlayState() == painted_))
         update();
@@ -111,21 +118,20 @@ void ViewWidget::mousePressEvent(QMouseEvent* ev) {
     const int button = buttonValue(ev->button());
     if (button == 0)
         return;
-    if (overPicMove(pos))
-        picMove_MouseDown(e_, button, pos.x() - e_.picMove.left, pos.y() - e_.picMove.top);
-    else
-        viewPress(e_, button, pos.x(), pos.y());
-    if (afterEvent)
-        afterEvent();
+    dispatch([&] {
+        if (overPicMove(pos))
+            picMove_MouseDown(e_, button, pos.x() - e_.picMove.left, pos.y() - e_.picMove.top);
+        else
+            viewPress(e_, button, pos.x(), pos.y());
+    });
 }
 
 void ViewWidget::mouseMoveEvent(QMouseEvent* ev) {
     const QPointF pos = ev->position();
     if (overPicMove(pos) && ev->buttons() == Qt::NoButton)
         return;
-    viewMove(e_, buttonMask(ev->buttons()), pos.x(), pos.y());
-    if (afterEvent)
-        afterEvent();
+    const int buttons = buttonMask(ev->buttons());
+    dispatch([&] { viewMove(e_, buttons, pos.x(), pos.y()); });
 }
 
 void ViewWidget::mouseReleaseEvent(QMouseEvent* ev) {
@@ -133,9 +139,7 @@ void ViewWidget::mouseReleaseEvent(QMouseEvent* ev) {
     const int button = buttonValue(ev->button());
     if (button == 0)
         return;
-    viewRelease(e_, button, pos.x(), pos.y());
-    if (afterEvent)
-        afterEvent();
+    dispatch([&] { viewRelease(e_, button, pos.x(), pos.y()); });
 }
 
 // BitmapWidget ----------------------------------------------------------------

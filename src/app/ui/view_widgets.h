@@ -28,8 +28,9 @@ public:
     // Repaints when an overlay moved or changed since the last paint; a
     // stroke's moves thus repaint only the cells they touch.
     void syncOverlays();
-    // Called after every core call the widget made, so the window can sync.
-    std::function<void()> afterEvent;
+    // Runs each core call the widget makes, so the window can guard it and
+    // show its result; without it the calls run bare.
+    std::function<void(const std::function<void()>&)> runCommand;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -38,6 +39,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
+    void dispatch(const std::function<void()>& call);
     bool overPicMove(const QPointF& p) const;
     struct OverlayState {
         ShapeOverlay shape, marquee;

@@ -1,0 +1,116 @@
+#include "app/command_guard.h"
+
+#include "app/editor.h"
+#include "platform/error.h"
+#include "tools/selectors.h"
+
+#include <exception>
+#include <new>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace {
+
+struct Before {
+    Surface picReal;
+    std::string CurrentFile;
+    std::string Caption;
+    bool ImageModified;
+    ToolFlags tools;
+};
+
+KilnError describe(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const KilnError& error) {
+        return error;
+    } catch (const std::bad_alloc&) {
+        return {error_code::OutOfMemory, "Out of memory"};
+    } catch (const std::exception& ex) {
+        return {error_code::InternalError, std::string("Internal error: ") + ex.what()};
+    } catch (...) {
+        return {error_code::InternalError, "Internal error"};
+    }
+}
+
+// The toolbar button of the tool in force, 0 when none is (a pixel pick
+// pending, start-up).
+int toolButtonOf(const ToolFlags& t) {
+    if (t.EraseTool)
+        return 1;
+    if (t.FillTool)
+        return 2;
+    if (t.DrawTool)
+        return 4;
+    if (t.LineTool)
+        return 5;
+    if (t.SelectTool)
+        return 6;
+    if (t.CircleTool)
+        return 7;
+    if (t.FilledCircleTool)
+        return 8;
+    if (t.RectTool)
+        return 9;
+    if (t.FilledRectTool)
+        return 10;
+    return 0;
+}
+
+void chooseAgain(Editor& e, const ToolFlags& tools) {
+    // A stroke cut short is not recorded: the history stays as it was.
+    e.gesture.StrokeActive = false;
+    if (const int button = toolButtonOf(tools))
+        Toolbar1_ButtonClick(e, button);
+    else
+        ResetTools(e);
+}
+
+void show(Editor& e, const KilnError& error) {
+    if (error.number != error_code::Cancelled)
+        e.dialogs.message({error.message(), app::Title, Buttons::Ok, MessageIcon::None});
+}
+
+// Out of memory and not even the snapshot could be made: say so if possible.
+void reportNoRoom(Editor& e) {
+    try {
+        show(e, {error_code::OutOfMemory, "Out of memory"});
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+bool runCommand(Editor& e, const std::function<void()>& command) {
+    std::optional<Before> before;
+    try {
+        before.emplace(Before{e.picReal, e.CurrentFile, e.Caption, e.ImageModified, e.tools});
+    } catch (...) {
+        reportNoRoom(e);
+        return false;
+    }
+    const History::Mark mark = e.history.mark();
+    try {
+        command();
+        e.history.release(mark);
+        return true;
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        e.history.rollback(mark);
+        e.undoButtonEnabled = e.history.canUndo();
+        e.redoButtonEnabled = e.history.canRedo();
+        e.picReal = std::move(before->picReal);
+        e.CurrentFile = std::move(before->CurrentFile);
+        e.Caption = std::move(before->Caption);
+        e.ImageModified = before->ImageModified;
+        try {
+            chooseAgain(e, before->tools);
+            e.host.redraw();
+            show(e, describe(failure));
+        } catch (...) {
+            reportNoRoom(e);
+        }
+        return false;
+    }
+}
