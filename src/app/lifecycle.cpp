@@ -104,7 +104,8 @@ void Load(Editor& e, const std::string& commandLine) {
 }
 
 void mnuNew_Click(Editor& e) {
-    PromptSaveChanges(e);
+    if (!PromptSaveChanges(e))
+        return; // the unsaved work stays until it is saved or given up
     ClearHistory(e);
     ResetTools(e);
     e.picReal.setPicture(Bitmap());

@@ -171,11 +171,14 @@ SaveOutcome mnuSave_Click(Editor& e) {
     return SaveOutcome::Saved;
 }
 
-void PromptSaveChanges(Editor& e) {
+bool PromptSaveChanges(Editor& e) {
     if (!e.ImageModified)
-        return;
+        return true;
     const Answer a = e.dialogs.message(
         {"Save Current Edited Icon?", "Save As", Buttons::YesNo, MessageIcon::None});
-    if (a == Answer::Yes)
-        mnuSave_Click(e);
+    if (a == Answer::No)
+        return true;
+    // The user asked to keep the work (Yes) or closed the question (Escape):
+    // the calling command replaces the image only once it is saved.
+    return a == Answer::Yes && mnuSave_Click(e) == SaveOutcome::Saved;
 }

@@ -20,9 +20,12 @@ enum class SaveOutcome { Saved, Cancelled, Failed };
 // user then declines to resize an oversized reload).
 SaveOutcome mnuSave_Click(Editor& e);
 
-// Offers to save when the image has unsaved changes; the caller goes on
-// whatever the answer.
-void PromptSaveChanges(Editor& e);
+// Offers to save when the image has unsaved changes ("Save Current Edited
+// Icon?", Yes and No). Returns whether the calling command (New, Open,
+// Extract) may go on and replace the image: after No or a completed save, not
+// after a save that was cancelled or failed, nor when the question was closed
+// (Escape), so unsaved work is never lost.
+bool PromptSaveChanges(Editor& e);
 
 // The name the save dialog offers: the lower-case file name, without folder
 // and extension, of CurrentFile when the caption names it; otherwise
