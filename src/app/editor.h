@@ -7,6 +7,7 @@
 // (questions and messages), Clipboard and Host (the window around it).
 #pragma once
 
+#include "app/links.h"
 #include "colours/colour_state.h"
 #include "history/history.h"
 #include "image/overlays.h"
@@ -15,8 +16,10 @@
 #include "platform/host.h"
 #include "selection/selection_state.h"
 #include "surface/surface.h"
+#include "system/window_pointer.h"
 #include "tools/tool_state.h"
 
+#include <optional>
 #include <string>
 
 namespace app {
@@ -79,4 +82,18 @@ struct Editor {
 
     // Where "temp.ico" lives; empty means no preview file is written.
     std::string programFolder;
+    // The running program's executable, which the file associations name.
+    std::string programPath;
+
+    // The main window's own pointer and the Set as Cursor button
+    WindowPointer pointer;
+    bool CursorIsSet = false;
+    std::string Command1Caption = "Set as Cursor";
+
+    // The link labels
+    LinkLabels links;
+
+    // Set when the start-up checks end the program before the window shows:
+    // the exit status.
+    std::optional<int> EndAtStart;
 };

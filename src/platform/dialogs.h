@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-enum class Buttons { Ok, YesNo, YesNoCancel };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageIcon { None, Critical, Exclamation, Question, Information };
 enum class Answer { Ok, Yes, No, Cancel };
 

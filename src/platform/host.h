@@ -3,6 +3,10 @@
 // has a do-nothing default, so a test can run the core with a bare Host.
 #pragma once
 
+#include "platform/screen.h"
+
+#include <string>
+
 struct ViewRect {
     int left, top, width, height; // view units
 };
@@ -26,6 +30,13 @@ public:
     virtual void quit() {}
     // Show the hourglass pointer over the window (true) or the normal one.
     virtual void setHourglass(bool) {}
+    // The primary screen, for the start-up checks; a bare host has a screen
+    // that passes them.
+    virtual ScreenInfo primaryScreen() const { return {1024, 768, 24}; }
+    // Opens a link label's address: a web address in the system's browser, a
+    // page that ships with the program in its help window. Failures are not
+    // reported.
+    virtual void openWebLink(const std::string&) {}
 };
 
 // Shows the hourglass for as long as it lives, so that no way out of a long

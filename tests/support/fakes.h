@@ -106,6 +106,11 @@ public:
     }
     void showSelectionMenu(double x, double y) override { menus.emplace_back(x, y); }
     void quit() override { ++quits; }
+    // The screen the start-up checks see, and the addresses the links opened.
+    ScreenInfo screen{1024, 768, 24};
+    std::vector<std::string> openedLinks;
+    ScreenInfo primaryScreen() const override { return screen; }
+    void openWebLink(const std::string& address) override { openedLinks.push_back(address); }
 };
 
 // An editor with scripted seams, started as the program starts.

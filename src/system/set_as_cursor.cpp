@@ -1,0 +1,28 @@
+#include "system/set_as_cursor.h"
+
+#include "app/editor.h"
+#include "codec/icon_reader.h"
+#include "iconfile/live_preview.h"
+
+void Command1_Click(Editor& e) {
+    WindowPointer& p = e.pointer;
+    if (!e.CursorIsSet) {
+        // A missing or unreadable preview file leaves the ordinary pointer
+        // and the button as they are.
+        KilnError error;
+        const std::optional<IconImage> icon = ReadIconFile(PreviewPath(e.programFolder), error);
+        if (!icon || icon->width() == 0 || icon->height() == 0)
+            return;
+        p.MouseIcon = icon->picture();
+        p.hotX = icon->width() / 2;
+        p.hotY = icon->height() / 2;
+        p.MousePointer = PointerKind::Custom;
+        e.Command1Caption = ResetCursorCaption;
+        e.CursorIsSet = true;
+    } else {
+        p.MouseIcon = Bitmap();
+        p.MousePointer = PointerKind::Default;
+        e.Command1Caption = SetAsCursorCaption;
+        e.CursorIsSet = false;
+    }
+}
