@@ -12,8 +12,16 @@ for tool in "${required[@]}"; do
     command -v "$tool" >/dev/null || { echo "with_xvfb: $tool is missing"; exit 1; }
 done
 # Xvfb tells the display it chose on a pipe once it is ready: no fixed wait.
-exec 3< <(Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>&1 2>/dev/null & echo "pid $!")
+xlog=$(mktemp)
+exec 3< <(Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>&1 2>"$xlog" & echo "pid $!")
 read -r _ xpid <&3
-read -r display <&3
-trap 'kill $xpid 2>/dev/null || true' EXIT
-DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$@"
+trap 'kill $xpid 2>/dev/null || true; rm -f "$xlog"' EXIT
+if ! read -r display <&3; then
+    echo "with_xvfb: Xvfb did not start:"
+    cat "$xlog"
+    exit 1
+fi
+rc=0
+DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$@" || rc=$?
+[ $rc -eq 0 ] || echo "with_xvfb: $1 ended with code $rc"
+exit $rc
