@@ -6,7 +6,7 @@ cd "$(dirname "$(realpath "$0")")/.."
 mode=${1:-}
 case "$mode" in run|test) ;; *) echo "usage: scripts/setup.sh run|test"; exit 2 ;; esac
 
-packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev
+packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-private-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xauth xdotool xclip clang-14 libclang-rt-14-dev
           libspng-dev libjpeg62-turbo-dev libgif-dev libwmf-dev

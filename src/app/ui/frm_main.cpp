@@ -397,10 +397,15 @@ void FrmMain::focusView() {
         picContainer_->setFocus();
 }
 
+// A command lets events run part-way through its work: repaints, timers and
+// the clipboard's news, but not the user's clicks and keys, which would start
+// a second command inside the first (an undo between a change and its history
+// state, a selection completed twice). They wait until the command is done.
 void FrmMain::processEvents() {
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+// The pixel pick's wait is for the user's click: input is let through.
 void FrmMain::waitForEvents() {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
