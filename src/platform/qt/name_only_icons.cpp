@@ -26,7 +26,7 @@ QIcon NameOnlyIcons::icon(const QFileInfo& info) const {
 
 QString NameOnlyIcons::type(const QFileInfo& info) const {
     if (info.isDir())
-        return QAbstractFileIconProvider::type(info);
+        return QFileIconProvider::type(info);
     if (!info.isFile())
         return "Special file";
     const QMimeType mime = mimeByName(info);

@@ -3,11 +3,11 @@
 // a file under /proc can block forever, and the list asks on the ui thread.
 #pragma once
 
-#include <QAbstractFileIconProvider>
+#include <QFileIconProvider>
 
-class NameOnlyIcons : public QAbstractFileIconProvider {
+class NameOnlyIcons : public QFileIconProvider {
 public:
-    using QAbstractFileIconProvider::icon;
+    using QFileIconProvider::icon;
     QIcon icon(const QFileInfo& info) const override;
     QString type(const QFileInfo& info) const override;
 };
