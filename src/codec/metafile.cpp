@@ -64,7 +64,8 @@ bool standardHeaderStartsAt(ByteView b, std::size_t at) {
 // Pixels at 96 per inch for `units` logical units at `perInch`; at least 1.
 int pixelsOf(int units, int perInch) {
     const double px = std::round(std::abs(static_cast<double>(units)) * 96.0 / perInch);
-    return px < 1 ? 1 : px > MaxMetafileSide + 1 ? MaxMetafileSide + 1 : static_cast<int>(px);
+    const double beyond = static_cast<double>(MaxPictureSide) + 1;
+    return px < 1 ? 1 : px > beyond ? static_cast<int>(beyond) : static_cast<int>(px);
 }
 
 } // namespace
@@ -160,9 +161,10 @@ std::optional<MetafileLayout> readMetafileLayout(ByteView b, std::string& fault)
         fault = "the metafile is cut short inside a record";
         return std::nullopt;
     }
-    if (m.width > MaxMetafileSide || m.height > MaxMetafileSide) {
-        fault = "the metafile is too large (more than " + std::to_string(MaxMetafileSide) +
-                " pixels a side)";
+    if (m.width > MaxPictureSide || m.height > MaxPictureSide ||
+        std::int64_t{m.width} * m.height > MaxPicturePixels) {
+        fault = "the picture is too large (more than " + std::to_string(MaxPictureSide) +
+                " pixels a side or " + std::to_string(MaxPicturePixels) + " pixels in all)";
         return std::nullopt;
     }
     return m;

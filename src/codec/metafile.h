@@ -19,14 +19,13 @@
 #pragma once
 
 #include "codec/icon_format.h"
+#include "codec/picture_decoder.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
 inline constexpr int DefaultMetafileSide = 32;
-// Sides beyond this are refused (the same bound as other pictures).
-inline constexpr int MaxMetafileSide = 16384;
 
 struct MetafileLayout {
     bool placeable = false;
@@ -48,7 +47,8 @@ bool looksLikeMetafile(ByteView head);
 
 // Checks the headers and walks the record sizes. On a fault returns nullopt
 // and says what is wrong in `fault` ("the metafile header's checksum is
-// wrong", ...).
+// wrong", ...). A natural size beyond the bounds of picture_decoder.h is
+// refused with the same text as any other picture's.
 std::optional<MetafileLayout> readMetafileLayout(ByteView bytes, std::string& fault);
 
 // The stream the renderer plays for the top-left `keptWidth` x `keptHeight`

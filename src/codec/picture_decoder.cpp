@@ -7,6 +7,7 @@
 #include "codec/icon_reader.h"
 #include "codec/jpeg_decoder.h"
 #include "codec/kept_picture.h"
+#include "codec/metafile_renderer.h"
 #include "codec/png_decoder.h"
 
 #include <algorithm>
@@ -48,6 +49,20 @@ std::optional<DecodedPicture> decodeIcon(const ByteSource& source, const std::st
     return DecodedPicture{icon->width(), icon->height(), topLeftOf(icon->picture(), keep)};
 }
 
+DecodedPicture decodeWmf(const ByteSource& source, int keep) {
+    if (source.size() > MaxMetafileFileBytes)
+        decodeFault("the metafile is too large (more than " + std::to_string(MaxMetafileFileBytes) +
+                    " bytes)");
+    Bytes bytes(static_cast<std::size_t>(source.size()));
+    if (source.read(0, bytes) != bytes.size())
+        decodeFault("the file could not be read whole");
+    std::string fault;
+    std::optional<MetafilePicture> m = decodeMetafile(bytes, keep, fault);
+    if (!m)
+        decodeFault(fault);
+    return DecodedPicture{m->width, m->height, std::move(m->topLeft)};
+}
+
 std::optional<DecodedPicture> decode(const ByteSource& source, const std::string& name,
                                      KilnError& error, int keep) {
     keep = static_cast<int>(std::clamp<std::int64_t>(keep, 0, MaxPictureSide));
@@ -70,6 +85,8 @@ std::optional<DecodedPicture> decode(const ByteSource& source, const std::string
         case PictureFormat::Gif:
             p = decodeGif(source, keep);
             break;
+        case PictureFormat::Wmf:
+            return decodeWmf(source, keep);
         case PictureFormat::Unknown:
             decodeFault("not a picture format the editor reads");
         }

@@ -1,4 +1,5 @@
-// Picture decoding by content: icons and cursors, BMP, PNG, JPEG and GIF.
+// Picture decoding by content: icons and cursors, BMP, PNG, JPEG, GIF and
+// metafiles.
 //
 // Only the top-left corner of a picture is ever used (the editor places a
 // picture at the top-left of its 32 x 32 image and clips it), so a decoder
@@ -15,7 +16,8 @@
 // than 16384 pixels a side or 134217728 pixels in all)". Icon and cursor files
 // keep the icon reader's own bound (MaxIconDimension). Files are read through
 // the decoder's own reads, never whole, except icons, which are read whole up
-// to MaxIconFileBytes.
+// to MaxIconFileBytes, and metafiles, read whole up to MaxMetafileFileBytes and
+// drawn by a helper process (metafile_renderer.h).
 #pragma once
 
 #include "platform/error.h"
@@ -26,7 +28,7 @@
 #include <span>
 #include <string>
 
-enum class PictureFormat { Unknown, Icon, Bmp, Png, Jpeg, Gif };
+enum class PictureFormat { Unknown, Icon, Bmp, Png, Jpeg, Gif, Wmf };
 
 // The format the bytes start like; Unknown when none. The first 8 bytes
 // decide; fewer may do.
@@ -35,6 +37,7 @@ PictureFormat detectPictureFormat(std::span<const std::uint8_t> head);
 inline constexpr std::int64_t MaxPictureSide = 16384;
 inline constexpr std::int64_t MaxPicturePixels = std::int64_t{1} << 27;
 inline constexpr std::uint64_t MaxIconFileBytes = 64u << 20;
+inline constexpr std::uint64_t MaxMetafileFileBytes = 16u << 20;
 
 struct DecodedPicture {
     int width = 0; // the picture's natural size

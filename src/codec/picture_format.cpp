@@ -1,6 +1,7 @@
 // Detection by content and the size bounds: the one place that decides what
 // a picture is and whether it is too large, for every decoder.
 #include "codec/kept_picture.h"
+#include "codec/metafile.h"
 #include "codec/picture_decoder.h"
 
 #include <algorithm>
@@ -34,5 +35,7 @@ PictureFormat detectPictureFormat(std::span<const std::uint8_t> head) {
     // Reserved 0, then resource type 1 (icon) or 2 (cursor).
     if (startsWith({0, 0, 1, 0}) || startsWith({0, 0, 2, 0}))
         return PictureFormat::Icon;
+    if (looksLikeMetafile(head))
+        return PictureFormat::Wmf;
     return PictureFormat::Unknown;
 }

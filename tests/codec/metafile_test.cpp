@@ -1,12 +1,16 @@
+#include "codec/icon_reader.h"
 #include "codec/metafile.h"
 #include "codec/metafile_renderer.h"
+#include "codec/picture_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -89,7 +93,8 @@ TEST(MetafileLayout, HeaderFaultsAreNamed) {
         {"invalid/bad_checksum.wmf", "the metafile header's checksum is wrong"},
         {"invalid/zero_units.wmf", "the metafile header gives no units per inch"},
         {"invalid/empty_frame.wmf", "the metafile's frame is empty"},
-        {"invalid/huge_frame.wmf", "the metafile is too large (more than 16384 pixels a side)"},
+        {"invalid/huge_frame.wmf", "the picture is too large (more than 16384 pixels a side or "
+                                   "134217728 pixels in all)"},
         {"invalid/cut_in_record.wmf", "the metafile is cut short inside a record"},
         {"invalid/record_too_long.wmf", "the metafile is cut short inside a record"},
     };
@@ -243,6 +248,62 @@ TEST(MetafileHelper, AMissingHelperIsNamed) {
     EXPECT_FALSE(decodeMetafile(fileBytes("valid/ellipse.wmf"), 32, fault));
     EXPECT_EQ(fault,
               "the metafile helper /nonexistent/kilnwmf is missing, so metafiles cannot be drawn");
+}
+
+TEST(MetafilePicture, TheCodecRecognisesAndDecodesMetafilesByContent) {
+    EXPECT_EQ(detectPictureFormat(std::vector<std::uint8_t>{0xD7, 0xCD, 0xC6, 0x9A, 0, 0}),
+              PictureFormat::Wmf);
+    EXPECT_EQ(detectPictureFormat(std::vector<std::uint8_t>{1, 0, 9, 0, 0, 3, 0x51, 0}),
+              PictureFormat::Wmf);
+
+    KilnError error;
+    const std::optional<DecodedPicture> p =
+        decodePictureFile(Data + "valid/quadrants_placeable.wmf", error);
+    ASSERT_TRUE(p) << error.message();
+    EXPECT_EQ(p->width, 96);
+    EXPECT_EQ(p->height, 64);
+    expectQuadrants(p->topLeft, "decodePictureFile");
+}
+
+TEST(MetafilePicture, FaultsReachTheUserAsInvalidPictures) {
+    const std::string path = Data + "valid/ellipse.wmf";
+    const struct {
+        const char* misbehaviour;
+        const char* file;
+        std::string description;
+    } cases[] = {
+        {"", "invalid/bad_checksum.wmf",
+         "Invalid picture: " + Data +
+             "invalid/bad_checksum.wmf: the metafile header's checksum "
+             "is wrong"},
+        {"crash", "valid/ellipse.wmf",
+         "Invalid picture: " + path +
+             ": the metafile helper crashed while drawing the file (signal 6)"},
+        {"garbage", "valid/ellipse.wmf",
+         "Invalid picture: " + path + ": the metafile helper gave a malformed answer"},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv misbehave("KILNWMF_TEST_FAULT", c.misbehaviour);
+        KilnError error;
+        EXPECT_FALSE(decodePictureFile(Data + c.file, error)) << c.file;
+        EXPECT_EQ(error.number, 481) << c.file;
+        EXPECT_EQ(error.description, c.description);
+    }
+}
+
+TEST(MetafilePicture, TheConverterFindsTheHelperBesideItself) {
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("kilnwmf_conv_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(out);
+    const std::string ico = (out / "q.ico").string();
+    const std::string command = "env -u PIXELKILN_KILNWMF " + std::string(KILNCONV_PATH) + " '" +
+                                Data + "valid/quadrants_no_extent.wmf' '" + ico + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    KilnError error;
+    const std::optional<IconImage> icon = ReadIconFile(ico, error);
+    ASSERT_TRUE(icon) << error.message();
+    expectQuadrants(icon->picture(), "converted");
+    std::filesystem::remove_all(out);
 }
 
 } // namespace

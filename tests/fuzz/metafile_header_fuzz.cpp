@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<MetafileLayout> m = readMetafileLayout(bytes, fault);
     if (!m)
         return 0;
-    if (!recognised || m->width < 1 || m->height < 1 || m->width > MaxMetafileSide ||
-        m->height > MaxMetafileSide || m->recordsEnd > size)
+    if (!recognised || m->width < 1 || m->height < 1 || m->width > MaxPictureSide ||
+        m->height > MaxPictureSide || m->recordsEnd > size)
         __builtin_trap();
     for (bool onBlack : {false, true}) {
         const Bytes stream =
