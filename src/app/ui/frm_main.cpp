@@ -3,6 +3,7 @@
 #include "app/command_guard.h"
 #include "app/edit_menu.h"
 #include "app/lifecycle.h"
+#include "app/ui/frm_grab.h"
 #include "app/ui/qt_convert.h"
 #include "app/ui/view_widgets.h"
 #include "colours/colour_commands.h"
@@ -296,8 +297,11 @@ void FrmMain::buildControls(QWidget* client) {
     auto* cmdGrab = new QPushButton("Capture from Screen", client);
     cmdGrab->setObjectName("cmdGrab");
     cmdGrab->setGeometry(432, 248, 113, 25);
-    cmdGrab->setEnabled(false); // screen capture arrives with its own command
     fitText(cmdGrab, cmdGrab->text(), 8);
+    connect(cmdGrab, &QPushButton::clicked, this, [this] {
+        auto* frmGrab = new FrmGrab(editor_, [this] { redraw(); }, this);
+        frmGrab->GrabIcon();
+    });
     auto* command1 = new QPushButton("Set as Cursor", client);
     command1->setObjectName("Command1");
     command1->setGeometry(464, 280, 81, 25);
