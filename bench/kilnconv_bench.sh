@@ -65,14 +65,21 @@ EOF
 
 echo
 echo "== Batch mode: 1,000 inputs in one process"
-mkdir -p batch out
+mkdir -p batch
 for i in $(seq -w 1 1000); do cp in.png "batch/p$i.png"; done
+inputs=$(echo batch/*.png)
+# Into an empty folder (a clean build), then over the outputs of the last run,
+# where the file system also frees 1,000 old files.
 hyperfine --warmup 2 --runs 10 -N --export-json batch.json \
-    -n "kilnconv batch x1000" "$kilnconv --type ico24 --out-dir out $(echo batch/*.png)"
+    --prepare "sh -c 'rm -rf out && mkdir out'" \
+    -n "batch x1000, new outputs" "$kilnconv --type ico24 --out-dir out $inputs"
+hyperfine --warmup 2 --runs 10 -N --export-json replace.json \
+    -n "batch x1000, replacing outputs" "$kilnconv --type ico24 --out-dir out $inputs"
 python3 - <<'EOF'
 import json
-r = json.load(open("batch.json"))["results"][0]
-print(f"  per file: {r['median'] / 1000 * 1e6:.1f} us wall (median), "
-      f"{(r['user'] + r['system']) / 1000 * 1e6:.1f} us CPU (mean); goal: under 50 us")
+for name in ("batch", "replace"):
+    r = json.load(open(name + ".json"))["results"][0]
+    print(f"  {r['command']}: per file {r['median'] / 1000 * 1e6:.1f} us wall (median), "
+          f"{(r['user'] + r['system']) / 1000 * 1e6:.1f} us CPU (mean); goal: under 50 us")
 EOF
 test "$(ls out | wc -l)" -eq 1000 || { echo "batch wrote $(ls out | wc -l) files" >&2; exit 1; }

@@ -85,12 +85,11 @@ std::vector<BatchFailure> ConvertBatch(const std::vector<std::string>& inputs,
                                        const std::string& outDir, IconType type) {
     std::vector<BatchFailure> failures;
     fileio::StagedFiles staged;
-    std::vector<std::size_t> stagedInput; // the input of each staged file
-    std::map<std::string, std::size_t> outputs;
+    std::vector<std::size_t> stagedInput;       // the input of each staged file
+    std::map<std::string, std::size_t> outputs; // each output staged, with its input
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const std::string output = batchOutputPath(outDir, inputs[i], type);
-        const auto [at, fresh] = outputs.try_emplace(output, i);
-        if (!fresh) {
+        if (const auto at = outputs.find(output); at != outputs.end()) {
             failures.push_back(
                 {i,
                  {error_code::PathFileAccess, "Path/File access error: " + output +
@@ -107,6 +106,7 @@ std::vector<BatchFailure> ConvertBatch(const std::vector<std::string>& inputs,
             failures.push_back({i, *e});
             continue;
         }
+        outputs.emplace(output, i);
         stagedInput.push_back(i);
     }
     for (const fileio::StagedFailure& f : staged.commit())

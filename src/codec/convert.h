@@ -41,8 +41,8 @@ struct BatchFailure {
 std::string batchOutputPath(const std::string& outDir, const std::string& input, IconType type);
 
 // Converts every input into `outDir` under batchOutputPath. A failing input
-// (or two inputs that would write the same output; the later one fails) is
-// reported and the others still convert. The outputs are written beside their
+// is reported and the others still convert; so is an input whose output an
+// earlier input has already written. The outputs are written beside their
 // targets, made durable with one flush of the file system and then renamed
 // over their targets, so the batch costs one flush, not one per file.
 std::vector<BatchFailure> ConvertBatch(const std::vector<std::string>& inputs,

@@ -88,15 +88,18 @@ TEST(Kilnconv, BatchWritesOneFilePerInputAndReportsTheBadOnes) {
     std::filesystem::create_directory(out);
     writeBytes(out + "/pattern_100x80.ico", Bytes(10, 7)); // replaced
     const std::string bad = std::string(KILN_TEST_DATA) + "/invalid/zero_images.ico";
+    // After the bad input, a good one with its name: its output is written.
+    const std::string sameName = dir.file("zero_images.gif");
+    std::filesystem::copy_file(Valid + "pattern.gif", sameName);
     const Outcome run = kilnconv({"--type", "ico4", "--out-dir", q(out), q(Valid + "pattern.png"),
-                                  q(bad), q(dir.file("none.gif")), q(Valid + "pattern_100x80.bmp"),
-                                  q(Valid + "pattern.gif")});
+                                  q(bad), q(sameName), q(dir.file("none.gif")),
+                                  q(Valid + "pattern_100x80.bmp"), q(Valid + "pattern.gif")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(readBytes(out + "/pattern.ico"),
               editorBytes(Valid + "pattern.png", IconType::Icon16));
     EXPECT_EQ(readBytes(out + "/pattern_100x80.ico"),
               editorBytes(Valid + "pattern_100x80.bmp", IconType::Icon16));
-    EXPECT_FALSE(std::filesystem::exists(out + "/zero_images.ico"));
+    EXPECT_EQ(readBytes(out + "/zero_images.ico"), editorBytes(sameName, IconType::Icon16));
     EXPECT_FALSE(std::filesystem::exists(out + "/none.ico"));
     // One line per failed input, in the order of the inputs; pattern.gif would
     // overwrite the output of pattern.png.
@@ -110,7 +113,8 @@ TEST(Kilnconv, BatchWritesOneFilePerInputAndReportsTheBadOnes) {
     for (const auto& e : std::filesystem::directory_iterator(out))
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"pattern.ico", "pattern_100x80.ico"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"pattern.ico", "pattern_100x80.ico", "zero_images.ico"}));
 
     const Outcome good = kilnconv({"--type=cur", "--out-dir=" + q(out), q(Valid + "pattern.png")});
     EXPECT_EQ(good.exitCode, 0) << good.err;
