@@ -49,7 +49,7 @@ std::array<bool, Side * Side> MakeColorMask(const Bitmap& source, int x0, int y0
     std::array<bool, Side * Side> m{};
     for (int y = 0; y < h && y < Side; ++y)
         for (int x = 0; x < w && x < Side; ++x)
-            m[static_cast<std::size_t>(y * Side + x)] = source.get(x0 + x, y0 + y) == colour;
+            m[static_cast<std::size_t>(y * Side + x)] = source.at(x0 + x, y0 + y) == colour;
     return m;
 }
 
@@ -108,11 +108,12 @@ ImageBits GetImageBits(const Bitmap& work, int depth) {
     }
     const std::size_t stride = rowLength(Side, static_cast<std::uint64_t>(depth));
     bits.rows.assign(stride * Side, 0);
+    const bool whole = work.width() >= Side && work.height() >= Side;
     for (int row = 0; row < Side; ++row) {
         const int y = Side - 1 - row;
         std::uint8_t* out = bits.rows.data() + static_cast<std::size_t>(row) * stride;
         for (int x = 0; x < Side; ++x) {
-            const Colour c = work.get(x, y) & 0xFFFFFF;
+            const Colour c = (whole ? work.at(x, y) : work.get(x, y)) & 0xFFFFFF;
             if (depth == 24) {
                 out[3 * x] = channel(blueOf(c));
                 out[3 * x + 1] = channel(greenOf(c));
@@ -267,25 +268,29 @@ Bytes secondPassBytes(const Bitmap& image, const Bitmap& mask) {
     putDirectory(w, FixedIconHeader.directory);
     putDirEntry(w, FixedIconHeader.entry);
     putBitmapInfoHeader(w, FixedIconHeader.info);
-    Bytes maskRows;
-    maskRows.reserve(icon_layout::MaskBytes);
+    out.resize(icon_layout::SecondPassLength);
+    std::uint8_t* colourRows = out.data() + icon_layout::ColourTableAt;
+    std::uint8_t* maskRows = out.data() + icon_layout::SecondPassMaskAt;
+    // Surfaces smaller than 32 x 32 read as their outside colour beyond them.
+    const bool whole = image.width() >= Side && image.height() >= Side && mask.width() >= Side &&
+                       mask.height() >= Side;
     char bits[8];
     std::size_t n = 0;
     for (int y = Side - 1; y >= 0; --y) {
         for (int x = 0; x < Side; ++x) {
-            const bool transparent = mask.get(x, y) == White;
-            const Colour c = transparent ? Black : image.get(x, y) & 0xFFFFFF;
-            w.u8(channel(blueOf(c)));
-            w.u8(channel(greenOf(c)));
-            w.u8(channel(redOf(c)));
+            const bool transparent = (whole ? mask.at(x, y) : mask.get(x, y)) == White;
+            const Colour c =
+                transparent ? Black : (whole ? image.at(x, y) : image.get(x, y)) & 0xFFFFFF;
+            *colourRows++ = channel(blueOf(c));
+            *colourRows++ = channel(greenOf(c));
+            *colourRows++ = channel(redOf(c));
             bits[n++] = transparent ? '1' : '0';
             if (n == 8) {
-                maskRows.push_back(BitsToByte({bits, 8}));
+                *maskRows++ = BitsToByte({bits, 8});
                 n = 0;
             }
         }
     }
-    w.bytes(maskRows);
     return out;
 }
 
