@@ -116,6 +116,9 @@ void GetSmallIcon(Editor& e, ByteView iconFile, const std::string& name) {
 }
 
 void SaveTemp(Editor& e) {
+    // Every refresh of the preview ends a Set as Cursor try-out: the pointer
+    // kind goes back to the ordinary one, the picture and the button stay.
+    e.pointer.MousePointer = PointerKind::Default;
     const std::string path = PreviewPath(e.programFolder);
     const Bitmap source = e.picReal.image();
     e.host.processEvents();

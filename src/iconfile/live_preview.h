@@ -20,6 +20,8 @@ struct IconImage;
 
 // Writes the preview file, fills the hidden surfaces picMask and PicImage with
 // its read-back, and redraws the 16 x 16 view. The last step of every PaintDown.
+// It also sets the main window's pointer kind back to the ordinary one, which
+// ends a Set as Cursor try-out.
 void SaveTemp(Editor& e);
 
 // Draws the icon file held in `iconFile` into picReal16 at 16 x 16 over its

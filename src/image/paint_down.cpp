@@ -15,8 +15,5 @@ void PaintDown(Editor& e) {
         v.Line(0, y, view::Size, y, grid);
     for (int x = 0; x <= 320; x += view::Pitch)
         v.Line(x, 0, x, view::Size, grid);
-    // Every refresh of the preview ends a Set as Cursor try-out: the pointer
-    // kind goes back to the ordinary one, the picture and the button stay.
-    e.pointer.MousePointer = PointerKind::Default;
     SaveTemp(e);
 }

@@ -6,6 +6,6 @@ struct Editor;
 // Stretches the edit image into the view, draws the grid in the grid colour
 // that point (0, 0) held before (AltGridColor stays AltGridColor, anything else
 // gives GridColor), chooses the frame colour of the actual-size view (white
-// with the alternative grid, black otherwise) and refreshes the live preview,
-// which puts the main window's pointer kind back to the ordinary one.
+// with the alternative grid, black otherwise) and refreshes the live preview
+// (SaveTemp, which also puts the window's pointer back to the ordinary one).
 void PaintDown(Editor& e);
