@@ -8,14 +8,11 @@
 // sequence and the command line at start-up.
 #pragma once
 
+#include "platform/error.h" // OutOfMemory and InternalError
+
 #include <functional>
 
 struct Editor;
-
-namespace error_code {
-constexpr int OutOfMemory = 7;
-constexpr int InternalError = 51;
-} // namespace error_code
 
 // Runs `command` and returns whether it completed. When it throws: the edit
 // image, the history (with the Undo and Redo buttons), CurrentFile, the

@@ -92,6 +92,7 @@ constexpr ErrnoRow ErrnoTable[] = {
     {EBUSY, error_code::PathFileAccess, "Path/File access error", " is busy"},
     {EXDEV, error_code::PathFileAccess, "Path/File access error", " (another file system)"},
     {EAGAIN, error_code::PathFileAccess, "Path/File access error", " is not ready"},
+    {ENOMEM, error_code::OutOfMemory, "Out of memory", ""},
 };
 
 bool folderOfExists(const std::string& path) {

@@ -18,6 +18,8 @@ struct KilnError {
 // faults reach these through the errno table of codec/file_io.cpp.
 namespace error_code {
 constexpr int InvalidProcedureCall = 5;
+constexpr int OutOfMemory = 7;
+constexpr int InternalError = 51; // a failure that escaped a command's own handling
 constexpr int FileNotFound = 53;
 constexpr int DeviceIoError = 57;
 constexpr int DiskFull = 61;

@@ -140,6 +140,7 @@ TEST(ErrorFromErrno, EachErrnoHasItsNumberAndADescriptionNamingTheFile) {
         {ETXTBSY, 75, "Path/File access error: " + f + " is a running program"},
         {EEXIST, 75, "Path/File access error: " + f + " already exists"},
         {EBUSY, 75, "Path/File access error: " + f + " is busy"},
+        {ENOMEM, 7, "Out of memory: " + f},
         {EPROTO, 75, "Path/File access error: " + f}, // anything else
     };
     for (const auto& r : rows) {
