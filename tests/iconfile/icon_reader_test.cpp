@@ -215,7 +215,8 @@ TEST(ReadPng, DirectorySizeZeroStandsFor256) {
 // Several images: the 32 x 32 one with the most colours, else the nearest.
 File sizes(std::vector<std::pair<int, int>> sizeAndDepth) {
     File f;
-    for (auto [side, bpp] : sizeAndDepth) {
+    for (const std::pair<int, int>& entry : sizeAndDepth) {
+        const int side = entry.first, bpp = entry.second;
         const std::vector<RgbQuad> table =
             bpp <= 8 ? std::vector<RgbQuad>(1u << bpp, quad(side, bpp, 0)) : std::vector<RgbQuad>{};
         Image i = bitmapImage(
