@@ -35,16 +35,27 @@ private:
     int fd_;
 };
 
-// The file a path finally names, through any symbolic links; the path itself
-// when it does not exist yet.
-std::string resolveTarget(const std::string& path) {
+// The file a path finally names, through any symbolic links (the path itself
+// when it does not exist yet), with its status when it exists.
+struct Target {
+    std::string path;
+    bool exists = false;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    char buf[PATH_MAX];
-    if (::realpath(path.c_str(), buf) == nullptr)
-        return path;
-    return buf;
+};
+
+Target resolveTarget(const std::string& path) {
+    Target t{path};
+    if (::lstat(path.c_str(), &t.st) != 0)
+        return t;
+    if (S_ISLNK(t.st.st_mode)) {
+        char buf[PATH_MAX];
+        if (::realpath(path.c_str(), buf) != nullptr)
+            t.path = buf;
+        t.exists = ::stat(t.path.c_str(), &t.st) == 0;
+        return t;
+    }
+    t.exists = true;
+    return t;
 }
 
 // A name beside `path` that no other writer uses (O_EXCL settles the rest; the
@@ -181,12 +192,13 @@ struct Beside {
 
 // Writes `bytes` to a new file beside the target, with the old file's
 // permissions; flushes it to the device when `flush`. On failure nothing is
-// left beside. `device` gets the file system the new file is on.
+// left beside.
 std::optional<KilnError> writeBeside(const std::string& path, ByteView bytes, bool flush,
-                                     Beside& out, dev_t* device = nullptr) {
-    out.target = resolveTarget(path);
-    struct stat old {};
-    const bool hadOld = ::stat(out.target.c_str(), &old) == 0;
+                                     Beside& out) {
+    const Target target = resolveTarget(path);
+    out.target = target.path;
+    const bool hadOld = target.exists;
+    const struct stat& old = target.st;
     if (hadOld && S_ISDIR(old.st_mode))
         return errorFromErrno(EISDIR, path);
 
@@ -210,9 +222,6 @@ std::optional<KilnError> writeBeside(const std::string& path, ByteView bytes, bo
         return fail(*e);
     if (flush && ::fsync(fd.get()) != 0 && errno != EINVAL)
         return fail(errorFromErrno(errno, path));
-    struct stat st {};
-    if (device && ::fstat(fd.get(), &st) == 0)
-        *device = st.st_dev;
     if (fd.close() != 0)
         return fail(errorFromErrno(errno, path));
     return std::nullopt;
@@ -242,10 +251,19 @@ StagedFiles::~StagedFiles() {
 
 std::optional<KilnError> StagedFiles::stage(const std::string& path, ByteView bytes) {
     Beside b;
-    dev_t device = 0;
-    if (auto e = writeBeside(path, bytes, false, b, &device))
+    if (auto e = writeBeside(path, bytes, false, b))
         return e;
-    staged_.push_back({path, b.temp, b.target, static_cast<std::uint64_t>(device)});
+    // Files staged one after another mostly share a folder, and so a file
+    // system: its device is looked up again only when the folder changes.
+    const std::string folder = b.target.substr(0, b.target.rfind('/') + 1);
+    if (staged_.empty() || folder != lastFolder_) {
+        struct stat st {};
+        lastDevice_ = ::stat(folder.empty() ? "." : folder.c_str(), &st) == 0
+                          ? static_cast<std::uint64_t>(st.st_dev)
+                          : 0;
+        lastFolder_ = folder;
+    }
+    staged_.push_back({path, b.temp, b.target, lastDevice_});
     return std::nullopt;
 }
 
@@ -301,7 +319,7 @@ std::optional<KilnError> overwriteStart(const std::string& path, ByteView bytes)
 }
 
 std::optional<KilnError> moveFile(const std::string& from, const std::string& to) {
-    const std::string target = resolveTarget(to);
+    const std::string target = resolveTarget(to).path;
     if (::rename(from.c_str(), target.c_str()) == 0)
         return std::nullopt;
     const int err = errno;

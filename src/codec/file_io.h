@@ -68,6 +68,8 @@ private:
         std::uint64_t device;
     };
     std::vector<Staged> staged_;
+    std::string lastFolder_;
+    std::uint64_t lastDevice_ = 0;
 };
 
 // Creates or truncates `path` and writes `bytes` into it: for files of the
