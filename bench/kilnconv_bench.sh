@@ -32,22 +32,23 @@ hyperfine --warmup 3 --runs "$runs" -N --export-json single.json \
     -n "icotool -c" "icotool -c -o i.ico in.png" \
     -n "convert" "$magick in.png m.ico"
 
-# Median CPU time per run: each command run again under wait4, which reports
-# the child's own user and system time.
+# Median CPU time per run: each command started again with posix_spawn (no
+# copy of this Python process to pay for) and reaped with wait4, which reports
+# the child's own user and system time. /bin/true shows what starting any
+# program costs here.
 python3 - "$runs" "$kilnconv" "$magick" <<'EOF'
-import os, statistics, sys
+import os, shutil, statistics, sys
 runs, kilnconv, magick = int(sys.argv[1]), sys.argv[2], sys.argv[3]
 commands = {
     "kilnconv": [kilnconv, "in.png", "k.ico"],
-    "icotool -c": ["icotool", "-c", "-o", "i.ico", "in.png"],
+    "icotool -c": [shutil.which("icotool"), "-c", "-o", "i.ico", "in.png"],
     "convert": [magick, "in.png", "m.ico"],
+    "/bin/true": ["/bin/true"],
 }
+quiet = [(os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0),
+         (os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0)]
 def cpu(argv):
-    pid = os.fork()
-    if pid == 0:
-        fd = os.open(os.devnull, os.O_WRONLY)
-        os.dup2(fd, 1); os.dup2(fd, 2)
-        os.execvp(argv[0], argv)
+    pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=quiet)
     _, status, usage = os.wait4(pid, 0)
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit(f"{argv[0]} failed")
