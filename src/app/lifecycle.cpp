@@ -8,12 +8,14 @@
 #include "iconfile/long_path.h"
 #include "iconfile/save_as.h"
 #include "image/paint_down.h"
+#include "import/extract.h"
 #include "import/picture_loader.h"
 #include "resources/sample_icon.h"
 #include "tools/selectors.h"
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace {
 
@@ -35,10 +37,34 @@ std::string properCase(const std::string& s) {
     return r;
 }
 
+// A relative path names a file in the current folder; the long-name lookup
+// needs the whole path.
+std::string fromCurrentFolder(const std::string& path) {
+    std::error_code failed;
+    const std::filesystem::path here = std::filesystem::current_path(failed);
+    if (path.empty() || path.front() == '/' || failed)
+        return path;
+    return (here / path).lexically_normal().string();
+}
+
+// The names that go to the picture loader: the classic picture extensions,
+// and the .png, .jpeg and .wmf files that users name too.
+bool namesPicture(const std::string& path) {
+    const std::string name = lower(path);
+    auto endsWith = [&](const std::string& end) {
+        return name.size() >= end.size() &&
+               name.compare(name.size() - end.size(), end.size(), end) == 0;
+    };
+    const std::string ext = name.size() >= 3 ? name.substr(name.size() - 3) : "";
+    return ext == "ico" || ext == "cur" || ext == "bmp" || ext == "gif" || ext == "jpg" ||
+           endsWith(".png") || endsWith(".jpeg") || endsWith(".wmf");
+}
+
 void openCommandLineFile(Editor& e, const std::string& commandLine) {
     e.CurrentFile = commandLine;
     if (lower(commandLine.substr(0, 6)) == "/open ")
         e.CurrentFile = properCase(commandLine.substr(6));
+    e.CurrentFile = fromCurrentFolder(e.CurrentFile);
     // A file that does not exist has no long form (its last name comes back
     // empty); keep the name as given so the loader can say what is missing.
     const std::string longName = LongFileName(e.CurrentFile);
@@ -46,13 +72,12 @@ void openCommandLineFile(Editor& e, const std::string& commandLine) {
         e.CurrentFile = longName;
     e.Caption = captionFor(e.CurrentFile);
 
-    const std::string ext =
-        e.CurrentFile.size() >= 3 ? lower(e.CurrentFile.substr(e.CurrentFile.size() - 3)) : "";
-    const bool picture =
-        ext == "ico" || ext == "cur" || ext == "bmp" || ext == "gif" || ext == "jpg";
-    if (!picture) {
-        // Files of other types show the icon the desktop associates with them;
-        // until that lookup exists the image and its history stay as they are.
+    if (!namesPicture(e.CurrentFile)) {
+        // Programs, documents and the rest show the icon of the file.
+        if (!GetLargeIcon(e)) {
+            e.CurrentFile.clear();
+            e.Caption = app::titleAndVersion();
+        }
         return;
     }
     KilnError error;

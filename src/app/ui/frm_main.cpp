@@ -9,6 +9,7 @@
 #include "colours/colour_commands.h"
 #include "history/undo_commands.h"
 #include "iconfile/save_as.h"
+#include "import/open.h"
 #include "resources/tool_pictures.h"
 #include "selection/clipboard_commands.h"
 #include "selection/marquee.h"
@@ -124,7 +125,9 @@ void FrmMain::buildMenus() {
     connect(mnuNew, &QAction::triggered, this, [this] { run([this] { mnuNew_Click(editor_); }); });
     QAction* mnuOpen = file->addAction("&Open");
     mnuOpen->setObjectName("mnuOpen");
-    mnuOpen->setEnabled(false); // opening files arrives with the import commands
+    mnuOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(mnuOpen, &QAction::triggered, this,
+            [this] { run([this] { mnuOpen_Click(editor_); }); });
     file->addSeparator();
     QAction* mnuSave = file->addAction("&Save As");
     mnuSave->setObjectName("mnuSave");

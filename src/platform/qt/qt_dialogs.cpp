@@ -5,10 +5,58 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QKeyEvent>
 #include <QMessageBox>
 
+namespace {
+
+// Escape and the close box dismiss the question. A box without a Cancel
+// button would have Qt click No for them, and No to "save?" gives up the work.
+class DismissableBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    bool dismissed = false;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!e->matches(QKeySequence::Cancel)) {
+            QMessageBox::keyPressEvent(e);
+            return;
+        }
+        dismissed = true;
+        reject();
+    }
+    void closeEvent(QCloseEvent* e) override {
+        // Closing after a click (Qt closes the box then too) is no dismissal.
+        if (clickedButton() == nullptr)
+            dismissed = true;
+        QDialog::closeEvent(e);
+    }
+};
+
+// Qt takes a filter's patterns from its text, split at blanks, so "Icons
+// (*.ico;*.cur)" would list no file at all. The list follows the patterns
+// given beside each text instead, whenever a filter is chosen.
+void listByPatterns(QFileDialog& dialog, const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split('|');
+    QList<QStringList> patterns;
+    for (qsizetype i = 1; i < parts.size(); i += 2)
+        patterns << parts[i].split(';', Qt::SkipEmptyParts);
+    auto use = [&dialog, patterns](const QString& text) {
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        const qsizetype i = dialog.nameFilters().indexOf(text);
+        if (model != nullptr && i >= 0 && i < patterns.size())
+            model->setNameFilters(patterns[i]);
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, use);
+    use(dialog.selectedNameFilter());
+}
+
+} // namespace
+
 Answer QtDialogs::message(const Message& m) {
-    QMessageBox box(parent_);
+    DismissableBox box(parent_);
     box.setWindowTitle(QString::fromStdString(m.title));
     box.setText(QString::fromStdString(m.text));
     switch (m.icon) {
@@ -39,7 +87,10 @@ Answer QtDialogs::message(const Message& m) {
         box.setEscapeButton(QMessageBox::Cancel);
         break;
     }
-    switch (box.exec()) {
+    const int clicked = box.exec();
+    if (box.dismissed)
+        return m.buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    switch (clicked) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
@@ -79,6 +130,7 @@ std::optional<FileChoice> QtDialogs::fileDialog(const FileDialogRequest& r, bool
     dialog.setNameFilters(filters);
     if (lastFilterIndex_ <= filters.size())
         dialog.selectNameFilter(filters[lastFilterIndex_ - 1]);
+    listByPatterns(dialog, r.filter);
     if (!lastDir_.empty())
         dialog.setDirectory(QString::fromStdString(lastDir_));
     if (!r.fileName.empty())

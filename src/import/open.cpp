@@ -1,0 +1,47 @@
+#include "import/open.h"
+
+#include "app/editor.h"
+#include "history/undo_commands.h"
+#include "iconfile/save_as.h"
+#include "image/paint_down.h"
+#include "import/dialog_memory.h"
+#include "import/picture_loader.h"
+#include "tools/selectors.h"
+
+namespace {
+constexpr DialogKeys OpenKeys{"OpenDir", "OpenIndex"};
+} // namespace
+
+void mnuOpen_Click(Editor& e) {
+    if (!PromptSaveChanges(e))
+        return;
+    const std::optional<FileChoice> choice =
+        e.dialogs.openFile(rememberedRequest(OpenKeys, OpenFilter));
+    if (!choice)
+        return;
+    rememberChoice(OpenKeys, *choice);
+
+    KilnError error;
+    std::optional<Bitmap> picture;
+    {
+        const Hourglass busy(e.host);
+        picture = LoadPicture(choice->path, error);
+        if (picture) {
+            ClearHistory(e);
+            ResetTools(e);
+            e.picReal.setBackColor(TransparentColor);
+            e.picReal.setPicture(*picture);
+            PaintDown(e);
+            e.host.redraw();
+        }
+    }
+    if (!picture) {
+        e.dialogs.message({error.message(), app::Title, Buttons::Ok, MessageIcon::None});
+        return;
+    }
+    e.CurrentFile = choice->path;
+    e.Caption = captionFor(e.CurrentFile);
+    ChooseDraw(e);
+    PushUndo(e);
+    e.ImageModified = false;
+}

@@ -1,0 +1,94 @@
+// The Open dialog's filter in Qt's file dialog: its texts show exactly as
+// given, and each lists the files of its patterns.
+#include "import/extract.h"
+#include "import/open.h"
+#include "platform/qt/qt_dialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+namespace {
+
+void whenDialogShows(std::function<void(QFileDialog&)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (d == nullptr || !d->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(*d);
+    });
+    timer->start();
+}
+
+// The names the dialog lists once its folder is read.
+std::set<QString> listedNames(QFileDialog& d, std::size_t expected) {
+    auto* model = d.findChild<QFileSystemModel*>();
+    std::set<QString> names;
+    if (model == nullptr)
+        return names;
+    QTest::qWaitFor(
+        [&] {
+            names.clear();
+            const QModelIndex folder = model->index(d.directory().path());
+            for (int row = 0; row < model->rowCount(folder); ++row) {
+                const QModelIndex i = model->index(row, 0, folder);
+                // Files the filter leaves out are kept in the model but hidden.
+                if (model->flags(i) & Qt::ItemIsEnabled)
+                    names.insert(model->fileName(i));
+            }
+            return names.size() == expected;
+        },
+        5000);
+    return names;
+}
+
+TEST(OpenFilter, TextsAsGivenAndEachListsItsFiles) {
+    QTemporaryDir dir;
+    for (const char* name :
+         {"a.ico", "b.cur", "c.bmp", "d.jpg", "e.gif", "f.wmf", "g.png", "h.txt"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QStringList texts;
+    std::set<QString> icons, pictures;
+    whenDialogShows([&](QFileDialog& d) {
+        auto* types = d.findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_NE(types, nullptr);
+        for (int i = 0; i < types->count(); ++i)
+            texts << types->itemText(i);
+        icons = listedNames(d, 2);
+        // As a user's choice in the list: the index, then the signals.
+        types->setCurrentIndex(1);
+        emit types->activated(1);
+        emit types->textActivated(types->currentText());
+        pictures = listedNames(d, 4);
+        d.reject();
+    });
+    QtDialogs dialogs;
+    EXPECT_FALSE(dialogs.openFile({OpenFilter, 1, dir.path().toStdString(), ""}));
+    EXPECT_EQ(texts, QStringList({"Icons (*.ico;*.cur)", "Images (*.bmp;*.jpg;*gif;*wmf)"}));
+    EXPECT_EQ(icons, (std::set<QString>{"a.ico", "b.cur"}));
+    EXPECT_EQ(pictures, (std::set<QString>{"c.bmp", "d.jpg", "e.gif", "f.wmf"}));
+}
+
+TEST(OpenFilter, FiltersThatQtReadsStayAsTheyAre) {
+    EXPECT_EQ(toQtFilters(ExtractFilter), QStringList({"All Files (*.*)"}));
+    EXPECT_EQ(toQtFilters("24-bit Icon (*.ico)|*.ico|Cursor (*.cur)|*.cur"),
+              QStringList({"24-bit Icon (*.ico)", "Cursor (*.cur)"}));
+}
+
+} // namespace
