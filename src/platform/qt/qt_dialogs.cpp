@@ -1,6 +1,7 @@
 #include "platform/qt/qt_dialogs.h"
 
 #include "app/ui/qt_convert.h"
+#include "platform/qt/name_only_icons.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -53,6 +54,48 @@ void listByPatterns(QFileDialog& dialog, const std::string& filter) {
     use(dialog.selectedNameFilter());
 }
 
+// Why a chosen path is refused, or nothing. A save never replaces a read-only
+// file (root may write any file, so no write permission at all counts too);
+// no dialog returns a pipe, socket or device, which a command would block on
+// or, replacing it, destroy.
+std::optional<QString> refusalFor(const QFileInfo& info, bool save) {
+    if (!info.exists() || info.isDir())
+        return std::nullopt;
+    if (!info.isFile())
+        return QString("%1\nThis is a pipe or a device, not a file.\nTry again with a different "
+                       "file name.")
+            .arg(info.fileName());
+    const QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (save && (!info.isWritable() || (info.permissions() & anyWrite) == 0))
+        return QString("%1\nThis file is set to read-only.\nTry again with a different file name.")
+            .arg(info.fileName());
+    return std::nullopt;
+}
+
+// Checks the chosen path before the dialog closes (and before it asks about
+// replacing the file), so the user simply chooses again.
+class CheckedFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty()) {
+            if (const auto refusal =
+                    refusalFor(QFileInfo(files.front()), acceptMode() == AcceptSave)) {
+                QMessageBox::warning(this, windowTitle(), *refusal);
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
+// A folder the dialog can list; a stored one may have gone since.
+bool usableFolder(const std::string& path) {
+    const QFileInfo info(QString::fromStdString(path));
+    return info.isDir() && info.isReadable() && info.isExecutable();
+}
+
 } // namespace
 
 Answer QtDialogs::message(const Message& m) {
@@ -79,6 +122,10 @@ Answer QtDialogs::message(const Message& m) {
     case Buttons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
         break;
+    case Buttons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
     case Buttons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;
@@ -91,6 +138,8 @@ Answer QtDialogs::message(const Message& m) {
     if (box.dismissed)
         return m.buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
     switch (clicked) {
+    case QMessageBox::Ok:
+        return Answer::Ok;
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
@@ -98,7 +147,8 @@ Answer QtDialogs::message(const Message& m) {
     case QMessageBox::Cancel:
         return Answer::Cancel;
     default:
-        return m.buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::Ok;
+        return m.buttons == Buttons::YesNoCancel || m.buttons == Buttons::OkCancel ? Answer::Cancel
+                                                                                   : Answer::Ok;
     }
 }
 
@@ -121,9 +171,14 @@ QStringList toQtFilters(const std::string& filter) {
 std::optional<FileChoice> QtDialogs::fileDialog(const FileDialogRequest& r, bool save) {
     if (r.filterIndex >= 1)
         lastFilterIndex_ = r.filterIndex;
-    if (!r.initDir.empty())
+    if (!r.initDir.empty() && usableFolder(r.initDir))
         lastDir_ = r.initDir;
-    QFileDialog dialog(parent_);
+    // Qt's own dialog with a list that never opens the files it shows; the
+    // platform's dialogs may guess types from contents.
+    NameOnlyIcons icons;
+    CheckedFileDialog dialog(parent_);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&icons);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     const QStringList filters = toQtFilters(r.filter);
@@ -131,30 +186,19 @@ std::optional<FileChoice> QtDialogs::fileDialog(const FileDialogRequest& r, bool
     if (lastFilterIndex_ <= filters.size())
         dialog.selectNameFilter(filters[lastFilterIndex_ - 1]);
     listByPatterns(dialog, r.filter);
-    if (!lastDir_.empty())
+    if (usableFolder(lastDir_))
         dialog.setDirectory(QString::fromStdString(lastDir_));
     if (!r.fileName.empty())
         dialog.selectFile(QString::fromStdString(r.fileName));
     // No extension is added to the name the user types.
     dialog.setDefaultSuffix(QString());
-    for (;;) {
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        const QString path = dialog.selectedFiles().front();
-        const QFileInfo info(path);
-        // A save refuses a read-only file, as the dialog is asked to.
-        if (save && info.exists() && !info.isWritable()) {
-            QMessageBox::warning(&dialog, dialog.windowTitle(),
-                                 QString("%1\nThis file is set to read-only.\nTry again with a "
-                                         "different file name.")
-                                     .arg(info.fileName()));
-            continue;
-        }
-        const int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-        lastFilterIndex_ = index > 0 ? index : 1;
-        lastDir_ = info.absolutePath().toStdString();
-        return FileChoice{path.toStdString(), lastFilterIndex_};
-    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString path = dialog.selectedFiles().front();
+    const int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    lastFilterIndex_ = index > 0 ? index : 1;
+    lastDir_ = QFileInfo(path).absolutePath().toStdString();
+    return FileChoice{path.toStdString(), lastFilterIndex_};
 }
 
 std::optional<FileChoice> QtDialogs::saveFile(const FileDialogRequest& r) {
