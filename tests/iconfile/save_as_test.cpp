@@ -307,30 +307,40 @@ const Message SavePrompt{"Save Current Edited Icon?", "Save As", Buttons::YesNo}
 
 TEST_F(SaveAsTest, PromptAsksOnlyWithUnsavedChanges) {
     e.ImageModified = false;
-    PromptSaveChanges(e);
+    EXPECT_TRUE(PromptSaveChanges(e));
     EXPECT_TRUE(t.dialogs.shown.empty());
     EXPECT_TRUE(t.dialogs.saveRequests.empty());
 }
 
-TEST_F(SaveAsTest, PromptNoSavesNothing) {
-    t.dialogs.answers.push_back(Answer::No);
-    PromptSaveChanges(e);
-    EXPECT_EQ(t.dialogs.shown, std::vector<Message>{SavePrompt});
-    EXPECT_TRUE(t.dialogs.saveRequests.empty());
-    EXPECT_TRUE(e.ImageModified);
-}
-
-TEST_F(SaveAsTest, PromptYesRunsSaveAsAndCancelLetsTheCallerGoOn) {
-    t.dialogs.answers.push_back(Answer::Yes);
-    t.dialogs.saves.push_back(std::nullopt);
-    PromptSaveChanges(e);
-    EXPECT_EQ(t.dialogs.saveRequests.size(), 1u);
-    EXPECT_TRUE(e.ImageModified);
-
-    t.dialogs.answers.push_back(Answer::Yes);
-    choose(dir.file("b.ico"), 2);
-    PromptSaveChanges(e);
-    EXPECT_FALSE(e.ImageModified);
+TEST_F(SaveAsTest, PromptLetsTheCallerGoOnOnlyWhenNoWorkIsLost) {
+    struct Case {
+        const char* name;
+        Answer answer;
+        std::optional<std::string> saveTo; // nothing: the save dialog is cancelled
+        bool goOn;
+        std::size_t saveDialogs;
+    };
+    const Case cases[] = {
+        {"No", Answer::No, std::nullopt, true, 0},
+        {"Yes and a save", Answer::Yes, dir.file("b.ico"), true, 1},
+        {"Yes and a cancelled save", Answer::Yes, std::nullopt, false, 1},
+        {"Yes and a failed save", Answer::Yes, dir.file("gone/b.ico"), false, 1},
+        {"the question closed with Escape", Answer::Cancel, std::nullopt, false, 0},
+    };
+    for (const Case& c : cases) {
+        e.ImageModified = true;
+        t.dialogs.shown.clear();
+        t.dialogs.saveRequests.clear();
+        t.dialogs.answers = {c.answer};
+        if (c.answer == Answer::Yes)
+            t.dialogs.saves = {c.saveTo ? std::optional<FileChoice>(FileChoice{*c.saveTo, 2})
+                                        : std::nullopt};
+        EXPECT_EQ(PromptSaveChanges(e), c.goOn) << c.name;
+        ASSERT_FALSE(t.dialogs.shown.empty()) << c.name;
+        EXPECT_EQ(t.dialogs.shown[0], SavePrompt) << c.name;
+        EXPECT_EQ(t.dialogs.saveRequests.size(), c.saveDialogs) << c.name;
+        EXPECT_EQ(e.ImageModified, !(c.saveTo && c.goOn)) << c.name;
+    }
     EXPECT_EQ(readBytes(dir.file("b.ico")).size(), 2238u);
 }
 
