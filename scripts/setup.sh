@@ -8,7 +8,7 @@ case "$mode" in run|test) ;; *) echo "usage: scripts/setup.sh run|test"; exit 2 
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-private-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth xdotool xclip dbus-daemon clang-14 libclang-rt-14-dev
+          xvfb xauth xdotool xclip x11-utils dbus-daemon clang-14 libclang-rt-14-dev
           libspng-dev libjpeg62-turbo-dev libgif-dev libwmf-dev
           shared-mime-info hicolor-icon-theme adwaita-icon-theme libqt6svg6 icoutils)
 missing=()

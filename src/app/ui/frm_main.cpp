@@ -4,6 +4,7 @@
 #include "app/edit_menu.h"
 #include "app/lifecycle.h"
 #include "app/ui/frm_grab.h"
+#include "app/ui/program_icon.h"
 #include "app/ui/qt_convert.h"
 #include "app/ui/view_widgets.h"
 #include "colours/colour_commands.h"
@@ -14,6 +15,7 @@
 #include "selection/clipboard_commands.h"
 #include "selection/marquee.h"
 #include "tools/selectors.h"
+#include "tools/tool_in_force.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,6 +97,7 @@ FrmMain::FrmMain(Dialogs& dialogs, Clipboard& clipboard, const FrmMainOptions& o
     : editor_(dialogs, clipboard, *this) {
     editor_.programFolder = options.programFolder;
     setObjectName("frmMain");
+    setWindowIcon(programIcon());
     auto* client = new QWidget(this);
     client->setObjectName("client");
     client->setFixedSize(553, 384);
@@ -121,7 +124,9 @@ void FrmMain::buildMenus() {
     file->setObjectName("mnuFile");
     QAction* mnuNew = file->addAction("&New");
     mnuNew->setObjectName("mnuNew");
-    mnuNew->setShortcut(QKeySequence::New);
+    // Every key is spelt out: the platform's standard keys differ between
+    // desktops and are missing on a plain X session.
+    mnuNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     connect(mnuNew, &QAction::triggered, this, [this] { run([this] { mnuNew_Click(editor_); }); });
     QAction* mnuOpen = file->addAction("&Open");
     mnuOpen->setObjectName("mnuOpen");
@@ -131,13 +136,15 @@ void FrmMain::buildMenus() {
     file->addSeparator();
     QAction* mnuSave = file->addAction("&Save As");
     mnuSave->setObjectName("mnuSave");
-    mnuSave->setShortcut(QKeySequence::SaveAs);
+    // Save As is the only save, so Ctrl+S runs it too.
+    mnuSave->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
     connect(mnuSave, &QAction::triggered, this,
             [this] { run([this] { mnuSave_Click(editor_); }); });
     file->addSeparator();
     QAction* mnuExit = file->addAction("&Exit");
     mnuExit->setObjectName("mnuExit");
-    mnuExit->setShortcut(QKeySequence::Quit);
+    mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(mnuExit, &QAction::triggered, this,
             [this] { run([this] { mnuExit_Click(editor_); }); });
 
@@ -158,7 +165,11 @@ void FrmMain::buildMenus() {
     item(5, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), PasteFromClipboard);
     edit->addSeparator();
     item(7, "&Delete", QKeySequence(Qt::Key_Delete), mnuPopDelete_Click);
-    item(9, "C&ancel Select", QKeySequence(), ChooseSelectArea);
+    item(9, "C&ancel Select", QKeySequence(Qt::Key_Escape), ChooseSelectArea);
+    // The other usual Redo keys; like every item's key, they act only while
+    // the item is enabled.
+    editActions_[1]->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
     mnuPopUp_ = new QMenu(this);
     mnuPopUp_->setObjectName("mnuPopUp");
@@ -190,9 +201,12 @@ void FrmMain::buildToolbar(QWidget* client) {
         b->setIconSize(QSize(16, 16));
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
+        b->setCheckable(i <= 10); // sync checks the tool in force
         QString tip = spec.text;
         if (i == 11)
             tip += " (Ctrl+Z)";
+        else if (i == 12)
+            tip += " (Ctrl+Y)";
         else if (!spec.shortcut.isEmpty())
             tip += " (" + spec.shortcut.toString(QKeySequence::NativeText) + ")";
         b->setToolTip(tip);
@@ -347,11 +361,18 @@ void FrmMain::sync() {
     textY_->setText(QString::fromStdString(r.TextY));
 
     const EditMenuState m = editMenuState(editor_);
+    // Escape (Cancel Select) also drops a pasted picture while it is dragged
+    // and the marquee is hidden; the menu cannot be open then.
+    const bool cancelSelect = m.cancelSelect || editor_.paste.PasteFloating;
     const bool states[] = {m.undo,  m.redo, false, m.cut, m.copy,
-                           m.paste, false,  m.del, false, m.cancelSelect};
+                           m.paste, false,  m.del, false, cancelSelect};
     for (std::size_t i = 0; i < editActions_.size(); ++i)
         if (editActions_[i] != nullptr)
             editActions_[i]->setEnabled(states[i]);
+    // The tool in force is the checked button, however it was chosen.
+    const int inForce = toolbarButtonInForce(editor_.tools);
+    for (int i = 1; i <= 10; ++i)
+        toolButtons_[static_cast<std::size_t>(i - 1)]->setChecked(i == inForce);
     toolButtons_[10]->setEnabled(editor_.undoButtonEnabled);
     toolButtons_[11]->setEnabled(editor_.redoButtonEnabled);
 
