@@ -1,8 +1,8 @@
 // Capture from Screen in the real windows on a real X server: a window of ours
 // fills the screen with a known picture, xdotool moves and clicks the pointer
 // as a user would, and the block must be the screen pixels up and to the left
-// of the pointer. Run also with QT_SCALE_FACTOR=2: the pointer and the
-// expectations are in screen pixels.
+// of the pointer (868-899, 668-699 for the pointer at 900, 700). Run also with QT_SCALE_FACTOR=2:
+// the pointer and the expectations are in screen pixels.
 #include "app/ui/frm_grab.h"
 #include "app/ui/frm_main.h"
 #include "support/fakes.h"
@@ -95,8 +95,10 @@ struct Desk {
     Desk() {
         pattern.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&pattern));
-        // The editor sits to the right, clear of the block the tests take.
-        w.move(QGuiApplication::primaryScreen()->geometry().width() / 3, 10);
+        // The editor hangs off the left edge, so that on the default screen
+        // scaled by 2 its button is on the screen and the picture shows to its
+        // right.
+        w.move(-250, 0);
         w.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
         w.raise();
@@ -122,7 +124,7 @@ TEST(CaptureInterop, APointerClickAndCaptureTakeTheScreenBlock) {
     Desk d;
     QPointer<FrmGrab> g = d.openCapture();
     ASSERT_TRUE(g);
-    movePointer({100, 60});
+    movePointer({900, 700});
     xdotool({"click", "3"});
     ASSERT_TRUE(waitFor([&] { return g->popupMenu()->isVisible(); }));
     xdotool({"key", "c"});
@@ -131,7 +133,7 @@ TEST(CaptureInterop, APointerClickAndCaptureTakeTheScreenBlock) {
     const Bitmap& image = d.w.editor().picReal.image();
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
-            const QRgb want = where(68 + x, 28 + y);
+            const QRgb want = where(868 + x, 668 + y);
             ASSERT_EQ(image.at(x, y), RGB(qRed(want), qGreen(want), qBlue(want))) << x << ", " << y;
         }
     EXPECT_TRUE(d.w.editor().ImageModified);
@@ -142,7 +144,7 @@ TEST(CaptureInterop, EscapeLeavesTheImageAlone) {
     const Bitmap before = d.w.editor().picReal.image();
     QPointer<FrmGrab> g = d.openCapture();
     ASSERT_TRUE(g);
-    movePointer({200, 150});
+    movePointer({800, 600});
     xdotool({"key", "Escape"});
     ASSERT_TRUE(waitFor([&] { return g.isNull(); }));
     EXPECT_EQ(d.w.editor().picReal.image(), before);
