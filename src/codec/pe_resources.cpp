@@ -49,6 +49,9 @@ constexpr std::uint32_t HighBit = 0x80000000u;
 constexpr std::size_t MaxSections = 96;
 // Names longer than this are compared (and shown) by their first units only.
 constexpr std::size_t MaxNameUnits = 256;
+// More languages than any resource is translated into. Every image of a group
+// reads its language list, so a hostile list must stay short.
+constexpr std::size_t MaxLanguages = 1024;
 constexpr std::size_t GroupHeaderSize = 6;
 constexpr std::size_t GroupEntrySize = 14;
 constexpr std::size_t DirectoryHeaderSize = 16;
@@ -164,9 +167,13 @@ public:
     ResourceTree(const Program& p, std::uint32_t root) : p_(p), root_(root) {}
 
     // The entries of the directory at `offset`, named ones first, as stored.
-    std::vector<Entry> directory(std::uint32_t offset, bool readNames) const {
+    std::vector<Entry> directory(std::uint32_t offset, bool readNames,
+                                 std::size_t most = 0x1FFFE) const {
         const Bytes head = p_.atRva(address(offset), DirectoryHeaderSize, "a resource directory");
         const std::size_t count = std::size_t{le16(head, 12)} + le16(head, 14);
+        if (count > most)
+            fault("a resource directory lists " + std::to_string(count) + " entries (at most " +
+                  std::to_string(most) + " here)");
         const Bytes raw = p_.atRva(address(offset) + DirectoryHeaderSize,
                                    count * DirectoryEntrySize, "a resource directory's entries");
         std::vector<Entry> entries(count);
@@ -246,7 +253,7 @@ Entry language(const ResourceTree& tree, const Entry& resource, const std::strin
                std::optional<std::uint32_t> preferred = std::nullopt) {
     if (!resource.folder)
         fault("the resource directory of " + what + " is damaged (no language level)");
-    const std::vector<Entry> languages = tree.directory(resource.offset, false);
+    const std::vector<Entry> languages = tree.directory(resource.offset, false, MaxLanguages);
     if (languages.empty())
         fault(what + " has no language entry");
     const Entry* chosen = nullptr;

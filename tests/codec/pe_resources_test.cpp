@@ -245,6 +245,13 @@ TEST(ProgramIcon, DamagedProgramsAreRefusedWithTheFault) {
              put32(b, at.nameEntries[0] + 4, program::get32(b, at.languageEntries[0] + 4));
          },
          "no language level"},
+        {"a language list of 2000 entries",
+         [&](Bytes& b) {
+             const std::size_t list = (program::get32(b, at.nameEntries[0] + 4) & 0x7FFFFFFF) +
+                                      program::SectionFileOffset;
+             put16(b, list + 14, 2000);
+         },
+         "a resource directory lists 2000 entries (at most 1024 here)"},
         {"a folder where data belongs",
          [&](Bytes& b) { put32(b, at.languageEntries[0] + 4, 0x80000000u); },
          "a folder in place of data"},
