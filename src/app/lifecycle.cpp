@@ -2,6 +2,8 @@
 
 #include "app/command_guard.h"
 #include "app/editor.h"
+#include "app/environment_checks.h"
+#include "app/links.h"
 #include "colours/palette.h"
 #include "history/undo_commands.h"
 #include "iconfile/live_preview.h"
@@ -114,6 +116,9 @@ void Initialize(Editor& e) {
 }
 
 void Load(Editor& e, const std::string& commandLine) {
+    GetRandomDonate(e.links.Label7);
+    if (!CheckDisplay(e))
+        return; // the program ends before the window shows
     e.colours.picTransparent = TransparentColor;
     e.picReal.setBackColor(TransparentColor);
     e.picContainer.setBackColor(TransparentColor);

@@ -8,8 +8,10 @@ struct Editor;
 
 // Palette, surfaces, pick state.
 void Initialize(Editor& e);
-// The initial image, first history state, caption, the command line, the Draw
-// tool. `commandLine` is the argument text after the program's name.
+// Label7's caption, the screen checks, then the initial image, first history
+// state, caption, the command line, the Draw tool. `commandLine` is the
+// argument text after the program's name. When the checks end the program,
+// Load stops there with Editor::EndAtStart set.
 void Load(Editor& e, const std::string& commandLine);
 void mnuNew_Click(Editor& e);
 

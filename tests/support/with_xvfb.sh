@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # Runs a command on a private X server with the xcb platform:
-#   with_xvfb.sh [--require TOOL]... COMMAND [ARG]...
-# Each --require names a program the command needs besides Xvfb.
+#   with_xvfb.sh [--require TOOL]... [--screen WxHxDEPTH] COMMAND [ARG]...
+# Each --require names a program the command needs besides Xvfb; --screen
+# gives the screen's size and depth (1024x768x24 by default).
 set -euo pipefail
 required=(Xvfb)
-while [ "${1:-}" = --require ]; do
-    required+=("$2")
-    shift 2
+screen=1024x768x24
+while :; do
+    case "${1:-}" in
+    --require) required+=("$2"); shift 2 ;;
+    --screen) screen=$2; shift 2 ;;
+    *) break ;;
+    esac
 done
 for tool in "${required[@]}"; do
     command -v "$tool" >/dev/null || { echo "with_xvfb: $tool is missing"; exit 1; }
 done
 # Xvfb tells the display it chose on a pipe once it is ready: no fixed wait.
 xlog=$(mktemp)
-exec 3< <(Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>&1 2>"$xlog" & echo "pid $!")
+exec 3< <(Xvfb -displayfd 4 -screen 0 "$screen" -nolisten tcp 4>&1 2>"$xlog" & echo "pid $!")
 read -r _ xpid <&3
 trap 'kill $xpid 2>/dev/null || true; rm -f "$xlog"' EXIT
 if ! read -r display <&3; then

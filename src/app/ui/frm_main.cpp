@@ -93,9 +93,14 @@ template <typename F> void FrmMain::run(F&& command) {
     sync();
 }
 
+void FrmMain::runEditorCommand(void (*command)(Editor&)) {
+    run([&] { command(editor_); });
+}
+
 FrmMain::FrmMain(Dialogs& dialogs, Clipboard& clipboard, const FrmMainOptions& options)
     : editor_(dialogs, clipboard, *this) {
     editor_.programFolder = options.programFolder;
+    editor_.programPath = QCoreApplication::applicationFilePath().toStdString();
     setObjectName("frmMain");
     setWindowIcon(programIcon());
     auto* client = new QWidget(this);
@@ -107,6 +112,7 @@ FrmMain::FrmMain(Dialogs& dialogs, Clipboard& clipboard, const FrmMainOptions& o
 
     Initialize(editor_);
     buildMenus();
+    buildOptionsMenus();
     buildControls(client);
     buildToolbar(client);
 
@@ -301,29 +307,18 @@ void FrmMain::buildControls(QWidget* client) {
     textX_ = readOut(client, "TextX", 80, 336);
     textY_ = readOut(client, "TextY", 136, 336);
 
-    auto* label8 = label(client, "online help", "Label8", {432, 176, 72, 16});
-    label8->setAlignment(Qt::AlignRight);
-    QFont link("Arial");
-    link.setPointSizeF(9.75);
-    link.setBold(true);
-    link.setUnderline(true);
-    label8->setFont(link);
-    label8->setStyleSheet("color: blue");
-    fitText(label8, label8->text(), 0);
+    buildLinkLabels(client);
 
     auto* cmdGrab = new QPushButton("Capture from Screen", client);
     cmdGrab->setObjectName("cmdGrab");
     cmdGrab->setGeometry(432, 248, 113, 25);
     fitText(cmdGrab, cmdGrab->text(), 8);
     connect(cmdGrab, &QPushButton::clicked, this, [this] {
-        auto* frmGrab = new FrmGrab(editor_, [this] { redraw(); }, this);
+        auto* frmGrab = new FrmGrab(
+            editor_, [this] { redraw(); }, this);
         frmGrab->GrabIcon();
     });
-    auto* command1 = new QPushButton("Set as Cursor", client);
-    command1->setObjectName("Command1");
-    command1->setGeometry(464, 280, 81, 25);
-    command1->setEnabled(false); // the cursor try-out arrives with its own command
-    fitText(command1, command1->text(), 8);
+    buildCommand1(client);
 
     frame_ = new PaintedWidget(
         [this](QPainter& p, const QRect& r) {
@@ -343,12 +338,6 @@ void FrmMain::buildControls(QWidget* client) {
     picReal16_->setObjectName("picReal16");
     picReal16_->setGeometry(432, 339, 16, 16);
     picReal16_->setToolTip("16x16 view");
-
-    auto* label7 = label(client, "Support this software!", "Label7", {56, 360, 331, 16});
-    label7->setFont(link);
-    label7->setStyleSheet("color: blue");
-    label7->setToolTip(label7->text());
-    fitText(label7, label7->text(), 0);
 }
 
 void FrmMain::sync() {
@@ -389,6 +378,7 @@ void FrmMain::sync() {
     picReal16_->update();
     frame_->update();
     picContainer_->syncOverlays();
+    syncOptions();
 }
 
 const QCursor& FrmMain::cursorFor(ViewCursor which) {
@@ -473,5 +463,11 @@ void FrmMain::closeEvent(QCloseEvent* ev) {
 }
 
 void FrmMain::mouseMoveEvent(QMouseEvent* ev) {
+    // Moves over controls that do not track the mouse arrive here too; only
+    // the window's own background turns the link labels blue again.
+    QWidget* under = childAt(ev->position().toPoint());
+    if ((under == nullptr || under == centralWidget()) &&
+        (editor_.links.Label7.foreColor != LinkBlue || editor_.links.Label8.foreColor != LinkBlue))
+        run([this] { frmMain_MouseMove(editor_); });
     QMainWindow::mouseMoveEvent(ev);
 }

@@ -16,7 +16,9 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPushButton;
 class QToolButton;
+class LinkLabelWidget;
 class BitmapWidget;
 class SwatchWidget;
 class ViewWidget;
@@ -50,11 +52,23 @@ private:
     void quit() override;
     void setHourglass(bool on) override;
 
+    ScreenInfo primaryScreen() const override;
+    void openWebLink(const std::string& address) override;
+
     void buildMenus();
+    // The Options and Rotate menus, the link labels, Set as Cursor and F1
+    // (frm_main_options.cpp).
+    void buildOptionsMenus();
+    void buildLinkLabels(QWidget* client);
+    void buildCommand1(QWidget* client);
+    void syncOptions();
     void buildControls(QWidget* client);
     void buildToolbar(QWidget* client);
     // Runs a core command, then shows the result.
     template <typename F> void run(F&& command);
+    // The same for a core command on the editor, for the handlers kept in
+    // other files.
+    void runEditorCommand(void (*command)(Editor&));
     const QCursor& cursorFor(ViewCursor which);
 
     Editor editor_;
@@ -76,5 +90,9 @@ private:
     QTimer timer1_;
     std::map<ViewCursor, QCursor> cursors_;
     bool closeConfirmed_ = false;
+    LinkLabelWidget* label7_ = nullptr;
+    LinkLabelWidget* label8_ = nullptr;
+    QPushButton* command1_ = nullptr;
+    WindowPointer shownPointer_;
     bool hourglass_ = false;
 };

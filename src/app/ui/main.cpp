@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ int main(int argc, char* argv[]) {
     QtDialogs dialogs;
     QtClipboard clipboard;
     FrmMain window(dialogs, clipboard, options);
+    // The screen checks may end the program before the window shows.
+    if (const std::optional<int> ended = window.editor().EndAtStart)
+        return *ended;
     dialogs.setParent(&window);
     window.show();
     return QApplication::exec();
