@@ -20,7 +20,18 @@ done
 xlog=$(mktemp)
 exec 3< <(Xvfb -displayfd 4 -screen 0 "$screen" -nolisten tcp 4>&1 2>"$xlog" & echo "pid $!")
 read -r _ xpid <&3
-trap 'kill $xpid 2>/dev/null || true; rm -f "$xlog"' EXIT
+# The server is gone before this script ends: a server started right after it
+# could otherwise take the same display while this one still answers on it.
+stop_xvfb() {
+    kill $xpid 2>/dev/null || true
+    # Ended, even if not yet reaped (a zombie has let go of its sockets).
+    for _ in $(seq 1 200); do
+        case $(ps -o stat= -p $xpid 2>/dev/null || true) in "" | Z*) break ;; esac
+        sleep 0.05
+    done
+    rm -f "$xlog"
+}
+trap stop_xvfb EXIT
 if ! read -r display <&3; then
     echo "with_xvfb: Xvfb did not start:"
     cat "$xlog"
