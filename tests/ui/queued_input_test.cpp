@@ -356,7 +356,7 @@ TEST_P(QueuedInput, WaitsUntilTheCommandEndsAndThenActsAsIfItCameAfter) {
 
 INSTANTIATE_TEST_SUITE_P(AtEachPointWhereACommandLetsEventsRun, QueuedInput,
                          ::testing::ValuesIn(cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The pixel pick waits for the user's click on the view: that wait takes input.
 TEST(QueuedInputPixelPick, TheWaitForAPickTakesTheClickOnTheView) {
