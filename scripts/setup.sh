@@ -43,5 +43,17 @@ if [ -f tests/fuzz/CMakeLists.txt ]; then
     cmake --build build-fuzz --target fuzzers -j"$jobs"
     ctest --test-dir build-fuzz --output-on-failure -L fuzz
 fi
+# The whole suite again with AddressSanitizer and UBSan, in a build of its own:
+# any finding ends the test that hit it. The suppressions name the one known
+# leak, which is in a system library. -O1 with line tables only compiles in
+# half the time of -O2 -g, and a report still names the file and line.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    -DPIXELKILN_SANITIZE=ON -DPIXELKILN_BENCHMARKS=OFF
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0 \
+    ctest --test-dir build-asan --output-on-failure -j"$jobs"
 # Every other test, last, so its summary closes the run.
 ctest --test-dir build --output-on-failure -j"$jobs"
