@@ -40,7 +40,11 @@ for keys in ctrl+shift+s ctrl+s; do
     xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
     xdotool key --clearmodifiers "$keys"
     wait_window 'Save As' || fail "$keys opened no save dialog"
-    xdotool key Escape
+    # The dialog shows before it has the focus; a key sent in between would
+    # reach the main window.
+    dialog=$(xdotool search --onlyvisible --name '^Save As$' | head -n 1)
+    xdotool windowfocus --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
+    xdotool key --clearmodifiers Escape
     wait_window 'Save As' gone || fail "Escape left the save dialog open"
 done
 echo "keys ($session): Ctrl+Shift+S and Ctrl+S open Save As; the window has its icon"
