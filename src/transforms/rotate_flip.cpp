@@ -49,8 +49,8 @@ void flip(Editor& e, bool horizontal) {
     } catch (const KilnError& error) {
         e.dialogs.message({flipErrorText(error), app::Title, Buttons::Ok, MessageIcon::None});
     } catch (const std::bad_alloc&) {
-        e.dialogs.message(
-            {flipErrorText({7, "Out of memory"}), app::Title, Buttons::Ok, MessageIcon::None});
+        e.dialogs.message({flipErrorText({error_code::OutOfMemory, "Out of memory"}), app::Title,
+                           Buttons::Ok, MessageIcon::None});
     }
 }
 
