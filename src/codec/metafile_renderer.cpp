@@ -256,6 +256,20 @@ std::optional<Bitmap> draw(const Bytes& onWhite, const Bytes& onBlack, int width
 
 } // namespace
 
+std::string metafileHelperPathFor(const std::string& programPath) {
+    const std::size_t slash = programPath.rfind('/');
+    if (slash == std::string::npos)
+        return "kilnwmf";
+    const std::string folder = programPath.substr(0, slash + 1);
+    const std::string beside = folder + "kilnwmf";
+    if (::access(beside.c_str(), X_OK) == 0)
+        return beside;
+    const std::string installed = folder + "../libexec/pixelkiln/kilnwmf";
+    if (::access(installed.c_str(), X_OK) == 0)
+        return installed;
+    return beside;
+}
+
 std::string metafileHelperPath() {
     if (const char* env = std::getenv("PIXELKILN_KILNWMF"); env != nullptr && *env != '\0')
         return env;
@@ -263,9 +277,7 @@ std::string metafileHelperPath() {
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0)
         return "kilnwmf";
-    std::string path(self, static_cast<std::size_t>(n));
-    const std::size_t slash = path.rfind('/');
-    return path.substr(0, slash + 1) + "kilnwmf";
+    return metafileHelperPathFor(std::string(self, static_cast<std::size_t>(n)));
 }
 
 Bitmap combineDrawings(const std::uint8_t* onWhite, const std::uint8_t* onBlack, int width,

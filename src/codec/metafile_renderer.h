@@ -5,8 +5,10 @@
 // Its answer is checked to the byte; a child that crashes, hangs, or answers
 // anything else is a fault of the metafile and changes nothing.
 //
-// The helper is found beside the running program (or where the environment
-// variable PIXELKILN_KILNWMF points, for tests and unusual installs).
+// The helper is found beside the running program (the build tree), else in
+// ../libexec/pixelkiln/ from the program's real folder (an installed program),
+// or where the environment variable PIXELKILN_KILNWMF points, for tests and
+// unusual installs.
 #pragma once
 
 #include "codec/icon_format.h"
@@ -41,5 +43,11 @@ std::optional<MetafilePicture> decodeMetafile(ByteView bytes, int keep, std::str
 Bitmap combineDrawings(const std::uint8_t* onWhite, const std::uint8_t* onBlack, int width,
                        int height);
 
-// Where the helper is looked for.
+// Where the helper is looked for: PIXELKILN_KILNWMF when set and not empty,
+// otherwise metafileHelperPathFor the running program's real path.
 std::string metafileHelperPath();
+// For the program at `programPath` (symbolic links already resolved): the
+// executable "kilnwmf" in the same folder, else the one in
+// "../libexec/pixelkiln/" from that folder; when neither is there, the path
+// beside the program, so that the fault names where it was expected.
+std::string metafileHelperPathFor(const std::string& programPath);

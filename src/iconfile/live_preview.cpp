@@ -68,7 +68,12 @@ std::string PreviewPath(const std::string& folder) {
 }
 
 std::string PreviewFolderFor(const std::string& programDir) {
-    if (!programDir.empty() && ::access(programDir.c_str(), W_OK) == 0)
+    // An installed program's folder is the system's even for a user who may
+    // write there (root): a file left there would belong to no package.
+    const bool installed =
+        !programDir.empty() &&
+        QDir(QString::fromStdString(programDir + "/../share/pixelkiln")).exists();
+    if (!programDir.empty() && !installed && ::access(programDir.c_str(), W_OK) == 0)
         return programDir;
     const QString cache =
         QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/pixelkiln";

@@ -37,8 +37,9 @@ std::string PreviewPath(const std::string& folder);
 inline constexpr const char* PreviewFileName = "temp.ico";
 
 // The folder for the preview file: the program's own folder when the user may
-// write there, otherwise the per-user cache folder (an installed program under
-// /usr is not writable by its user).
+// write there, otherwise the per-user cache folder "pixelkiln" (an installed
+// program under /usr is not writable by its user). An installed program, one
+// whose folder has "../share/pixelkiln" beside it, always uses the cache.
 std::string PreviewFolderFor(const std::string& programDir);
 
 // The 16 x 16 rendering of an icon: each 2 x 2 block becomes the average of

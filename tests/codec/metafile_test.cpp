@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -248,6 +250,48 @@ TEST(MetafileHelper, AMissingHelperIsNamed) {
     EXPECT_FALSE(decodeMetafile(fileBytes("valid/ellipse.wmf"), 32, fault));
     EXPECT_EQ(fault,
               "the metafile helper /nonexistent/kilnwmf is missing, so metafiles cannot be drawn");
+}
+
+// The build tree keeps the helper beside the programs; an installation keeps
+// it in libexec/pixelkiln beside bin/. A file that is not executable is no
+// helper.
+TEST(MetafileHelper, FoundBesideTheProgramThenInItsLibexecFolder) {
+    namespace fs = std::filesystem;
+    const fs::path root =
+        fs::temp_directory_path() / ("kilnwmf_lookup_" + std::to_string(::getpid()));
+    const auto place = [&](const std::string& relative, bool executable) {
+        const fs::path p = root / relative;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << "#!/bin/sh\n";
+        fs::permissions(p, executable ? fs::perms::owner_all : fs::perms::owner_read);
+    };
+    const std::string bin = (root / "usr/bin").string() + "/";
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, bool>> files;
+        std::string expected;
+    } cases[] = {
+        {"nothing installed", {}, bin + "kilnwmf"},
+        {"beside", {{"usr/bin/kilnwmf", true}}, bin + "kilnwmf"},
+        {"libexec",
+         {{"usr/libexec/pixelkiln/kilnwmf", true}},
+         bin + "../libexec/pixelkiln/kilnwmf"},
+        {"both: beside wins",
+         {{"usr/bin/kilnwmf", true}, {"usr/libexec/pixelkiln/kilnwmf", true}},
+         bin + "kilnwmf"},
+        {"beside not executable",
+         {{"usr/bin/kilnwmf", false}, {"usr/libexec/pixelkiln/kilnwmf", true}},
+         bin + "../libexec/pixelkiln/kilnwmf"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(root);
+        fs::create_directories(root / "usr/bin");
+        for (const auto& [relative, executable] : c.files)
+            place(relative, executable);
+        EXPECT_EQ(metafileHelperPathFor(bin + "kilnconv"), c.expected) << c.name;
+    }
+    EXPECT_EQ(metafileHelperPathFor("kilnconv"), "kilnwmf");
+    fs::remove_all(root);
 }
 
 TEST(MetafilePicture, TheCodecRecognisesAndDecodesMetafilesByContent) {

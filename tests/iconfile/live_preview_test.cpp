@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace testicons;
 
 namespace {
@@ -120,6 +122,26 @@ TEST(PreviewFolderFor, FallsBackToTheUsersCacheWhenTheProgramFolderIsNotWritable
     const std::string fallback = PreviewFolderFor(dir.file("missing"));
     EXPECT_TRUE(fallback.ends_with("/pixelkiln")) << fallback;
     EXPECT_TRUE(std::filesystem::is_directory(fallback));
+}
+
+// Even where the user may write (root), an installed bin/ folder with its
+// share/pixelkiln beside it is left alone.
+TEST(PreviewFolderFor, AnInstalledProgramUsesTheUsersCache) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir.path / "usr/bin");
+    std::filesystem::create_directories(dir.path / "usr/share/pixelkiln");
+    std::filesystem::create_directories(dir.path / "build/src");
+    const std::string cache = dir.file("cache");
+    const char* saved = std::getenv("XDG_CACHE_HOME");
+    const std::string before = saved ? saved : "";
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    EXPECT_EQ(PreviewFolderFor(dir.file("usr/bin")), cache + "/pixelkiln");
+    EXPECT_TRUE(std::filesystem::is_directory(cache + "/pixelkiln"));
+    EXPECT_EQ(PreviewFolderFor(dir.file("build/src")), dir.file("build/src"));
+    if (saved)
+        ::setenv("XDG_CACHE_HOME", before.c_str(), 1);
+    else
+        ::unsetenv("XDG_CACHE_HOME");
 }
 
 // One 2 x 2 block of the 32 x 32 image at a time, in the block at (0, 0).
