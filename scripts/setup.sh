@@ -11,7 +11,8 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-pri
           xvfb xauth xdotool xclip x11-utils dbus-daemon clang-14 libclang-rt-14-dev
           libspng-dev libjpeg62-turbo-dev libgif-dev libwmf-dev
           shared-mime-info hicolor-icon-theme adwaita-icon-theme libqt6svg6 icoutils
-          xdg-utils desktop-file-utils file libxcursor-dev libxfixes-dev)
+          xdg-utils desktop-file-utils file libxcursor-dev libxfixes-dev
+          appstream man-db groff-base dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
