@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 ByteSource::ByteSource(ByteSource&& other) noexcept
-    : memory_(other.memory_), fd_(other.fd_), size_(other.size_), failure_(other.failure_) {
+    : owned_(std::move(other.owned_)), memory_(other.memory_), fd_(other.fd_), size_(other.size_),
+      failure_(other.failure_) {
+    // A moved vector keeps its buffer, so memory_ still points into owned_.
     other.fd_ = -1;
 }
 
@@ -36,6 +38,17 @@ std::optional<ByteSource> ByteSource::openFile(const std::string& path, KilnErro
     if (S_ISDIR(st.st_mode)) {
         error = {error_code::PathFileAccess, "Path/File access error: " + path + " is a folder"};
         return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        // A pipe or device cannot be read at an offset: it is read whole.
+        std::optional<Bytes> bytes = fileio::readStream(fd, path, error);
+        if (!bytes)
+            return std::nullopt;
+        ByteSource streamed(ByteView{});
+        streamed.owned_ = std::move(*bytes);
+        streamed.memory_ = streamed.owned_;
+        streamed.size_ = streamed.owned_.size();
+        return streamed;
     }
     source.size_ = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     return source;

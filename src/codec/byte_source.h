@@ -26,7 +26,8 @@ public:
     ~ByteSource();
 
     // Opens a file to read: 53 when it does not exist, 75 for a folder, the
-    // matching number when it cannot be opened.
+    // matching number when it cannot be opened. A pipe or device is read to
+    // its end first (fileio::readStream, with its bound).
     static std::optional<ByteSource> openFile(const std::string& path, KilnError& error);
 
     std::uint64_t size() const { return size_; }
@@ -37,6 +38,7 @@ public:
 
 private:
     ByteSource(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+    Bytes owned_; // a stream's bytes, read whole
     ByteView memory_;
     int fd_ = -1;
     std::uint64_t size_ = 0;

@@ -1,6 +1,7 @@
 // kilnconv: converts pictures to 32 x 32 icons or cursors from the command
 // line, byte for byte as the editor saves them.
 #include "codec/convert.h"
+#include "codec/temp_files.h"
 
 #include <cstdio>
 #include <string>
@@ -80,6 +81,8 @@ bool optionValue(const std::string& name, int argc, char** argv, int& i, std::st
 } // namespace
 
 int main(int argc, char** argv) {
+    // Interrupted, the converter leaves no half-written file beside its outputs.
+    fileio::removeTemporariesOnSignals();
     Arguments a;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
