@@ -83,13 +83,17 @@ env -u PIXELKILN_KILNWMF "$usr/bin/kilnconv" "$source/tests/data/valid/ellipse.w
 [ "$("$usr/bin/kilnedit" --version)" = "kilnedit (Pixelkiln) 3.0" ] ||
     problem "the installed kilnedit --version"
 
-# The installed editor on a private X server, as a user whose home is new.
+# The installed editor on a private X server, as a user whose home is new,
+# started as the application menu starts it: the entry's Exec line with no
+# file for %f.
+read -r -a command < <(sed -n 's/^Exec=//p' "$usr/share/applications/pixelkiln.desktop" |
+    sed -e 's/ *%f//' -e "s|^kilnedit|$usr/bin/kilnedit|")
 home=$work/home
 mkdir -p "$home"
 HOME=$home XDG_CACHE_HOME=$home/.cache XDG_CONFIG_HOME=$home/.config \
     XDG_DATA_HOME=$home/.local/share PIXELKILN_KILNWMF= \
-    "$here/../support/with_xvfb.sh" --require xdotool \
-    bash "$here/installed_editor.sh" "$usr/bin/kilnedit" "$home/.cache/pixelkiln" ||
+    "$here/../support/with_xvfb.sh" --require xdotool --require xdpyinfo \
+    bash "$here/installed_editor.sh" "$home/.cache/pixelkiln" "${command[@]}" ||
     problem "the installed kilnedit did not run as expected"
 [ ! -e "$usr/bin/temp.ico" ] || problem "the installed kilnedit wrote temp.ico beside itself"
 

@@ -2,12 +2,18 @@
 # Runs on the X server of with_xvfb.sh: starts the installed editor, checks
 # that its preview file is in the cache folder while it runs, ends it through
 # File > Exit and checks that it ended with code 0 and took the file away.
-#   installed_editor.sh KILNEDIT CACHE_FOLDER
+#   installed_editor.sh CACHE_FOLDER KILNEDIT [ARG]...
 set -euo pipefail
-bin=$1
-cache=$2
+cache=$1
+shift
+# A server on the same display that is still going away can answer first;
+# start once this display's own server answers.
+for _ in $(seq 1 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.05
+done
 log=$(mktemp)
-(cd / && exec "$bin") >"$log" 2>&1 &
+(cd / && exec "$@") >"$log" 2>&1 &
 pid=$!
 finish() {
     local rc=$?
