@@ -1,6 +1,7 @@
 #include "codec/convert.h"
 
 #include "codec/file_io.h"
+#include "codec/xcursor_writer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -58,37 +59,61 @@ Bitmap placedPicture(const DecodedPicture& picture) {
     return image;
 }
 
-std::optional<Bytes> convertedBytes(const std::string& input, IconType type, KilnError& error) {
+std::optional<Bytes> convertedBytes(const std::string& input, const ConvertTarget& target,
+                                    KilnError& error) {
     const std::optional<DecodedPicture> picture = decodePictureFile(input, error);
     if (!picture)
         return std::nullopt;
-    return savedFileBytes(placedPicture(*picture), type);
+    const Bitmap image = placedPicture(*picture);
+    if (!target.type)
+        return xcursorBytes(image, target.hotSpot.value_or(HotSpot{}));
+    return savedFileBytes(image, *target.type, target.hotSpot);
+}
+
+std::optional<Bytes> convertedBytes(const std::string& input, IconType type, KilnError& error) {
+    return convertedBytes(input, ConvertTarget{type, std::nullopt}, error);
 }
 
 std::optional<KilnError> ConvertPicture(const std::string& input, const std::string& output,
-                                        IconType type) {
+                                        const ConvertTarget& target) {
     KilnError error;
-    const std::optional<Bytes> bytes = convertedBytes(input, type, error);
+    const std::optional<Bytes> bytes = convertedBytes(input, target, error);
     if (!bytes)
         return error;
     return fileio::replaceFile(output, *bytes);
 }
 
-std::string batchOutputPath(const std::string& outDir, const std::string& input, IconType type) {
-    const std::string name = std::filesystem::path(input).stem().string() + extensionFor(type);
+std::optional<KilnError> ConvertPicture(const std::string& input, const std::string& output,
+                                        IconType type) {
+    return ConvertPicture(input, output, ConvertTarget{type, std::nullopt});
+}
+
+std::string batchOutputPath(const std::string& outDir, const std::string& input,
+                            const ConvertTarget& target) {
+    const std::string name = std::filesystem::path(input).stem().string() +
+                             (target.type ? extensionFor(*target.type) : "");
     if (outDir.empty())
         return name;
     return outDir + (outDir.back() == '/' ? "" : "/") + name;
 }
 
+std::string batchOutputPath(const std::string& outDir, const std::string& input, IconType type) {
+    return batchOutputPath(outDir, input, ConvertTarget{type, std::nullopt});
+}
+
 std::vector<BatchFailure> ConvertBatch(const std::vector<std::string>& inputs,
                                        const std::string& outDir, IconType type) {
+    return ConvertBatch(inputs, outDir, ConvertTarget{type, std::nullopt});
+}
+
+std::vector<BatchFailure> ConvertBatch(const std::vector<std::string>& inputs,
+                                       const std::string& outDir, const ConvertTarget& target) {
     std::vector<BatchFailure> failures;
     fileio::StagedFiles staged;
     std::vector<std::size_t> stagedInput;       // the input of each staged file
     std::map<std::string, std::size_t> outputs; // each output staged, with its input
     for (std::size_t i = 0; i < inputs.size(); ++i) {
-        const std::string output = batchOutputPath(outDir, inputs[i], type);
+        const std::string output = batchOutputPath(outDir, inputs[i], target);
         if (const auto at = outputs.find(output); at != outputs.end()) {
             failures.push_back(
                 {i,
@@ -97,7 +122,7 @@ std::vector<BatchFailure> ConvertBatch(const std::vector<std::string>& inputs,
             continue;
         }
         KilnError error;
-        const std::optional<Bytes> bytes = convertedBytes(inputs[i], type, error);
+        const std::optional<Bytes> bytes = convertedBytes(inputs[i], target, error);
         if (!bytes) {
             failures.push_back({i, error});
             continue;

@@ -22,6 +22,31 @@ const char* extensionFor(IconType type);
 // with the picture's top-left corner at (0, 0), clipped.
 Bitmap placedPicture(const DecodedPicture& picture);
 
+// One input of a batch that failed, with its index among the inputs.
+struct BatchFailure {
+    std::size_t input;
+    KilnError error;
+};
+
+// What a conversion writes: one of the save types, or, with no type, an X
+// cursor (xcursor_writer.h). The hot spot makes a cursor the standard cursor
+// (cursor_writer.h); an X cursor without one clicks at (0, 0).
+struct ConvertTarget {
+    std::optional<IconType> type;
+    std::optional<HotSpot> hotSpot;
+};
+
+// The bytes of the target for the picture in the file `input`.
+std::optional<Bytes> convertedBytes(const std::string& input, const ConvertTarget& target,
+                                    KilnError& error);
+std::optional<KilnError> ConvertPicture(const std::string& input, const std::string& output,
+                                        const ConvertTarget& target);
+// An X cursor's batch output has no extension, as in cursor themes.
+std::string batchOutputPath(const std::string& outDir, const std::string& input,
+                            const ConvertTarget& target);
+std::vector<BatchFailure> ConvertBatch(const std::vector<std::string>& inputs,
+                                       const std::string& outDir, const ConvertTarget& target);
+
 // The bytes of the type for the picture in the file `input`.
 std::optional<Bytes> convertedBytes(const std::string& input, IconType type, KilnError& error);
 
@@ -29,12 +54,6 @@ std::optional<Bytes> convertedBytes(const std::string& input, IconType type, Kil
 // file only once the new one is whole.
 std::optional<KilnError> ConvertPicture(const std::string& input, const std::string& output,
                                         IconType type);
-
-// One input of a batch that failed, with its index among the inputs.
-struct BatchFailure {
-    std::size_t input;
-    KilnError error;
-};
 
 // The output for an input in a batch: the folder, the input's name without
 // folder and last extension, and the type's extension.

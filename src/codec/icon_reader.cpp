@@ -250,7 +250,10 @@ IconImage read(ByteView file) {
     while (!usable.empty()) {
         const auto chosen = choose(usable);
         try {
-            return chosen->png ? decodePngEntry(*chosen) : decodeBitmapEntry(*chosen);
+            IconImage image = chosen->png ? decodePngEntry(*chosen) : decodeBitmapEntry(*chosen);
+            if (d.type == 2)
+                image.hotSpot = HotSpot{chosen->dir.planes, chosen->dir.bitCount};
+            return image;
         } catch (const DecodeFault& f) {
             faults.emplace(chosen->number, f.what);
         }

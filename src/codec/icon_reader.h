@@ -19,6 +19,7 @@
 // allocates more than a MaxIconDimension-square image.
 #pragma once
 
+#include "codec/hot_spot.h"
 #include "codec/icon_format.h"
 #include "platform/error.h"
 #include "surface/bitmap.h"
@@ -36,6 +37,9 @@ struct IconImage {
     // drawing the icon's mask alone shows. At 32 bits and in PNG entries a
     // pixel with alpha below 128 is transparent.
     Bitmap mask;
+    // A cursor's (resource type 2) hot spot from the chosen image's directory
+    // entry; nothing for an icon.
+    std::optional<HotSpot> hotSpot;
 
     int width() const { return colours.width(); }
     int height() const { return colours.height(); }

@@ -1,5 +1,6 @@
 #include "codec/icon_type.h"
 
+#include "codec/cursor_writer.h"
 #include "codec/file_io.h"
 #include "codec/icon_reader.h"
 #include "codec/icon_writer.h"
@@ -30,7 +31,13 @@ Bytes savedFileBytes(const Bitmap& image, IconType type) {
     return file;
 }
 
-std::optional<KilnError> WriteIconType(const std::string& path, const Bitmap& image,
-                                       IconType type) {
-    return fileio::replaceFile(path, savedFileBytes(image, type));
+Bytes savedFileBytes(const Bitmap& image, IconType type, std::optional<HotSpot> hotSpot) {
+    if (type == IconType::Cursor && hotSpot)
+        return standardCursorBytes(image, *hotSpot);
+    return savedFileBytes(image, type);
+}
+
+std::optional<KilnError> WriteIconType(const std::string& path, const Bitmap& image, IconType type,
+                                       std::optional<HotSpot> hotSpot) {
+    return fileio::replaceFile(path, savedFileBytes(image, type, hotSpot));
 }

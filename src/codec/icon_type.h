@@ -2,6 +2,7 @@
 // filter list, and the bytes each type leaves on disk.
 #pragma once
 
+#include "codec/hot_spot.h"
 #include "codec/icon_format.h"
 #include "platform/error.h"
 #include "surface/bitmap.h"
@@ -19,10 +20,14 @@ int depthOf(IconType type);
 // type's depth, and for a 24-bit icon the second pass over its start from the
 // first pass read back. Save As, the live preview and kilnconv all write these.
 Bytes savedFileBytes(const Bitmap& image, IconType type);
+// With the user's hot spot: a cursor that has one is the standard cursor
+// (cursor_writer.h); a cursor without one, and every icon, as above.
+Bytes savedFileBytes(const Bitmap& image, IconType type, std::optional<HotSpot> hotSpot);
 
 // The preview file holds the 24-bit icon's bytes.
 inline constexpr IconType PreviewFileType = IconType::Icon24;
 
 // Writes savedFileBytes to `path` through fileio::replaceFile: an existing
 // file is replaced only once the new one is whole.
-std::optional<KilnError> WriteIconType(const std::string& path, const Bitmap& image, IconType type);
+std::optional<KilnError> WriteIconType(const std::string& path, const Bitmap& image, IconType type,
+                                       std::optional<HotSpot> hotSpot = std::nullopt);

@@ -20,6 +20,7 @@
 // drawn by a helper process (metafile_renderer.h).
 #pragma once
 
+#include "codec/hot_spot.h"
 #include "platform/error.h"
 #include "surface/bitmap.h"
 
@@ -42,7 +43,8 @@ inline constexpr std::uint64_t MaxMetafileFileBytes = 16u << 20;
 struct DecodedPicture {
     int width = 0; // the picture's natural size
     int height = 0;
-    Bitmap topLeft; // its top-left min(width, keep) x min(height, keep) pixels
+    Bitmap topLeft;                 // its top-left min(width, keep) x min(height, keep) pixels
+    std::optional<HotSpot> hotSpot; // a cursor's, as the file gives it
 };
 
 inline constexpr int KeptSide = 32;

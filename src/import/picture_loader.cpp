@@ -10,6 +10,17 @@ std::optional<Bitmap> LoadPicture(const std::string& path, KilnError& error) {
     return std::move(picture->topLeft);
 }
 
+std::optional<LoadedPicture> LoadPictureWithHotSpot(const std::string& path, KilnError& error) {
+    std::optional<DecodedPicture> picture = decodePictureFile(path, error, KeptSide);
+    if (!picture)
+        return std::nullopt;
+    LoadedPicture loaded{std::move(picture->topLeft), picture->hotSpot};
+    if (loaded.hotSpot &&
+        !hotSpotInside(*loaded.hotSpot, loaded.picture.width(), loaded.picture.height()))
+        loaded.hotSpot.reset();
+    return loaded;
+}
+
 Bitmap PlaceInEditImage(const Bitmap& picture) {
     Surface image(32, 32, TransparentColor);
     image.setPicture(picture);

@@ -10,6 +10,7 @@
 // 481 "Invalid picture" naming the file and the fault otherwise.
 #pragma once
 
+#include "codec/hot_spot.h"
 #include "platform/error.h"
 #include "surface/bitmap.h"
 
@@ -19,6 +20,14 @@
 // The picture's top-left corner: at most 32 x 32 pixels, fewer when the
 // picture is smaller. Only that corner is ever decoded and held.
 std::optional<Bitmap> LoadPicture(const std::string& path, KilnError& error);
+
+// The same with a cursor's hot spot, kept only when it marks a pixel of the
+// kept corner (a larger cursor's may lie in the part clipped away).
+struct LoadedPicture {
+    Bitmap picture;
+    std::optional<HotSpot> hotSpot;
+};
+std::optional<LoadedPicture> LoadPictureWithHotSpot(const std::string& path, KilnError& error);
 
 // A picture as the edit image shows it: 32 x 32 of TransparentColor with the
 // picture's top-left corner at (0, 0), at its natural size, clipped.

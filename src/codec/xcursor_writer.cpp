@@ -1,0 +1,56 @@
+#include "codec/xcursor_writer.h"
+
+#include "codec/file_io.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int Side = 32;
+
+// Opaque pixels keep their colour; with alpha 0 or 255 only, premultiplying
+// changes nothing but the transparent ones, which are all zero.
+std::uint32_t argb(Colour c) {
+    if (c == TransparentColor)
+        return 0;
+    return 0xFF000000u | static_cast<std::uint32_t>(redOf(c)) << 16 |
+           static_cast<std::uint32_t>(greenOf(c)) << 8 | static_cast<std::uint32_t>(blueOf(c));
+}
+
+std::uint32_t inside(int v) {
+    return static_cast<std::uint32_t>(std::clamp(v, 0, Side - 1));
+}
+
+} // namespace
+
+Bytes xcursorBytes(const Bitmap& image, HotSpot hotSpot) {
+    using namespace xcursor_layout;
+    Bytes out;
+    out.reserve(FileLength);
+    ByteWriter w(out);
+    w.bytes(ByteView(reinterpret_cast<const std::uint8_t*>("Xcur"), 4));
+    w.u32(static_cast<std::uint32_t>(FileHeaderSize));
+    w.u32(0x00010000); // version 1.0
+    w.u32(1);          // table entries
+    w.u32(ImageType);
+    w.u32(NominalSize);
+    w.u32(static_cast<std::uint32_t>(ImageAt));
+    w.u32(static_cast<std::uint32_t>(ImageHeaderSize));
+    w.u32(ImageType);
+    w.u32(NominalSize);
+    w.u32(1); // image version
+    w.u32(Side);
+    w.u32(Side);
+    w.u32(inside(hotSpot.x));
+    w.u32(inside(hotSpot.y));
+    w.u32(0); // delay: a still cursor
+    for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x)
+            w.u32(image.contains(x, y) ? argb(image.at(x, y)) : 0);
+    return out;
+}
+
+std::optional<KilnError> WriteXCursorFile(const std::string& path, const Bitmap& image,
+                                          HotSpot hotSpot) {
+    return fileio::replaceFile(path, xcursorBytes(image, hotSpot));
+}
