@@ -136,8 +136,14 @@ void SaveTemp(Editor& e) {
     // cannot be written is not reported: the 16 x 16 view is then drawn from
     // the same bytes in memory.
     PreviewFile file(path);
-    if (!file.open() || !file.writeWhole(bytes))
+    if (!file.open())
         return GetSmallIcon(e, bytes, PreviewFileName);
+    if (!file.writeWhole(bytes)) {
+        // Written part way (a full disk, a file size limit): a file that is
+        // partly the old picture must not be read later as the cursor.
+        (void)fileio::removeFile(path);
+        return GetSmallIcon(e, bytes, PreviewFileName);
+    }
     const std::optional<Bytes> written = file.read(bytes.size());
     GetSmallIcon(e, written ? ByteView(*written) : ByteView(), path);
 }

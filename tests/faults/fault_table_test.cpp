@@ -1,0 +1,436 @@
+// Every file the program writes, against the faults a real system gives: a
+// full file system, one with no inodes left, a read-only one, and a folder
+// that has gone. Whatever the fault, the user gets the message, the old file
+// stays whole, nothing is left beside it, and the editor is as it was.
+//
+// The file systems are small tmpfs mounts in a mount namespace of the test's
+// own, so they vanish with it; where mounting is not allowed (not root, or a
+// container without the right), the full disk is a file size limit instead
+// and the rows that need a mount are skipped.
+#include "app/editor.h"
+#include "codec/icon_type.h"
+#include "iconfile/icon_test_files.h"
+#include "iconfile/live_preview.h"
+#include "iconfile/save_as.h"
+#include "image/paint_down.h"
+#include "platform/settings.h"
+#include "support/fakes.h"
+#include "system/file_associations.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sched.h>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+using namespace testicons;
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Writer {
+    SaveIcon24,
+    SaveIcon256,
+    SaveIcon16,
+    SaveMonochrome,
+    SaveCursor, // written in the program's folder, then moved across file systems
+    Preview,
+    Associations,
+    ConvertOne,
+    ConvertBatch,
+};
+
+enum class Fault { DiskFull, NoInodes, ReadOnly, FolderGone };
+
+const char* nameOf(Writer w) {
+    constexpr const char* names[] = {"SaveIcon24",     "SaveIcon256", "SaveIcon16",
+                                     "SaveMonochrome", "SaveCursor",  "Preview",
+                                     "Associations",   "ConvertOne",  "ConvertBatch"};
+    return names[static_cast<int>(w)];
+}
+
+const char* nameOf(Fault f) {
+    constexpr const char* names[] = {"DiskFull", "NoInodes", "ReadOnly", "FolderGone"};
+    return names[static_cast<int>(f)];
+}
+
+const std::string Png = std::string(KILN_TEST_DATA) + "/valid/pattern.png";
+
+// A private copy of the mount table for this process, made once; false when
+// the system does not allow it.
+bool ownMountNamespace() {
+    static const bool made = ::unshare(CLONE_NEWNS) == 0 &&
+                             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return made;
+}
+
+// A tmpfs at `at` for the life of the object.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const std::string& at, const std::string& options) : at_(at) {
+        mounted_ = ownMountNamespace() &&
+                   ::mount("kiln-faults", at.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    }
+    ~SmallFileSystem() {
+        if (mounted_)
+            ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+    bool mounted() const { return mounted_; }
+    bool makeReadOnly() {
+        return ::mount(nullptr, at_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    std::string at_;
+    bool mounted_ = false;
+};
+
+// Every write past `bytes` in a file fails with EFBIG, the way a full disk
+// fails it, for this process and the programs it starts.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit l = old_;
+        l.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int);
+};
+
+// Uses up the blocks (`inodes` false) or the inodes of the file system that
+// holds `folder`.
+void fill(const fs::path& folder, bool inodes) {
+    if (inodes) {
+        for (int i = 0;; ++i) {
+            const int fd = ::open((folder / ("inode-" + std::to_string(i))).c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL, 0644);
+            if (fd < 0)
+                return;
+            ::close(fd);
+        }
+    }
+    const int fd = ::open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    const std::vector<char> block(4096, 'f');
+    while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+    }
+    std::vector<char> one(1, 'f');
+    while (fd >= 0 && ::write(fd, one.data(), 1) > 0) {
+    }
+    ::close(fd);
+}
+
+std::vector<std::string> listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// kilnconv's exit code and what it wrote to its error output.
+std::pair<int, std::string> kilnconv(const std::vector<std::string>& args) {
+    int err[2];
+    if (::pipe(err) != 0)
+        return {-1, "no pipe"};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    posix_spawn_file_actions_addclose(&actions, err[0]);
+    std::vector<char*> argv{const_cast<char*>(KILNCONV_PATH)};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, KILNCONV_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(err[1]);
+    std::string text;
+    char buf[512];
+    for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;)
+        text.append(buf, static_cast<std::size_t>(n));
+    ::close(err[0]);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid)
+        return {-1, "not started"};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+// Points the XDG variables at `folder` for the life of the object.
+class XdgAt {
+public:
+    explicit XdgAt(const fs::path& folder) {
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (const char* v = std::getenv(Names[i]))
+                old_[i] = v;
+            ::setenv(Names[i], (folder / Subfolders[i]).c_str(), 1);
+        }
+    }
+    ~XdgAt() {
+        for (std::size_t i = 0; i < 2; ++i)
+            old_[i] ? ::setenv(Names[i], old_[i]->c_str(), 1) : ::unsetenv(Names[i]);
+    }
+    XdgAt(const XdgAt&) = delete;
+    XdgAt& operator=(const XdgAt&) = delete;
+    static constexpr const char* Names[] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+    static constexpr const char* Subfolders[] = {"data", "config"};
+
+private:
+    std::optional<std::string> old_[2];
+};
+
+// The files a writer writes in `folder`: the first is the one its message names.
+std::vector<fs::path> filesOf(Writer w, const fs::path& folder) {
+    switch (w) {
+    case Writer::SaveCursor:
+        return {folder / "old.cur"};
+    case Writer::Preview:
+        return {PreviewPath(folder.string())};
+    case Writer::Associations:
+        return {folder / "data/applications/pixelkiln.desktop", folder / "config/mimeapps.list"};
+    case Writer::ConvertOne:
+        return {folder / "out.ico"};
+    case Writer::ConvertBatch:
+        return {folder / "pattern.ico"};
+    default:
+        return {folder / "old.ico"};
+    }
+}
+
+Bitmap picture() {
+    Bitmap b(32, 32, RGB(250, 10, 10));
+    for (int i = 0; i < 32; ++i)
+        b.at(i, 31 - i) = RGB(0, 0, 255);
+    b.at(31, 0) = TransparentColor;
+    return b;
+}
+
+// What a command may not change when it fails.
+struct EditorState {
+    Bitmap image;
+    std::size_t undo, redo;
+    std::int32_t undoCount;
+    std::optional<Bitmap> current;
+    std::string currentFile, caption;
+    bool modified;
+
+    explicit EditorState(const Editor& e)
+        : image(e.picReal.image()), undo(e.history.undoSize()), redo(e.history.redoSize()),
+          undoCount(e.history.UndoCount()), current(e.history.current()),
+          currentFile(e.CurrentFile), caption(e.Caption), modified(e.ImageModified) {}
+    bool operator==(const EditorState&) const = default;
+};
+
+struct FaultRow {
+    Writer writer;
+    Fault fault;
+};
+
+class FaultTable : public ::testing::TestWithParam<FaultRow> {
+protected:
+    TempFolder dir;
+    TestEditor t;
+    Editor& e = t.e;
+    fs::path program = dir.path / "program"; // the preview file's folder, on another file system
+
+    FaultTable() {
+        fs::create_directory(program);
+        UseSettingsFolder(dir.file("settings"));
+        e.programFolder = program.string();
+        e.programPath = "/opt/pixelkiln/kilnedit";
+        e.CurrentFile = "/icons/earlier.ico";
+        e.Caption = captionFor(e.CurrentFile);
+        e.picReal = Surface(32, 32, TransparentColor);
+        e.picReal.setPicture(Bitmap(32, 32, White));
+        PaintDown(e);
+        e.picReal.setPicture(picture());
+        PaintDown(e);
+        (void)e.history.UndoStep(); // something to redo as well
+        e.picReal.setPicture(picture());
+        e.ImageModified = true;
+    }
+    ~FaultTable() override { UseSettingsFolder(""); }
+
+    // Runs the writer's command on files in `folder`; the message it showed
+    // or printed ("" for none).
+    std::string run(Writer w, const fs::path& folder) {
+        const std::string target = filesOf(w, folder).front().string();
+        switch (w) {
+        case Writer::Preview: {
+            e.programFolder = folder.string();
+            SaveTemp(e);
+            e.programFolder = program.string();
+            return shown();
+        }
+        case Writer::Associations: {
+            const XdgAt xdg(folder);
+            t.dialogs.answers = {Answer::Yes};
+            mnuAssoc_Click(e);
+            return shown(1); // after the question
+        }
+        case Writer::ConvertOne:
+        case Writer::ConvertBatch: {
+            const auto [code, err] =
+                w == Writer::ConvertOne
+                    ? kilnconv({Png, target})
+                    : kilnconv({"--type", "ico24", "--out-dir", folder.string(), Png});
+            EXPECT_EQ(code, err.empty() ? 0 : 1) << err;
+            const std::string prefix = "kilnconv: ";
+            if (err.rfind(prefix, 0) != 0 || err.back() != '\n')
+                return err;
+            return err.substr(prefix.size(), err.size() - prefix.size() - 1);
+        }
+        default:
+            t.dialogs.saves.push_back(
+                FileChoice{target, static_cast<int>(w) - static_cast<int>(Writer::SaveIcon24) + 1});
+            const SaveOutcome outcome = mnuSave_Click(e);
+            const std::string message = shown();
+            EXPECT_EQ(outcome, message.empty() ? SaveOutcome::Saved : SaveOutcome::Failed);
+            return message;
+        }
+    }
+
+    // The messages shown from the `first` on, joined.
+    std::string shown(std::size_t first = 0) const {
+        std::string all;
+        for (std::size_t i = first; i < t.dialogs.shown.size(); ++i)
+            all += (all.empty() ? "" : " | ") + t.dialogs.shown[i].text;
+        return all;
+    }
+};
+
+TEST_P(FaultTable, TheUserIsToldAndNothingIsLostOrLeftBehind) {
+    const auto [writer, fault] = GetParam();
+    const fs::path mountPoint = dir.path / "disk";
+    fs::create_directory(mountPoint);
+    const fs::path folder = fault == Fault::FolderGone ? mountPoint / "gone" : mountPoint;
+    std::optional<SmallFileSystem> disk;
+    std::optional<FileSizeLimit> limit;
+    if (fault != Fault::FolderGone) {
+        disk.emplace(mountPoint.string(),
+                     fault == Fault::NoInodes ? "size=1m,nr_inodes=32" : "size=256k");
+        // A file size limit stands in for a full disk, but it holds on every
+        // file system: the cursor's move from one to another needs a mount.
+        if (!disk->mounted() && (fault != Fault::DiskFull || writer == Writer::SaveCursor))
+            GTEST_SKIP() << "no tmpfs could be mounted here (needs root and a mount namespace)";
+    }
+
+    // The old files, each different from anything the command writes.
+    const std::vector<fs::path> files = filesOf(writer, folder);
+    std::vector<Bytes> old;
+    if (fault != Fault::FolderGone) {
+        for (const fs::path& f : files) {
+            fs::create_directories(f.parent_path());
+            old.push_back(writer == Writer::Preview
+                              ? savedFileBytes(Bitmap(32, 32, RGB(0, 128, 0)), PreviewFileType)
+                              : Bytes(700 + old.size(), 0x11));
+            writeBytes(f, old.back());
+        }
+    }
+    switch (fault) {
+    case Fault::DiskFull:
+        if (disk->mounted())
+            fill(folder, false);
+        else
+            limit.emplace(100);
+        break;
+    case Fault::NoInodes:
+        fill(folder, true);
+        break;
+    case Fault::ReadOnly:
+        ASSERT_TRUE(disk->makeReadOnly());
+        break;
+    case Fault::FolderGone:
+        break;
+    }
+    const std::vector<std::string> before = listing(mountPoint);
+    const EditorState state(e);
+    // What the preview shows when its file can be written, for comparison.
+    TestEditor reference;
+    reference.e.programFolder = program.string();
+    reference.e.picReal = Surface(32, 32, TransparentColor);
+    reference.e.picReal.setPicture(e.picReal.image());
+    SaveTemp(reference.e);
+
+    const std::string message = run(writer, folder);
+    limit.reset();
+
+    const std::string target = files.front().string();
+    std::string expected;
+    switch (fault) {
+    case Fault::DiskFull:
+    case Fault::NoInodes:
+        expected = "Error # 61 - Disk full: " + target;
+        break;
+    case Fault::ReadOnly:
+        expected = "Error # 70 - Permission denied: " + target + " (read-only file system)";
+        break;
+    case Fault::FolderGone:
+        expected = "Error # 76 - Path not found: " + target;
+        break;
+    }
+    if (writer == Writer::Preview) {
+        // The program's own file: a failure is not reported, the small view is
+        // drawn from the bytes in memory.
+        EXPECT_EQ(message, "");
+        EXPECT_EQ(e.picReal16.image(), reference.e.picReal16.image());
+        // Old, new or gone (removed when written part way), never part of each.
+        if (!old.empty() && fs::exists(files.front())) {
+            const Bytes now = readBytes(files.front());
+            EXPECT_TRUE(now == old.front() ||
+                        now == savedFileBytes(e.picReal.image(), PreviewFileType))
+                << "the preview file is neither the old one nor the new one whole";
+        }
+    } else {
+        EXPECT_EQ(message, expected);
+        for (std::size_t i = 0; i < old.size(); ++i)
+            EXPECT_EQ(readBytes(files[i]), old[i]) << files[i];
+    }
+    std::vector<std::string> after = listing(mountPoint);
+    if (writer == Writer::Preview && !old.empty() && !fs::exists(files.front())) {
+        after.push_back(files.front().string()); // removed on purpose, see above
+        std::sort(after.begin(), after.end());
+    }
+    EXPECT_EQ(after, before) << "a file was left behind or lost";
+    EXPECT_TRUE(EditorState(e) == state) << "the editor's image, history or naming changed";
+}
+
+std::vector<FaultRow> everyRow() {
+    std::vector<FaultRow> rows;
+    for (int w = 0; w <= static_cast<int>(Writer::ConvertBatch); ++w)
+        for (int f = 0; f <= static_cast<int>(Fault::FolderGone); ++f)
+            // The association files' folders are made as they are needed, so
+            // a folder that has gone is no fault for them.
+            if (w != static_cast<int>(Writer::Associations) ||
+                f != static_cast<int>(Fault::FolderGone))
+                rows.push_back({static_cast<Writer>(w), static_cast<Fault>(f)});
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFileWritten, FaultTable, ::testing::ValuesIn(everyRow()),
+                         [](const ::testing::TestParamInfo<FaultRow>& info) {
+                             return std::string(nameOf(info.param.writer)) + "_" +
+                                    nameOf(info.param.fault);
+                         });
+
+} // namespace
