@@ -17,6 +17,7 @@ struct Before {
     std::string CurrentFile;
     std::string Caption;
     bool ImageModified;
+    std::optional<HotSpot> CursorHotSpot;
     ToolFlags tools;
 };
 
@@ -85,7 +86,8 @@ void reportNoRoom(Editor& e) {
 bool runCommand(Editor& e, const std::function<void()>& command) {
     std::optional<Before> before;
     try {
-        before.emplace(Before{e.picReal, e.CurrentFile, e.Caption, e.ImageModified, e.tools});
+        before.emplace(
+            Before{e.picReal, e.CurrentFile, e.Caption, e.ImageModified, e.CursorHotSpot, e.tools});
     } catch (...) {
         reportNoRoom(e);
         return false;
@@ -104,6 +106,7 @@ bool runCommand(Editor& e, const std::function<void()>& command) {
         e.CurrentFile = std::move(before->CurrentFile);
         e.Caption = std::move(before->Caption);
         e.ImageModified = before->ImageModified;
+        e.CursorHotSpot = before->CursorHotSpot;
         try {
             chooseAgain(e, before->tools);
             e.host.redraw();

@@ -16,7 +16,7 @@ struct Editor;
 
 // Runs `command` and returns whether it completed. When it throws: the edit
 // image, the history (with the Undo and Redo buttons), CurrentFile, the
-// caption and ImageModified go back to what they were before it; any gesture
+// caption, ImageModified and the hot spot go back to what they were before it; any gesture
 // in progress is dropped and the tool in force is chosen again, which also
 // drops a selection or floating picture the command may have left half-made
 // and repaints the view; then the error is shown (a cancelled file dialog,

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "app/links.h"
+#include "codec/hot_spot.h"
 #include "colours/colour_state.h"
 #include "history/history.h"
 #include "image/overlays.h"
@@ -44,6 +45,10 @@ struct Editor {
     std::string CurrentFile;
     bool ImageModified = false;
     std::string Caption;
+    // The cell a cursor saved from the image clicks at; none after start-up,
+    // New, capture and Open of a file without one. Drawn over the views,
+    // never into the pixels; the history does not hold it.
+    std::optional<HotSpot> CursorHotSpot;
 
     // Surfaces
     Surface picReal{32, 32, TransparentColor};        // the edit image

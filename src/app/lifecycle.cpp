@@ -83,13 +83,14 @@ void openCommandLineFile(Editor& e, const std::string& commandLine) {
         return;
     }
     KilnError error;
-    std::optional<Bitmap> loaded;
+    std::optional<LoadedPicture> loaded;
     {
         const Hourglass busy(e.host);
         e.picReal.setBackColor(TransparentColor);
-        loaded = LoadPicture(e.CurrentFile, error);
+        loaded = LoadPictureWithHotSpot(e.CurrentFile, error);
         if (loaded) {
-            e.picReal.setPicture(*loaded);
+            e.CursorHotSpot = loaded->hotSpot;
+            e.picReal.setPicture(loaded->picture);
             PaintDown(e);
             ClearHistory(e);
             PushUndo(e);
@@ -138,6 +139,7 @@ void mnuNew_Click(Editor& e) {
         return; // the unsaved work stays until it is saved or given up
     ClearHistory(e);
     ResetTools(e);
+    e.CursorHotSpot.reset();
     e.picReal.setPicture(Bitmap());
     e.picReal16.setPicture(Bitmap());
     e.picContainer.setPicture(Bitmap());

@@ -34,6 +34,9 @@ void showColour(ReadOuts& r, Colour c);
 struct PixelPick {
     bool PixelPickPending = false;
     std::optional<Colour> PickedColor;
+    // The zero-based cell of the last pick (floor of the view position / 10),
+    // for a command that asks for a pixel rather than its colour.
+    int PickedColumn = 0, PickedRow = 0;
 };
 
 constexpr const char* PickPendingText = "Click on pixel in Expanded View";

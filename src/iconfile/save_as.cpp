@@ -66,14 +66,16 @@ SaveOutcome failWrite(Editor& e, const Naming& before, const KilnError& error) {
 }
 
 // A cursor goes through the preview file and is then moved over the target,
-// which is replaced only once the moved file is whole.
+// which is replaced only once the moved file is whole. With a hot spot it is
+// the standard cursor; the repaint after the save writes the preview file
+// again as the icon it always is.
 std::optional<KilnError> writeCursor(Editor& e, const std::string& path, const Bitmap& source) {
     const std::string temp = PreviewPath(e.programFolder);
     if (temp.empty())
-        return WriteIconType(path, source, IconType::Cursor);
+        return WriteIconType(path, source, IconType::Cursor, e.CursorHotSpot);
     if (auto error = fileio::removeFile(temp))
         return error;
-    if (auto error = WriteIconType(temp, source, IconType::Cursor))
+    if (auto error = WriteIconType(temp, source, IconType::Cursor, e.CursorHotSpot))
         return error;
     e.host.processEvents();
     return fileio::moveFile(temp, path);
@@ -125,10 +127,10 @@ SaveOutcome mnuSave_Click(Editor& e) {
     const std::optional<IconType> type = iconTypeForFilterIndex(choice->filterIndex);
     nameDocument(e, path);
     if (!type)
-        return failWrite(e, before,
-                         {error_code::InvalidProcedureCall,
-                          "Invalid procedure call or argument: no file type " +
-                                 std::to_string(choice->filterIndex)});
+        return failWrite(
+            e, before,
+            {error_code::InvalidProcedureCall, "Invalid procedure call or argument: no file type " +
+                                                   std::to_string(choice->filterIndex)});
 
     const Bitmap source = e.picReal.image();
     e.host.processEvents();

@@ -3,11 +3,12 @@
 //
 // Save As asks for a path and a type, remembers them, makes the path the
 // current document, writes the file (a cursor through the preview file, then
-// moved), loads the saved file back into the edit image so the editor shows
-// what was stored, repaints, and for a 24-bit icon runs the second pass.
-// Failures show "Error # <number> - <description>" and leave ImageModified set;
-// a write that fails also puts CurrentFile, the caption, "SaveDir" and
-// "SaveIndex" back as they were, so none of them names a file never written.
+// moved; with a hot spot set, the standard cursor that carries it), loads the
+// saved file back into the edit image so the editor shows what was stored,
+// repaints, and for a 24-bit icon runs the second pass. Failures show
+// "Error # <number> - <description>" and leave ImageModified set; a write that
+// fails also puts CurrentFile, the caption, "SaveDir" and "SaveIndex" back as
+// they were, so none of them names a file never written.
 #pragma once
 
 #include <string>

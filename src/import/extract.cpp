@@ -62,6 +62,7 @@ void mnuExtract_Click(Editor& e) {
     }
     ClearHistory(e);
     ResetTools(e);
+    e.CursorHotSpot.reset(); // a file's icon has none
     drawIcon(e, *icon);
     PushUndo(e);
     e.undoButtonEnabled = false;

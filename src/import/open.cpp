@@ -22,15 +22,17 @@ void mnuOpen_Click(Editor& e) {
     rememberChoice(OpenKeys, *choice);
 
     KilnError error;
-    std::optional<Bitmap> picture;
+    std::optional<LoadedPicture> picture;
     {
         const Hourglass busy(e.host);
-        picture = LoadPicture(choice->path, error);
+        picture = LoadPictureWithHotSpot(choice->path, error);
         if (picture) {
             ClearHistory(e);
             ResetTools(e);
+            // A cursor's hot spot comes with it; any other file has none.
+            e.CursorHotSpot = picture->hotSpot;
             e.picReal.setBackColor(TransparentColor);
-            e.picReal.setPicture(*picture);
+            e.picReal.setPicture(picture->picture);
             PaintDown(e);
             e.host.redraw();
         }

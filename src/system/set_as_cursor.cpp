@@ -14,8 +14,10 @@ void Command1_Click(Editor& e) {
         if (!icon || icon->width() == 0 || icon->height() == 0)
             return;
         p.MouseIcon = icon->picture();
-        p.hotX = icon->width() / 2;
-        p.hotY = icon->height() / 2;
+        const HotSpot centre{icon->width() / 2, icon->height() / 2};
+        const HotSpot hot = e.CursorHotSpot.value_or(centre);
+        p.hotX = hot.x;
+        p.hotY = hot.y;
         p.MousePointer = PointerKind::Custom;
         e.Command1Caption = ResetCursorCaption;
         e.CursorIsSet = true;

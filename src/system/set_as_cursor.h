@@ -12,6 +12,7 @@ struct Editor;
 constexpr const char* SetAsCursorCaption = "Set as Cursor";
 constexpr const char* ResetCursorCaption = "Reset Cursor";
 
-// The preview file is an icon and carries no hot spot; the pointer's is the
-// picture's centre, (16, 16) for the 32 x 32 image.
+// The preview file is an icon and carries no hot spot: the pointer clicks at
+// the document's hot spot when one is set, otherwise at the picture's centre,
+// (16, 16) for the 32 x 32 image.
 void Command1_Click(Editor& e);

@@ -83,5 +83,7 @@ void floodFill(Editor& e, int button, double x, double y) {
 
 void deliverPixelPick(Editor& e, double x, double y) {
     e.pick.PickedColor = colourAtCellCentre(e, x, y);
+    e.pick.PickedColumn = view::cellFloor(x);
+    e.pick.PickedRow = view::cellFloor(y);
     e.pick.PixelPickPending = false;
 }

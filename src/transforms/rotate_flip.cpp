@@ -12,7 +12,7 @@ namespace {
 
 // The closing steps shared by the four commands: the turned image becomes the
 // edit image's picture, one history state, the repaint, the changed flag.
-void showTransformed(Editor& e, const Bitmap& transformed) {
+void showTransformed(Editor& e, const Bitmap& transformed, Turn turn) {
     e.picReal.setPicture(Bitmap());
     e.picReal.setPicture(transformed);
     PushUndo(e);
@@ -24,6 +24,8 @@ void showTransformed(Editor& e, const Bitmap& transformed) {
         e.picContainer.commit();
         drawFloatingPicture(e);
     }
+    if (e.CursorHotSpot)
+        e.CursorHotSpot = followPixel(*e.CursorHotSpot, turn, transformed.width());
     e.host.redraw();
     e.ImageModified = true;
 }
@@ -45,7 +47,8 @@ Bitmap mirrored(const Bitmap& image, bool horizontal) {
 // step leaves the edit image as it was and records nothing.
 void flip(Editor& e, bool horizontal) {
     try {
-        showTransformed(e, mirrored(e.picReal.image(), horizontal));
+        showTransformed(e, mirrored(e.picReal.image(), horizontal),
+                        horizontal ? Turn::Horizontal : Turn::Vertical);
     } catch (const KilnError& error) {
         e.dialogs.message({flipErrorText(error), app::Title, Buttons::Ok, MessageIcon::None});
     } catch (const std::bad_alloc&) {
@@ -82,12 +85,27 @@ Bitmap FlipVertical(const Bitmap& image) {
     return mirrored(image, false);
 }
 
+HotSpot followPixel(HotSpot h, Turn turn, int side) {
+    const int last = side - 1;
+    switch (turn) {
+    case Turn::Left:
+        return {h.y, last - h.x};
+    case Turn::Right:
+        return {last - h.y, h.x};
+    case Turn::Horizontal:
+        return {last - h.x, h.y};
+    case Turn::Vertical:
+        break;
+    }
+    return {h.x, last - h.y};
+}
+
 void mnuRotateLeft_Click(Editor& e) {
-    showTransformed(e, RotateLeft(e.picReal.image()));
+    showTransformed(e, RotateLeft(e.picReal.image()), Turn::Left);
 }
 
 void mnuRotateRight_Click(Editor& e) {
-    showTransformed(e, RotateRight(e.picReal.image()));
+    showTransformed(e, RotateRight(e.picReal.image()), Turn::Right);
 }
 
 void mnuHorz_Click(Editor& e) {

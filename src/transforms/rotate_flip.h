@@ -4,6 +4,7 @@
 // turned with the image.
 #pragma once
 
+#include "codec/hot_spot.h"
 #include "platform/error.h"
 #include "surface/bitmap.h"
 
@@ -22,6 +23,12 @@ Bitmap RotateLeft(const Bitmap& image);
 Bitmap RotateRight(const Bitmap& image);
 Bitmap FlipHorizontal(const Bitmap& image);
 Bitmap FlipVertical(const Bitmap& image);
+
+// The four commands move the cursor hot spot with the pixel it marks, by the
+// same table in a side x side image: a cursor drawn pointing up-left still
+// clicks at its tip after a turn.
+enum class Turn { Left, Right, Horizontal, Vertical };
+HotSpot followPixel(HotSpot h, Turn turn, int side = 32);
 
 void mnuRotateLeft_Click(Editor& e);
 void mnuRotateRight_Click(Editor& e);

@@ -76,7 +76,8 @@ TEST(OptionsWidgets, MenusHoldTheirItemsInOrder) {
     };
     EXPECT_EQ(t.find<QMenu>("mnuOther")->title(), "&Options");
     EXPECT_EQ(items("mnuOther"),
-              (QStringList{"mnuChgPix Set &Transparent", "-",
+              (QStringList{"mnuChgPix Set &Transparent", "mnuHotSpot Set Cursor &Hot Spot",
+                           "mnuClearHotSpot &Clear Cursor Hot Spot", "-",
                            "mnuAssoc &Associate program with Icon files (.ico)",
                            "mnuCurAssoc &Associate program with Cursor files (.cur)"}));
     EXPECT_EQ(t.find<QMenu>("nmuEffects")->title(), "&Rotate");

@@ -2,6 +2,7 @@
 
 #include "app/command_guard.h"
 #include "app/edit_menu.h"
+#include "app/hot_spot_commands.h"
 #include "app/lifecycle.h"
 #include "app/ui/frm_grab.h"
 #include "app/ui/program_icon.h"
@@ -147,6 +148,10 @@ void FrmMain::buildMenus() {
         {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
     connect(mnuSave, &QAction::triggered, this,
             [this] { run([this] { mnuSave_Click(editor_); }); });
+    QAction* mnuExportXCursor = file->addAction("Export &X Cursor...");
+    mnuExportXCursor->setObjectName("mnuExportXCursor");
+    connect(mnuExportXCursor, &QAction::triggered, this,
+            [this] { run([this] { mnuExportXCursor_Click(editor_); }); });
     file->addSeparator();
     QAction* mnuExit = file->addAction("&Exit");
     mnuExit->setObjectName("mnuExit");
@@ -333,6 +338,10 @@ void FrmMain::buildControls(QWidget* client) {
     picReal_->setObjectName("picReal");
     picReal_->setGeometry(392, 323, 32, 32);
     picReal_->setToolTip("32x32 view");
+    picReal_->overlay = [this](QPainter& p) {
+        if (editor_.CursorHotSpot)
+            drawHotSpotMarker(p, *editor_.CursorHotSpot, 1);
+    };
     picReal16_ =
         new BitmapWidget([this]() -> const Bitmap& { return editor_.picReal16.image(); }, client);
     picReal16_->setObjectName("picReal16");

@@ -93,6 +93,7 @@ private:
     LinkLabelWidget* label7_ = nullptr;
     LinkLabelWidget* label8_ = nullptr;
     QPushButton* command1_ = nullptr;
+    QAction* mnuClearHotSpot_ = nullptr;
     WindowPointer shownPointer_;
     bool hourglass_ = false;
 };

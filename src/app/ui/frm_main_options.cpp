@@ -1,5 +1,6 @@
 // The main window's Options and Rotate menus, the link labels, Set as Cursor
 // and the help key: thin handlers over the core's commands.
+#include "app/hot_spot_commands.h"
 #include "app/links.h"
 #include "app/ui/frm_main.h"
 #include "app/ui/help_window.h"
@@ -64,6 +65,9 @@ void FrmMain::buildOptionsMenus() {
     };
     item(options, "mnuExtract", "&Extract Icon from a file", mnuExtract_Click);
     item(options, "mnuChgPix", "Set &Transparent", mnuChgPix_Click);
+    item(options, "mnuHotSpot", "Set Cursor &Hot Spot", mnuHotSpot_Click);
+    mnuClearHotSpot_ =
+        item(options, "mnuClearHotSpot", "&Clear Cursor Hot Spot", mnuClearHotSpot_Click);
     options->addSeparator();
     item(options, "mnuAssoc", "&Associate program with Icon files (.ico)", mnuAssoc_Click);
     item(options, "mnuCurAssoc", "&Associate program with Cursor files (.cur)", mnuCurAssoc_Click);
@@ -122,6 +126,7 @@ void FrmMain::syncOptions() {
     showLink(label7_, editor_.links.Label7);
     showLink(label8_, editor_.links.Label8);
     command1_->setText(QString::fromStdString(editor_.Command1Caption));
+    mnuClearHotSpot_->setEnabled(editor_.CursorHotSpot.has_value());
 
     // The window's own pointer; controls with a pointer of their own keep it.
     const WindowPointer& p = editor_.pointer;

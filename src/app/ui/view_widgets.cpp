@@ -27,6 +27,31 @@ int buttonMask(Qt::MouseButtons b) {
            (b & Qt::MiddleButton ? 4 : 0);
 }
 
+void drawHotSpotMarker(QPainter& p, HotSpot h, int pitch) {
+    p.save();
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    // Rectangles that never overlap, since a pixel inverted twice would show
+    // its own colour again.
+    auto invert = [&](int x, int y, int w, int hgt) { p.fillRect(x, y, w, hgt, Qt::white); };
+    const int x = h.x * pitch, y = h.y * pitch;
+    if (pitch == 1) {
+        invert(x - 1, y, 1, 1);
+        invert(x + 1, y, 1, 1);
+        invert(x, y - 1, 1, 1);
+        invert(x, y + 1, 1, 1);
+    } else {
+        // The cell's interior runs from x + 1 to x + 9 between grid lines.
+        invert(x + 1, y + 1, 9, 1);
+        invert(x + 1, y + 9, 9, 1);
+        invert(x + 1, y + 2, 1, 7);
+        invert(x + 9, y + 2, 1, 7);
+        invert(x + 3, y + 5, 5, 1);
+        invert(x + 5, y + 3, 1, 2);
+        invert(x + 5, y + 6, 1, 2);
+    }
+    p.restore();
+}
+
 // ViewWidget ------------------------------------------------------------------
 
 ViewWidget::ViewWidget(Editor& e, QWidget* parent) : QWidget(parent), e_(e) {
@@ -48,7 +73,8 @@ void ViewWidget::refreshRect(const QRect& r) {
 
 ViewWidget::OverlayState ViewWidget::overlayState() const {
     const PictureOverlay& m = e_.picMove;
-    return {e_.Shape1, e_.shRect, e_.Line2, m.visible, m.left, m.top, m.width, m.height};
+    return {e_.Shape1, e_.shRect, e_.Line2, m.visible,       m.left,
+            m.top,     m.width,   m.height, e_.CursorHotSpot};
 }
 
 void ViewWidget::dispatch(const std::function<void()>& call) {
@@ -111,6 +137,8 @@ void ViewWidget::paintEvent(QPaintEvent*) {
         drawShape(p, e_.Shape1);
     if (e_.shRect.visible)
         drawShape(p, e_.shRect);
+    if (e_.CursorHotSpot)
+        drawHotSpotMarker(p, *e_.CursorHotSpot, 10);
 }
 
 void ViewWidget::mousePressEvent(QMouseEvent* ev) {
@@ -152,6 +180,8 @@ BitmapWidget::BitmapWidget(std::function<const Bitmap&()> source, QWidget* paren
 void BitmapWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawImage(0, 0, toQImage(source_()));
+    if (overlay)
+        overlay(p);
 }
 
 void BitmapWidget::mousePressEvent(QMouseEvent* ev) {

@@ -3,6 +3,7 @@
 // beyond a cached image.
 #pragma once
 
+#include "codec/hot_spot.h"
 #include "image/overlays.h"
 #include "surface/bitmap.h"
 
@@ -10,12 +11,18 @@
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 struct Editor;
 
 // Qt's buttons as the core's button values: 1 left, 2 right, 4 middle.
 int buttonValue(Qt::MouseButton b);
 int buttonMask(Qt::MouseButtons b);
+
+// The hot spot's marker, drawn inverted so it shows on every colour and never
+// touches the pixels: a ring and a cross inside the zoomed view's cell at
+// `pitch` 10, or the four pixels round it at actual size (`pitch` 1).
+void drawHotSpotMarker(QPainter& p, HotSpot h, int pitch);
 
 // The zoomed view picContainer with its overlays.
 class ViewWidget : public QWidget {
@@ -46,6 +53,7 @@ private:
         LineOverlay line;
         bool moveVisible;
         int moveLeft, moveTop, moveWidth, moveHeight;
+        std::optional<HotSpot> hotSpot;
         friend bool operator==(const OverlayState&, const OverlayState&) = default;
     };
     OverlayState overlayState() const;
@@ -62,6 +70,8 @@ public:
     BitmapWidget(std::function<const Bitmap&()> source, QWidget* parent);
     std::function<void(int button, QPointF)> onPress;
     std::function<void(QPointF)> onMove;
+    // Drawn over the bitmap (the hot spot's marker over picReal).
+    std::function<void(QPainter&)> overlay;
 
 protected:
     void paintEvent(QPaintEvent*) override;

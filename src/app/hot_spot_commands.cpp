@@ -1,0 +1,51 @@
+#include "app/hot_spot_commands.h"
+
+#include "app/editor.h"
+#include "codec/xcursor_writer.h"
+#include "colours/colour_commands.h"
+#include "iconfile/save_as.h"
+#include "image/view_geometry.h"
+#include "tools/selectors.h"
+
+#include <algorithm>
+
+void mnuHotSpot_Click(Editor& e) {
+    // A second pick while one waits would take the click from under it.
+    if (e.pick.PixelPickPending) {
+        e.dialogs.message({PickPendingText, app::Title, Buttons::Ok, MessageIcon::None});
+        return;
+    }
+    if (e.dialogs.message({HotSpotQuestion, HotSpotTitle, Buttons::OkCancel, MessageIcon::None}) ==
+        Answer::Cancel)
+        return;
+    if (!RequestPixelPick(e))
+        return; // the window closed while waiting
+    // The view's last grid line lies one unit beyond the last cell.
+    const int last = view::ImageSize - 1;
+    e.CursorHotSpot =
+        HotSpot{std::clamp(e.pick.PickedColumn, 0, last), std::clamp(e.pick.PickedRow, 0, last)};
+    e.ImageModified = true;
+    ChooseDraw(e);
+    e.host.redraw();
+}
+
+void mnuClearHotSpot_Click(Editor& e) {
+    if (!e.CursorHotSpot)
+        return;
+    e.CursorHotSpot.reset();
+    e.ImageModified = true;
+    e.host.redraw();
+}
+
+void mnuExportXCursor_Click(Editor& e) {
+    FileDialogRequest request;
+    request.filter = XCursorFilter;
+    request.fileName = DefaultSaveName(e.CurrentFile, e.Caption);
+    const std::optional<FileChoice> choice = e.dialogs.saveFile(request);
+    if (!choice)
+        return;
+    const Hourglass busy(e.host);
+    if (const std::optional<KilnError> error =
+            WriteXCursorFile(choice->path, e.picReal.image(), e.CursorHotSpot.value_or(HotSpot{})))
+        e.dialogs.message({error->message(), app::Title, Buttons::Ok, MessageIcon::None});
+}
