@@ -1,4 +1,5 @@
 #include "codec/convert.h"
+#include "codec/xcursor_writer.h"
 #include "iconfile/icon_test_files.h"
 #include "import/picture_loader.h"
 
@@ -49,7 +50,8 @@ TEST(Kilnconv, HelpSaysWhichColourBecomesTransparentAndVersionPrintsTheVersion) 
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("opaque pixel of exactly\nRGB(197,197,197)"), std::string::npos)
         << help.out;
-    EXPECT_NE(help.out.find("kilnconv --type TYPE --out-dir DIR INPUT..."), std::string::npos);
+    EXPECT_NE(help.out.find("kilnconv --type TYPE [--hotspot X,Y] --out-dir DIR INPUT..."),
+              std::string::npos);
     const Outcome version = kilnconv({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "kilnconv 3.0\n");
@@ -174,8 +176,10 @@ TEST(Kilnconv, TheSameFaultGivesTheSameMessageWhateverThePicturesSize) {
 TEST(Kilnconv, HelpAndUsageErrors) {
     const Outcome help = kilnconv({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.rfind("Usage: kilnconv INPUT OUTPUT [--type ico24|ico8|ico4|ico1|cur]", 0),
-              0u);
+    EXPECT_EQ(
+        help.out.rfind("Usage: kilnconv INPUT OUTPUT [--type ico24|ico8|ico4|ico1|cur|xcursor]", 0),
+        0u);
+    EXPECT_NE(help.out.find("--hotspot X,Y"), std::string::npos);
     const struct {
         QStringList args;
         const char* message;
@@ -190,6 +194,17 @@ TEST(Kilnconv, HelpAndUsageErrors) {
         {{"--out-dir", "o", "a.png"}, "--out-dir needs --type"},
         {{"--type", "ico4", "--out-dir", "o"}, "expected at least one INPUT"},
         {{"--type", "ico4", "a.png", "--out-dir"}, "--out-dir needs a value"},
+        {{"a.png", "b.cur", "--hotspot", "32,0"}, "bad hot spot '32,0'"},
+        {{"a.png", "b.cur", "--hotspot=0,32"}, "bad hot spot '0,32'"},
+        {{"a.png", "b.cur", "--hotspot", "-1,4"}, "bad hot spot '-1,4'"},
+        {{"a.png", "b.cur", "--hotspot", "4"}, "bad hot spot '4'"},
+        {{"a.png", "b", "--type", "xcursor", "--hotspot", "x,y"}, "bad hot spot 'x,y'"},
+        {{"a.png", "b.cur", "--hotspot"}, "--hotspot needs a value"},
+        {{"a.png", "b.ico", "--hotspot", "1,1"}, "--hotspot needs the type cur or xcursor"},
+        {{"a.png", "b.cur", "--type", "ico8", "--hotspot", "1,1"},
+         "--hotspot needs the type cur or xcursor"},
+        {{"--type", "ico1", "--hotspot", "1,1", "--out-dir", "o", "a.png"},
+         "--hotspot needs the type cur or xcursor"},
     };
     for (const auto& r : rows) {
         const Outcome run = kilnconv(r.args);
@@ -221,6 +236,42 @@ TEST(Kilnconv, WritesTheBytesSaveAsWrites) {
         EXPECT_EQ(readBytes(out), editorBytes(Valid + r.input, r.type))
             << r.input << " to " << r.output;
     }
+}
+
+TEST(Kilnconv, HotSpotMakesTheStandardCursorAndXCursorTakesItToo) {
+    TempFolder dir;
+    const std::string input = Valid + "pattern.png";
+    KilnError error;
+    const auto picture = LoadPicture(input, error);
+    ASSERT_TRUE(picture) << error.message();
+    const Bitmap image = PlaceInEditImage(*picture);
+    const struct {
+        const char* output;
+        QStringList extra;
+        Bytes expected;
+    } rows[] = {
+        {"a.cur", {"--hotspot", "31,0"}, savedFileBytes(image, IconType::Cursor, HotSpot{31, 0})},
+        {"b.ico",
+         {"--type", "cur", "--hotspot=4,30"},
+         savedFileBytes(image, IconType::Cursor, HotSpot{4, 30})},
+        {"c", {"--type", "xcursor"}, xcursorBytes(image, {0, 0})},
+        {"d.cur", {"--type", "xcursor", "--hotspot", "9,8"}, xcursorBytes(image, {9, 8})},
+    };
+    for (const auto& r : rows) {
+        const std::string out = dir.file(r.output);
+        const Outcome run = kilnconv(QStringList{q(input), q(out)} + r.extra);
+        ASSERT_EQ(run.exitCode, 0) << r.output << ": " << run.err;
+        EXPECT_EQ(readBytes(out), r.expected) << r.output;
+    }
+    // A batch of X cursors is named as cursor themes name them: no extension.
+    const Outcome batch = kilnconv(
+        {"--type", "xcursor", "--hotspot", "1,2", "--out-dir", q(dir.file("theme")), q(input)});
+    EXPECT_EQ(batch.exitCode, 1) << "the folder does not exist yet";
+    std::filesystem::create_directory(dir.file("theme"));
+    const Outcome again = kilnconv(
+        {"--type", "xcursor", "--hotspot", "1,2", "--out-dir", q(dir.file("theme")), q(input)});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(readBytes(dir.file("theme/pattern")), xcursorBytes(image, {1, 2}));
 }
 
 TEST(Kilnconv, ReplacesAnExistingOutputOnlyWhenTheConversionWorks) {

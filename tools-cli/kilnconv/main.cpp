@@ -14,8 +14,9 @@
 namespace {
 
 constexpr const char* Usage =
-    "Usage: kilnconv INPUT OUTPUT [--type ico24|ico8|ico4|ico1|cur]\n"
-    "       kilnconv --type TYPE --out-dir DIR INPUT...\n"
+    "Usage: kilnconv INPUT OUTPUT [--type ico24|ico8|ico4|ico1|cur|xcursor]\n"
+    "                [--hotspot X,Y]\n"
+    "       kilnconv --type TYPE [--hotspot X,Y] --out-dir DIR INPUT...\n"
     "\n"
     "Converts a picture (.ico, .cur, .bmp, .png, .gif, .jpg or .wmf, recognised by\n"
     "its content) to a 32 x 32 icon or cursor. The picture is placed at the top-left\n"
@@ -23,7 +24,8 @@ constexpr const char* Usage =
     "pixels are transparent, and so is every opaque pixel of exactly\n"
     "RGB(197,197,197), the colour the editor uses for transparent pixels.\n"
     "OUTPUT gets exactly the bytes that the editor's Save As writes for the\n"
-    "type, and an existing OUTPUT is replaced only once the new file is whole.\n"
+    "type (Export X Cursor for xcursor), and an existing OUTPUT is replaced\n"
+    "only once the new file is whole.\n"
     "\n"
     "With --out-dir, each INPUT is written to DIR under its own name with the\n"
     "type's extension (.ico or .cur). An input that fails is reported and the\n"
@@ -34,6 +36,13 @@ constexpr const char* Usage =
     "                 ico4   16-colour icon\n"
     "                 ico1   monochrome icon\n"
     "                 cur    cursor (default for .cur)\n"
+    "                 xcursor X cursor, as cursor themes hold them (32 x 32\n"
+    "                        ARGB, nominal size 32); with --out-dir, written\n"
+    "                        without an extension\n"
+    "  --hotspot X,Y  the pixel the cursor clicks at, X and Y from 0 to 31\n"
+    "                 counted from the top-left corner; only with cur, which\n"
+    "                 it makes a standard cursor (resource type 2), and with\n"
+    "                 xcursor (0,0 when not given)\n"
     "  --out-dir DIR  convert every INPUT into DIR\n"
     "  --help         this text\n"
     "  --version      the program's version\n"
@@ -54,6 +63,8 @@ void report(const KilnError& error) {
 struct Arguments {
     std::vector<std::string> files;
     std::string typeName;
+    std::string hotSpot;
+    bool hotSpotGiven = false;
     std::string outDir;
     bool batch = false;
 };
@@ -101,6 +112,10 @@ int main(int argc, char** argv) {
         } else if (optionValue("--type", argc, argv, i, a.typeName, missing)) {
             if (!missing.empty())
                 return usageError(missing);
+        } else if (optionValue("--hotspot", argc, argv, i, a.hotSpot, missing)) {
+            if (!missing.empty())
+                return usageError(missing);
+            a.hotSpotGiven = true;
         } else if (optionValue("--out-dir", argc, argv, i, a.outDir, missing)) {
             if (!missing.empty())
                 return usageError(missing);
@@ -110,34 +125,49 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::optional<IconType> type;
-    if (!a.typeName.empty()) {
-        type = iconTypeForName(a.typeName);
-        if (!type)
-            return usageError("unknown type " + a.typeName + " (ico24, ico8, ico4, ico1 or cur)");
+    // No save type stands for the X cursor (convert.h).
+    ConvertTarget target;
+    const bool typeGiven = !a.typeName.empty();
+    if (typeGiven && a.typeName != "xcursor") {
+        target.type = iconTypeForName(a.typeName);
+        if (!target.type)
+            return usageError("unknown type " + a.typeName +
+                              " (ico24, ico8, ico4, ico1, cur or xcursor)");
     }
 
     if (a.batch) {
-        if (!type)
+        if (!typeGiven)
             return usageError("--out-dir needs --type");
         if (a.outDir.empty())
             return usageError("--out-dir needs a folder");
         if (a.files.empty())
             return usageError("expected at least one INPUT");
-        const std::vector<BatchFailure> failures = ConvertBatch(a.files, a.outDir, *type);
+    } else {
+        if (a.files.size() != 2)
+            return usageError("expected INPUT and OUTPUT");
+        if (!typeGiven) {
+            target.type = iconTypeForExtension(a.files[1]);
+            if (!target.type)
+                return usageError("cannot tell the type from " + a.files[1] + "; give --type");
+        }
+    }
+
+    if (a.hotSpotGiven) {
+        if (target.type && *target.type != IconType::Cursor)
+            return usageError("--hotspot needs the type cur or xcursor; icons have no hot spot");
+        target.hotSpot = parseHotSpot(a.hotSpot);
+        if (!target.hotSpot)
+            return usageError("bad hot spot '" + a.hotSpot +
+                              "' (X,Y with X and Y from 0 to 31, such as 0,0 or 15,31)");
+    }
+
+    if (a.batch) {
+        const std::vector<BatchFailure> failures = ConvertBatch(a.files, a.outDir, target);
         for (const BatchFailure& f : failures)
             report(f.error);
         return failures.empty() ? 0 : 1;
     }
-
-    if (a.files.size() != 2)
-        return usageError("expected INPUT and OUTPUT");
-    if (!type) {
-        type = iconTypeForExtension(a.files[1]);
-        if (!type)
-            return usageError("cannot tell the type from " + a.files[1] + "; give --type");
-    }
-    if (const std::optional<KilnError> error = ConvertPicture(a.files[0], a.files[1], *type)) {
+    if (const std::optional<KilnError> error = ConvertPicture(a.files[0], a.files[1], target)) {
         report(*error);
         return 1;
     }
