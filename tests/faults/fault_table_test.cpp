@@ -5,8 +5,8 @@
 //
 // The file systems are small tmpfs mounts in a mount namespace of the test's
 // own, so they vanish with it; where mounting is not allowed (not root, or a
-// container without the right), the full disk is a file size limit instead
-// and the rows that need a mount are skipped.
+// container without the right) the rows that need a mount are skipped. A file
+// size limit, which needs no mount, also stands in for a full disk.
 #include "app/editor.h"
 #include "codec/icon_type.h"
 #include "iconfile/icon_test_files.h"
@@ -47,7 +47,13 @@ enum class Writer {
     ConvertBatch,
 };
 
-enum class Fault { DiskFull, NoInodes, ReadOnly, FolderGone };
+enum class Fault {
+    DiskFull,   // a tmpfs with no block left
+    SizeLimit,  // RLIMIT_FSIZE, which fails a write as a full disk does
+    NoInodes,   // a tmpfs with no inode left
+    ReadOnly,   // a tmpfs mounted read-only
+    FolderGone, // the folder named is not there
+};
 
 const char* nameOf(Writer w) {
     constexpr const char* names[] = {"SaveIcon24",     "SaveIcon256", "SaveIcon16",
@@ -57,7 +63,7 @@ const char* nameOf(Writer w) {
 }
 
 const char* nameOf(Fault f) {
-    constexpr const char* names[] = {"DiskFull", "NoInodes", "ReadOnly", "FolderGone"};
+    constexpr const char* names[] = {"DiskFull", "SizeLimit", "NoInodes", "ReadOnly", "FolderGone"};
     return names[static_cast<int>(f)];
 }
 
@@ -326,12 +332,10 @@ TEST_P(FaultTable, TheUserIsToldAndNothingIsLostOrLeftBehind) {
     const fs::path folder = fault == Fault::FolderGone ? mountPoint / "gone" : mountPoint;
     std::optional<SmallFileSystem> disk;
     std::optional<FileSizeLimit> limit;
-    if (fault != Fault::FolderGone) {
+    if (fault == Fault::DiskFull || fault == Fault::NoInodes || fault == Fault::ReadOnly) {
         disk.emplace(mountPoint.string(),
                      fault == Fault::NoInodes ? "size=1m,nr_inodes=32" : "size=256k");
-        // A file size limit stands in for a full disk, but it holds on every
-        // file system: the cursor's move from one to another needs a mount.
-        if (!disk->mounted() && (fault != Fault::DiskFull || writer == Writer::SaveCursor))
+        if (!disk->mounted())
             GTEST_SKIP() << "no tmpfs could be mounted here (needs root and a mount namespace)";
     }
 
@@ -349,10 +353,10 @@ TEST_P(FaultTable, TheUserIsToldAndNothingIsLostOrLeftBehind) {
     }
     switch (fault) {
     case Fault::DiskFull:
-        if (disk->mounted())
-            fill(folder, false);
-        else
-            limit.emplace(100);
+        fill(folder, false);
+        break;
+    case Fault::SizeLimit:
+        limit.emplace(100); // less than any file written here
         break;
     case Fault::NoInodes:
         fill(folder, true);
@@ -381,6 +385,12 @@ TEST_P(FaultTable, TheUserIsToldAndNothingIsLostOrLeftBehind) {
     case Fault::DiskFull:
     case Fault::NoInodes:
         expected = "Error # 61 - Disk full: " + target;
+        break;
+    case Fault::SizeLimit:
+        // The limit holds on every file system: the cursor fails where it is
+        // first written, in the program's folder.
+        expected = "Error # 61 - Disk full: " +
+                   (writer == Writer::SaveCursor ? PreviewPath(program.string()) : target);
         break;
     case Fault::ReadOnly:
         expected = "Error # 70 - Permission denied: " + target + " (read-only file system)";
