@@ -8,6 +8,7 @@
 // container without the right) the rows that need a mount are skipped. A file
 // size limit, which needs no mount, also stands in for a full disk.
 #include "app/editor.h"
+#include "app/hot_spot_commands.h"
 #include "codec/icon_type.h"
 #include "iconfile/icon_test_files.h"
 #include "iconfile/live_preview.h"
@@ -41,6 +42,7 @@ enum class Writer {
     SaveIcon16,
     SaveMonochrome,
     SaveCursor, // written in the program's folder, then moved across file systems
+    ExportXCursor,
     Preview,
     Associations,
     ConvertOne,
@@ -56,9 +58,9 @@ enum class Fault {
 };
 
 const char* nameOf(Writer w) {
-    constexpr const char* names[] = {"SaveIcon24",     "SaveIcon256", "SaveIcon16",
-                                     "SaveMonochrome", "SaveCursor",  "Preview",
-                                     "Associations",   "ConvertOne",  "ConvertBatch"};
+    constexpr const char* names[] = {"SaveIcon24", "SaveIcon256",   "SaveIcon16", "SaveMonochrome",
+                                     "SaveCursor", "ExportXCursor", "Preview",    "Associations",
+                                     "ConvertOne", "ConvertBatch"};
     return names[static_cast<int>(w)];
 }
 
@@ -210,6 +212,8 @@ std::vector<fs::path> filesOf(Writer w, const fs::path& folder) {
     switch (w) {
     case Writer::SaveCursor:
         return {folder / "old.cur"};
+    case Writer::ExportXCursor:
+        return {folder / "old-pointer"};
     case Writer::Preview:
         return {PreviewPath(folder.string())};
     case Writer::Associations:
@@ -288,6 +292,10 @@ protected:
             e.programFolder = program.string();
             return shown();
         }
+        case Writer::ExportXCursor:
+            t.dialogs.saves.push_back(FileChoice{target, 1});
+            mnuExportXCursor_Click(e);
+            return shown();
         case Writer::Associations: {
             const XdgAt xdg(folder);
             t.dialogs.answers = {Answer::Yes};
