@@ -10,6 +10,8 @@ for t in ico24 ico8 ico4 ico1 cur; do
     "$conv" "$src" "$out/pattern_$t.ico" --type "$t"
 done
 "$conv" tests/data/valid/pattern_16x16.bmp "$out/small_ico4.ico" --type ico4
+# The standard cursor: type 2, its hot spot in the directory entry.
+"$conv" "$src" "$out/pattern_hotspot.cur" --type cur --hotspot 7,3
 # The cursor again with the published cursor type, 2.
 cp "$out/pattern_cur.ico" "$out/pattern_type2.cur"
 printf '\002' | dd of="$out/pattern_type2.cur" bs=1 seek=2 conv=notrunc status=none
