@@ -62,6 +62,13 @@ bool namesPicture(const std::string& path) {
            endsWith(".png") || endsWith(".jpeg") || endsWith(".wmf");
 }
 
+// A desktop entry's "kilnedit /open %f" started from a menu, with no file,
+// arrives as a bare "/open": that names no file, as an empty line does.
+bool namesAFile(const std::string& commandLine) {
+    const std::size_t end = commandLine.find_last_not_of(' ');
+    return end != std::string::npos && lower(commandLine.substr(0, end + 1)) != "/open";
+}
+
 void openCommandLineFile(Editor& e, const std::string& commandLine) {
     e.CurrentFile = commandLine;
     if (lower(commandLine.substr(0, 6)) == "/open ")
@@ -128,7 +135,7 @@ void Load(Editor& e, const std::string& commandLine) {
     e.host.redraw();
     PushUndo(e);
     e.Caption = app::titleAndVersion();
-    if (!commandLine.empty())
+    if (namesAFile(commandLine))
         runCommand(e, [&] { openCommandLineFile(e, commandLine); });
     ChooseDraw(e);
     e.ImageModified = false;

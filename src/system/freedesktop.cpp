@@ -143,8 +143,9 @@ std::string desktopEntry(const std::string& programPath,
     std::string types;
     for (const std::string& t : mimeTypes)
         types += t + ";";
-    // NoDisplay: the entry opens files; started from a menu without one, the
-    // program would be given a bare "/open".
+    // The entry has the installed entry's name, so it takes that entry's place
+    // in the application menu too: it keeps the icon and stays listed (started
+    // from the menu, the program gets a bare "/open", which names no file).
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Pixelkiln\n"
@@ -153,8 +154,8 @@ std::string desktopEntry(const std::string& programPath,
            "Exec=" +
            desktopExec(programPath) +
            "\n"
+           "Icon=pixelkiln\n"
            "Terminal=false\n"
-           "NoDisplay=true\n"
            "Categories=Graphics;2DGraphics;RasterGraphics;\n"
            "MimeType=" +
            types + "\n";

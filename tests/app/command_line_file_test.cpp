@@ -100,6 +100,22 @@ TEST_F(CommandLineFile, OtherFilesShowTheirIconOnTopOfTheSample) {
     }
 }
 
+// The installed desktop entry runs "kilnedit /open %f"; from the menu, with no
+// file, the program gets "/open" alone.
+TEST_F(CommandLineFile, TheOpenPrefixAloneNamesNoFile) {
+    for (const std::string line : {"/open", "/OPEN", "/open ", "/Open   ", "   "}) {
+        StartedEditor t(line);
+        EXPECT_EQ(t.e.CurrentFile, "") << line;
+        EXPECT_EQ(t.e.Caption, "Pixelkiln 3.0") << line;
+        EXPECT_EQ(t.e.picReal.image(), sampleIcon()) << line;
+        EXPECT_EQ(t.e.history.undoSize(), 1u) << line;
+        EXPECT_TRUE(t.dialogs.shown.empty()) << line;
+    }
+    // A file beside it still opens.
+    StartedEditor opened("/open ../arrow.ico");
+    EXPECT_EQ(opened.e.CurrentFile, root + "/Icons/Arrow.ico");
+}
+
 TEST_F(CommandLineFile, AProgramThatCannotBeReadLeavesTheSample) {
     StartedEditor t(root + "/Icons/Cut.exe");
     ASSERT_EQ(t.dialogs.shown.size(), 1u);

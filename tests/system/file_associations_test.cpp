@@ -148,6 +148,9 @@ TEST(FreedesktopAssociations, WritesAValidEntryTheDatabaseAndTheDefault) {
     const std::string entry = readAll(x.entry());
     EXPECT_NE(entry.find("\nExec=/opt/pixelkiln/kilnedit /open %f\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nMimeType=image/vnd.microsoft.icon;\n"), std::string::npos) << entry;
+    // It takes the place of an installed pixelkiln.desktop, menu item and icon.
+    EXPECT_NE(entry.find("\nIcon=pixelkiln\n"), std::string::npos) << entry;
+    EXPECT_EQ(entry.find("NoDisplay"), std::string::npos) << entry;
     EXPECT_EQ(x.run("desktop-file-validate", {x.entry()}, x.environment()), "");
     EXPECT_NE(readAll(x.cache()).find("image/vnd.microsoft.icon=pixelkiln.desktop;"),
               std::string::npos);
