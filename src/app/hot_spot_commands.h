@@ -25,6 +25,6 @@ void mnuClearHotSpot_Click(Editor& e);
 void mnuExportXCursor_Click(Editor& e);
 
 constexpr const char* HotSpotQuestion =
-    "Click On Pixel In Expanded View To Be The Cursor Hot Spot. ";
+    "Click On Pixel In Expanded View To Be The Cursor Hot Spot.";
 constexpr const char* HotSpotTitle = "Cursor Hot Spot";
 constexpr const char* XCursorFilter = "X Cursor (*)|*";
