@@ -65,9 +65,15 @@ std::optional<Bytes> convertedBytes(const std::string& input, const ConvertTarge
     if (!picture)
         return std::nullopt;
     const Bitmap image = placedPicture(*picture);
+    // A cursor keeps its own hot spot unless another is asked for, as the
+    // editor keeps it from Open to Save As.
+    std::optional<HotSpot> hotSpot = target.hotSpot;
+    if (!hotSpot && picture->hotSpot &&
+        hotSpotInside(*picture->hotSpot, image.width(), image.height()))
+        hotSpot = picture->hotSpot;
     if (!target.type)
-        return xcursorBytes(image, target.hotSpot.value_or(HotSpot{}));
-    return savedFileBytes(image, *target.type, target.hotSpot);
+        return xcursorBytes(image, hotSpot.value_or(HotSpot{}));
+    return savedFileBytes(image, *target.type, hotSpot);
 }
 
 std::optional<Bytes> convertedBytes(const std::string& input, IconType type, KilnError& error) {

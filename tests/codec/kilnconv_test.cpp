@@ -274,6 +274,35 @@ TEST(Kilnconv, HotSpotMakesTheStandardCursorAndXCursorTakesItToo) {
     EXPECT_EQ(readBytes(dir.file("theme/pattern")), xcursorBytes(image, {1, 2}));
 }
 
+TEST(Kilnconv, ACursorKeepsItsHotSpotUnlessAnotherIsGiven) {
+    TempFolder dir;
+    const std::string cursor = dir.file("arrow.cur");
+    ASSERT_EQ(kilnconv({q(Valid + "pattern.png"), q(cursor), "--hotspot", "7,3"}).exitCode, 0);
+    KilnError error;
+    const auto picture = LoadPicture(cursor, error);
+    ASSERT_TRUE(picture) << error.message();
+    const Bitmap image = PlaceInEditImage(*picture);
+    const struct {
+        const char* output;
+        QStringList extra;
+        Bytes expected;
+    } rows[] = {
+        {"same.cur", {}, savedFileBytes(image, IconType::Cursor, HotSpot{7, 3})},
+        {"moved.cur",
+         {"--hotspot", "0,31"},
+         savedFileBytes(image, IconType::Cursor, HotSpot{0, 31})},
+        {"theme", {"--type", "xcursor"}, xcursorBytes(image, {7, 3})},
+        {"icon.ico", {}, savedFileBytes(image, IconType::Icon24, std::nullopt)},
+    };
+    for (const auto& r : rows) {
+        const std::string out = dir.file(r.output);
+        const Outcome run = kilnconv(QStringList{q(cursor), q(out)} + r.extra);
+        ASSERT_EQ(run.exitCode, 0) << r.output << ": " << run.err;
+        EXPECT_EQ(readBytes(out), r.expected) << r.output;
+    }
+    EXPECT_EQ(readBytes(dir.file("same.cur")), readBytes(cursor));
+}
+
 TEST(Kilnconv, ReplacesAnExistingOutputOnlyWhenTheConversionWorks) {
     TempFolder dir;
     const std::string out = dir.file("out.ico");
