@@ -131,8 +131,9 @@ TEST(ReplaceFile, KeepsTheOwnerGroupAndModeOfTheReplacedFile) {
     const std::string path = dir.file("shared.ico");
     writeBytes(path, Bytes(10, 0));
     const bool root = ::geteuid() == 0;
-    if (root)
+    if (root) {
         ASSERT_EQ(::chown(path.c_str(), 4321, 8765), 0);
+    }
     ASSERT_EQ(::chmod(path.c_str(), 02640), 0); // set-group-id survives a change of owner
     struct stat before {};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
