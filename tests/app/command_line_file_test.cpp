@@ -84,8 +84,9 @@ TEST_F(CommandLineFile, OtherFilesShowTheirIconOnTopOfTheSample) {
         StartedEditor t(path);
         Editor& e = t.e;
         EXPECT_EQ(e.picReal.image().at(0, 0), r.at00) << r.name;
-        if (!r.icon.empty())
+        if (!r.icon.empty()) {
             EXPECT_EQ(e.picReal.image(), r.icon) << r.name;
+        }
         EXPECT_EQ(e.Caption, "Pixelkiln 3.0 [" + e.CurrentFile + "]") << r.name;
         EXPECT_FALSE(e.ImageModified) << r.name;
         EXPECT_TRUE(e.tools.DrawTool) << r.name;

@@ -446,9 +446,9 @@ std::vector<FaultRow> everyRow() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFileWritten, FaultTable, ::testing::ValuesIn(everyRow()),
-                         [](const ::testing::TestParamInfo<FaultRow>& info) {
-                             return std::string(nameOf(info.param.writer)) + "_" +
-                                    nameOf(info.param.fault);
+                         [](const ::testing::TestParamInfo<FaultRow>& row) {
+                             return std::string(nameOf(row.param.writer)) + "_" +
+                                    nameOf(row.param.fault);
                          });
 
 } // namespace
