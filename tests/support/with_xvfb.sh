@@ -16,23 +16,39 @@ done
 for tool in "${required[@]}"; do
     command -v "$tool" >/dev/null || { echo "with_xvfb: $tool is missing"; exit 1; }
 done
-# Xvfb tells the display it chose on a pipe once it is ready: no fixed wait.
 xlog=$(mktemp)
-exec 3< <(Xvfb -displayfd 4 -screen 0 "$screen" -nolisten tcp 4>&1 2>"$xlog" & echo "pid $!")
-read -r _ xpid <&3
+xpid=
 # The server is gone before this script ends: a server started right after it
 # could otherwise take the same display while this one still answers on it.
 stop_xvfb() {
+    [ -n "$xpid" ] || return 0
     kill $xpid 2>/dev/null || true
     # Ended, even if not yet reaped (a zombie has let go of its sockets).
     for _ in $(seq 1 200); do
         case $(ps -o stat= -p $xpid 2>/dev/null || true) in "" | Z*) break ;; esac
         sleep 0.05
     done
-    rm -f "$xlog"
+    xpid=
 }
-trap stop_xvfb EXIT
-if ! read -r display <&3; then
+trap 'stop_xvfb; rm -f "$xlog"' EXIT
+# A display number drawn at random from thousands, not the lowest free one:
+# tests run side by side, and a server that is ending removes its socket file
+# late enough to take it from a new server that was given the same number.
+# Xvfb tells on a pipe once it is ready: no fixed wait.
+display=
+for _ in $(seq 1 20); do
+    n=$((100 + RANDOM % 9000))
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    exec 3< <(Xvfb ":$n" -displayfd 4 -screen 0 "$screen" -nolisten tcp 4>&1 2>"$xlog" &
+        echo "pid $!")
+    read -r _ xpid <&3
+    if read -r display <&3; then
+        break
+    fi
+    display=
+    stop_xvfb
+done
+if [ -z "$display" ]; then
     echo "with_xvfb: Xvfb did not start:"
     cat "$xlog"
     exit 1
