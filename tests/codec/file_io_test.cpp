@@ -1,5 +1,6 @@
 #include "codec/file_io.h"
 #include "iconfile/icon_test_files.h"
+#include "support/file_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -16,34 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Makes every write past `bytes` in a file fail as on a full disk (EFBIG),
-// for the life of the object. Works for root too, unlike a read-only folder.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit l = old_;
-        l.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &l);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int);
-};
-
-std::vector<std::string> namesIn(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testfaults::FileSizeLimit;
+using testfaults::namesIn;
 
 const Bytes NewContent(3266, 0x5A);
 

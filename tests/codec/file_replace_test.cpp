@@ -3,6 +3,7 @@
 #include "codec/convert.h"
 #include "codec/file_io.h"
 #include "iconfile/icon_test_files.h"
+#include "support/file_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,7 @@ namespace {
 const Bytes NewContent(1150, 0x5A);
 const std::string Png = std::string(KILN_TEST_DATA) + "/valid/pattern.png";
 
-std::vector<std::string> namesIn(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testfaults::namesIn;
 
 bool hasTemporary(const fs::path& dir) {
     for (const std::string& name : namesIn(dir))

@@ -16,6 +16,7 @@
 #include "image/paint_down.h"
 #include "platform/settings.h"
 #include "support/fakes.h"
+#include "support/file_faults.h"
 #include "system/file_associations.h"
 
 #include <gtest/gtest.h>
@@ -102,28 +103,7 @@ private:
     bool mounted_ = false;
 };
 
-// Every write past `bytes` in a file fails with EFBIG, the way a full disk
-// fails it, for this process and the programs it starts.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit l = old_;
-        l.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &l);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int);
-};
+using testfaults::FileSizeLimit;
 
 // Uses up the blocks (`inodes` false) or the inodes of the file system that
 // holds `folder`.

@@ -7,6 +7,7 @@
 #include "image/paint_down.h"
 #include "platform/settings.h"
 #include "support/fakes.h"
+#include "support/file_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -200,23 +201,7 @@ TEST_F(SaveAsTest, CursorMovesThePreviewFileOverAnExistingTarget) {
     EXPECT_EQ(readBytes(path), firstPassBytes(picture(), 24));
 }
 
-// Sets the file-size limit of this process while it lives: writes beyond it
-// fail as on a full disk.
-struct FileSizeLimit {
-    rlimit saved{};
-    void (*handler)(int);
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, handler);
-    }
-};
+using testfaults::FileSizeLimit;
 
 // A write that fails puts the document's name, the caption and both settings
 // back: none of them may name a file that was never written.
