@@ -4,7 +4,7 @@
 # Each --require names a program the command needs besides Xvfb; --screen
 # gives the screen's size and depth (1024x768x24 by default).
 set -euo pipefail
-required=(Xvfb)
+required=(Xvfb xdpyinfo)
 screen=1024x768x24
 while :; do
     case "${1:-}" in
@@ -50,6 +50,18 @@ for _ in $(seq 1 20); do
 done
 if [ -z "$display" ]; then
     echo "with_xvfb: Xvfb did not start:"
+    cat "$xlog"
+    exit 1
+fi
+# Once it says it is ready, the server must also take a client; one that does
+# not is named here rather than as a failure of the program under test.
+answered=
+for _ in $(seq 1 100); do
+    DISPLAY=":$display" xdpyinfo >/dev/null 2>&1 && { answered=1; break; }
+    sleep 0.05
+done
+if [ -z "$answered" ]; then
+    echo "with_xvfb: the server on :$display does not answer:"
     cat "$xlog"
     exit 1
 fi
