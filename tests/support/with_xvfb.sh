@@ -34,12 +34,16 @@ trap 'stop_xvfb; rm -f "$xlog"' EXIT
 # A display number drawn at random from thousands, not the lowest free one:
 # tests run side by side, and a server that is ending removes its socket file
 # late enough to take it from a new server that was given the same number.
-# Xvfb tells on a pipe once it is ready: no fixed wait.
+# Xvfb tells on a pipe once it is ready: no fixed wait. -noreset: by default
+# the server resets each time its last client leaves, and a client that
+# connects during the reset is dropped ("could not connect to display"); the
+# test scripts' short-lived xdotool and xdpyinfo clients made that a race with
+# the program under test.
 display=
 for _ in $(seq 1 20); do
     n=$((100 + RANDOM % 9000))
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    exec 3< <(Xvfb ":$n" -displayfd 4 -screen 0 "$screen" -nolisten tcp 4>&1 2>"$xlog" &
+    exec 3< <(Xvfb ":$n" -displayfd 4 -screen 0 "$screen" -nolisten tcp -noreset 4>&1 2>"$xlog" &
         echo "pid $!")
     read -r _ xpid <&3
     if read -r display <&3; then
