@@ -1,12 +1,14 @@
 // Every file the program writes, against the faults a real system gives: a
-// full file system, one with no inodes left, a read-only one, and a folder
-// that has gone. Whatever the fault, the user gets the message, the old file
-// stays whole, nothing is left beside it, and the editor is as it was.
+// full file system, one with no inodes left, a read-only one, a device that
+// fails as the data is flushed to it, and a folder that has gone. Whatever the fault, the user gets
+// the message, the old file stays whole, nothing is left beside it, and the editor is as it was.
 //
 // The file systems are small tmpfs mounts in a mount namespace of the test's
 // own, so they vanish with it; where mounting is not allowed (not root, or a
 // container without the right) the rows that need a mount are skipped. A file
-// size limit, which needs no mount, also stands in for a full disk.
+// size limit, which needs no mount, also stands in for a full disk. The I/O
+// errors come from io_error_injection.cpp, linked into this program and
+// preloaded into the converter.
 #include "app/editor.h"
 #include "app/hot_spot_commands.h"
 #include "codec/icon_type.h"
@@ -55,6 +57,7 @@ enum class Fault {
     SizeLimit,  // RLIMIT_FSIZE, which fails a write as a full disk does
     NoInodes,   // a tmpfs with no inode left
     ReadOnly,   // a tmpfs mounted read-only
+    IoError,    // a tmpfs whose flushes fail with EIO
     FolderGone, // the folder named is not there
 };
 
@@ -66,7 +69,8 @@ const char* nameOf(Writer w) {
 }
 
 const char* nameOf(Fault f) {
-    constexpr const char* names[] = {"DiskFull", "SizeLimit", "NoInodes", "ReadOnly", "FolderGone"};
+    constexpr const char* names[] = {"DiskFull", "SizeLimit", "NoInodes",
+                                     "ReadOnly", "IoError",   "FolderGone"};
     return names[static_cast<int>(f)];
 }
 
@@ -164,27 +168,46 @@ std::pair<int, std::string> kilnconv(const std::vector<std::string>& args) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
 }
 
-// Points the XDG variables at `folder` for the life of the object.
-class XdgAt {
+// Sets an environment variable for the life of the object.
+class ScopedVariable {
 public:
-    explicit XdgAt(const fs::path& folder) {
-        for (std::size_t i = 0; i < 2; ++i) {
-            if (const char* v = std::getenv(Names[i]))
-                old_[i] = v;
-            ::setenv(Names[i], (folder / Subfolders[i]).c_str(), 1);
-        }
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        if (const char* v = std::getenv(name))
+            old_ = v;
+        ::setenv(name, value.c_str(), 1);
     }
-    ~XdgAt() {
-        for (std::size_t i = 0; i < 2; ++i)
-            old_[i] ? ::setenv(Names[i], old_[i]->c_str(), 1) : ::unsetenv(Names[i]);
-    }
-    XdgAt(const XdgAt&) = delete;
-    XdgAt& operator=(const XdgAt&) = delete;
-    static constexpr const char* Names[] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME"};
-    static constexpr const char* Subfolders[] = {"data", "config"};
+    ~ScopedVariable() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
 
 private:
-    std::optional<std::string> old_[2];
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Points the XDG variables at `folder` for the life of the object.
+struct XdgAt {
+    explicit XdgAt(const fs::path& folder)
+        : data("XDG_DATA_HOME", (folder / "data").string()),
+          config("XDG_CONFIG_HOME", (folder / "config").string()) {}
+    ScopedVariable data, config;
+};
+
+std::string withOption(const char* options, const std::string& option) {
+    return options == nullptr || *options == '\0' ? option : std::string(options) + ":" + option;
+}
+
+// Flushes of the files under `folder` fail with EIO, in this process and in
+// the programs it starts, while the object lives.
+struct IoErrorsUnder {
+    explicit IoErrorsUnder(const fs::path& folder)
+        : under("KILN_EIO_UNDER", fs::canonical(folder).string()),
+          preload("LD_PRELOAD", KILN_IO_ERRORS_LIBRARY),
+          // A sanitizer build's converter otherwise refuses to start with a
+          // library loaded ahead of the sanitizer's own.
+          sanitizer("ASAN_OPTIONS",
+                    withOption(std::getenv("ASAN_OPTIONS"), "verify_asan_link_order=0")) {}
+    ScopedVariable under, preload, sanitizer;
 };
 
 // The files a writer writes in `folder`: the first is the one its message names.
@@ -320,7 +343,9 @@ TEST_P(FaultTable, TheUserIsToldAndNothingIsLostOrLeftBehind) {
     const fs::path folder = fault == Fault::FolderGone ? mountPoint / "gone" : mountPoint;
     std::optional<SmallFileSystem> disk;
     std::optional<FileSizeLimit> limit;
-    if (fault == Fault::DiskFull || fault == Fault::NoInodes || fault == Fault::ReadOnly) {
+    std::optional<IoErrorsUnder> ioErrors;
+    if (fault == Fault::DiskFull || fault == Fault::NoInodes || fault == Fault::ReadOnly ||
+        fault == Fault::IoError) {
         disk.emplace(mountPoint.string(),
                      fault == Fault::NoInodes ? "size=1m,nr_inodes=32" : "size=256k");
         if (!disk->mounted())
@@ -352,6 +377,7 @@ TEST_P(FaultTable, TheUserIsToldAndNothingIsLostOrLeftBehind) {
     case Fault::ReadOnly:
         ASSERT_TRUE(disk->makeReadOnly());
         break;
+    case Fault::IoError:
     case Fault::FolderGone:
         break;
     }
@@ -364,8 +390,11 @@ TEST_P(FaultTable, TheUserIsToldAndNothingIsLostOrLeftBehind) {
     reference.e.picReal.setPicture(e.picReal.image());
     SaveTemp(reference.e);
 
+    if (fault == Fault::IoError)
+        ioErrors.emplace(folder);
     const std::string message = run(writer, folder);
     limit.reset();
+    ioErrors.reset();
 
     const std::string target = files.front().string();
     std::string expected;
@@ -382,6 +411,9 @@ TEST_P(FaultTable, TheUserIsToldAndNothingIsLostOrLeftBehind) {
         break;
     case Fault::ReadOnly:
         expected = "Error # 70 - Permission denied: " + target + " (read-only file system)";
+        break;
+    case Fault::IoError:
+        expected = "Error # 57 - Device I/O error: " + target;
         break;
     case Fault::FolderGone:
         expected = "Error # 76 - Path not found: " + target;
