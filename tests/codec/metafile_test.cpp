@@ -2,6 +2,7 @@
 #include "codec/metafile.h"
 #include "codec/metafile_renderer.h"
 #include "codec/picture_decoder.h"
+#include "support/scoped_env.h"
 
 #include <gtest/gtest.h>
 
@@ -39,26 +40,6 @@ void expectQuadrants(const Bitmap& b, const std::string& name) {
             ASSERT_EQ(b.at(x, y), want) << name << " at " << x << ", " << y;
         }
 }
-
-// A helper environment variable, set for one test and then removed.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(MetafileLayout, NaturalSizeFromTheFrameOrTheWindow) {
     const struct {

@@ -1,7 +1,8 @@
 // Every file the program writes, against the faults a real system gives: a
 // full file system, one with no inodes left, a read-only one, a device that
-// fails as the data is flushed to it, and a folder that has gone. Whatever the fault, the user gets
-// the message, the old file stays whole, nothing is left beside it, and the editor is as it was.
+// fails as the data is flushed to it, and a folder that has gone. Whatever
+// the fault, the user gets the message, the old file stays whole, nothing is
+// left beside it, and the editor is as it was.
 //
 // The file systems are small tmpfs mounts in a mount namespace of the test's
 // own, so they vanish with it; where mounting is not allowed (not root, or a
@@ -19,6 +20,7 @@
 #include "platform/settings.h"
 #include "support/fakes.h"
 #include "support/file_faults.h"
+#include "support/scoped_env.h"
 #include "system/file_associations.h"
 
 #include <gtest/gtest.h>
@@ -168,29 +170,12 @@ std::pair<int, std::string> kilnconv(const std::vector<std::string>& args) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
 }
 
-// Sets an environment variable for the life of the object.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name) {
-        if (const char* v = std::getenv(name))
-            old_ = v;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 // Points the XDG variables at `folder` for the life of the object.
 struct XdgAt {
     explicit XdgAt(const fs::path& folder)
         : data("XDG_DATA_HOME", (folder / "data").string()),
           config("XDG_CONFIG_HOME", (folder / "config").string()) {}
-    ScopedVariable data, config;
+    ScopedEnv data, config;
 };
 
 std::string withOption(const char* options, const std::string& option) {
@@ -207,7 +192,7 @@ struct IoErrorsUnder {
           // library loaded ahead of the sanitizer's own.
           sanitizer("ASAN_OPTIONS",
                     withOption(std::getenv("ASAN_OPTIONS"), "verify_asan_link_order=0")) {}
-    ScopedVariable under, preload, sanitizer;
+    ScopedEnv under, preload, sanitizer;
 };
 
 // The files a writer writes in `folder`: the first is the one its message names.
