@@ -9,9 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <elf.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 using namespace testicons;
 
@@ -73,7 +79,49 @@ TEST(Kilnconv, DoubleDashEndsTheOptions) {
     EXPECT_EQ(readBytes(dir.file("-out.cur")), editorBytes(dashed, IconType::Cursor));
 }
 
+// The types of the program headers of kilnconv's ELF file; empty when it is
+// no 64-bit ELF file.
+std::vector<std::uint32_t> kilnconvSegments() {
+    std::ifstream in(KILNCONV_PATH, std::ios::binary);
+    Elf64_Ehdr header{};
+    if (!in.read(reinterpret_cast<char*>(&header), sizeof header) ||
+        std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64)
+        return {};
+    std::vector<std::uint32_t> types;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment{};
+        in.seekg(
+            static_cast<std::streamoff>(header.e_phoff + i * std::uint64_t{header.e_phentsize}));
+        if (!in.read(reinterpret_cast<char*>(&segment), sizeof segment))
+            return {};
+        types.push_back(segment.p_type);
+    }
+    return types;
+}
+
+bool asksForLoader() {
+    const std::vector<std::uint32_t> types = kilnconvSegments();
+    return std::find(types.begin(), types.end(), PT_INTERP) != types.end();
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SanitizerBuild = true;
+#elif defined(__has_feature)
+constexpr bool SanitizerBuild = __has_feature(address_sanitizer);
+#else
+constexpr bool SanitizerBuild = false;
+#endif
+
+TEST(Kilnconv, IsStaticOutsideSanitizerBuilds) {
+    if (SanitizerBuild)
+        GTEST_SKIP() << "AddressSanitizer runs only in a dynamic program";
+    ASSERT_FALSE(kilnconvSegments().empty()) << "not read as an ELF file";
+    EXPECT_FALSE(asksForLoader()) << "kilnconv names a dynamic loader";
+}
+
 TEST(Kilnconv, LinksNoQt) {
+    if (!asksForLoader())
+        GTEST_SKIP() << "static: no library is loaded with it";
     std::FILE* ldd = ::popen(("ldd " + std::string(KILNCONV_PATH) + " 2>&1").c_str(), "r");
     ASSERT_NE(ldd, nullptr);
     std::string out;
