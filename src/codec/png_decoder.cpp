@@ -14,6 +14,11 @@ namespace {
 // opens; image data streams through and is not held.
 constexpr std::size_t ChunkLimit = 1u << 20;
 constexpr std::size_t ChunkCacheLimit = 4u << 20;
+// A picture no taller than the kept part and at most this many bytes decoded
+// (a 32 x 32 icon's picture is 4 KiB) is decoded in one call, straight into
+// its buffer; any other is read row by row, so memory stays bounded however
+// wide or tall it is.
+constexpr std::size_t WholeImageLimit = 64u << 10;
 
 struct CtxFree {
     void operator()(spng_ctx* c) const { spng_ctx_free(c); }
@@ -34,30 +39,10 @@ int readSource(spng_ctx*, void* user, void* dest, std::size_t length) {
                 " is damaged or cut short (" + spng_strerror(r) + ")");
 }
 
-} // namespace
-
-KeptPicture decodePng(const ByteSource& source, int keep, const std::string& name) {
-    std::unique_ptr<spng_ctx, CtxFree> owner(spng_ctx_new(0));
-    spng_ctx* ctx = owner.get();
-    if (!ctx)
-        throw std::bad_alloc();
-    SourceCursor in(source);
-    spng_set_image_limits(ctx, static_cast<std::uint32_t>(MaxPictureSide),
-                          static_cast<std::uint32_t>(MaxPictureSide));
-    spng_set_chunk_limits(ctx, ChunkLimit, ChunkCacheLimit);
-    if (int r = spng_set_png_stream(ctx, readSource, &in))
-        spngFault(r, name);
-
-    spng_ihdr ihdr{};
-    if (int r = spng_get_ihdr(ctx, &ihdr))
-        spngFault(r, name);
-    checkPictureSize(ihdr.width, ihdr.height);
-    KeptPicture p = keptPicture(ihdr.width, ihdr.height, keep);
-    p.alphaUsed = true;
-    const int keptW = p.colours.width(), keptH = p.colours.height();
-    if (keptW == 0 || keptH == 0)
-        return p;
-
+// The kept rows, `keptW` pixels each, read progressively: reading stops once
+// the last kept row is whole.
+std::vector<std::uint8_t> keptRows(spng_ctx* ctx, const spng_ihdr& ihdr, int keptW, int keptH,
+                                   const std::string& name) {
     if (int r = spng_decode_image(ctx, nullptr, 0, SPNG_FMT_RGBA8,
                                   SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE))
         spngFault(r, name);
@@ -88,10 +73,60 @@ KeptPicture decodePng(const ByteSource& source, int keep, const std::string& nam
             break;
     }
 
+    return kept;
+}
+
+} // namespace
+
+KeptPicture decodePng(const ByteSource& source, int keep, const std::string& name) {
+    std::unique_ptr<spng_ctx, CtxFree> owner(spng_ctx_new(0));
+    spng_ctx* ctx = owner.get();
+    if (!ctx)
+        throw std::bad_alloc();
+    SourceCursor in(source);
+    spng_set_image_limits(ctx, static_cast<std::uint32_t>(MaxPictureSide),
+                          static_cast<std::uint32_t>(MaxPictureSide));
+    spng_set_chunk_limits(ctx, ChunkLimit, ChunkCacheLimit);
+    if (int r = spng_set_png_stream(ctx, readSource, &in))
+        spngFault(r, name);
+
+    spng_ihdr ihdr{};
+    if (int r = spng_get_ihdr(ctx, &ihdr))
+        spngFault(r, name);
+    checkPictureSize(ihdr.width, ihdr.height);
+    KeptPicture p = keptPicture(ihdr.width, ihdr.height, keep);
+    p.alphaUsed = true;
+    const int keptW = p.colours.width(), keptH = p.colours.height();
+    if (keptW == 0 || keptH == 0)
+        return p;
+
+    const std::size_t keptBytes = static_cast<std::size_t>(keptW) * 4;
+    std::size_t wholeBytes = 0;
+    const bool whole = ihdr.height <= static_cast<std::uint32_t>(keptH) &&
+                       spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &wholeBytes) == 0 &&
+                       wholeBytes <= WholeImageLimit;
+    // Every pixel of a whole decode is written by one row or pass, so the
+    // buffer is not cleared first.
+    std::unique_ptr<std::uint8_t[]> image;
+    std::vector<std::uint8_t> rows;
+    const std::uint8_t* pixels = nullptr;
+    std::size_t stride = keptBytes;
+    if (whole) {
+        image = std::make_unique_for_overwrite<std::uint8_t[]>(wholeBytes);
+        if (int r =
+                spng_decode_image(ctx, image.get(), wholeBytes, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS))
+            spngFault(r, name);
+        pixels = image.get();
+        stride = static_cast<std::size_t>(ihdr.width) * 4;
+    } else {
+        rows = keptRows(ctx, ihdr, keptW, keptH, name);
+        pixels = rows.data();
+    }
+
     for (int y = 0; y < keptH; ++y)
         for (int x = 0; x < keptW; ++x) {
-            const std::uint8_t* px = kept.data() + keptBytes * static_cast<std::size_t>(y) +
-                                     static_cast<std::size_t>(x) * 4;
+            const std::uint8_t* px =
+                pixels + stride * static_cast<std::size_t>(y) + static_cast<std::size_t>(x) * 4;
             p.colours.at(x, y) = RGB(px[0], px[1], px[2]);
             if (px[3] < 128)
                 p.mask.at(x, y) = White;

@@ -1,6 +1,8 @@
-// PNG through libspng, read progressively row by row: only the kept rows and
-// columns are held, and reading stops after the last kept row (an interlaced
-// PNG is read until the last pass has reached it). The image-size and chunk
+// PNG through libspng. A small picture with no rows beyond the kept part is
+// decoded whole in one call; any other is read progressively row by row: only
+// the kept rows and columns are held, and reading stops after the last kept
+// row (an interlaced PNG is read until the last pass has reached it). The
+// image-size and chunk
 // limits of libspng are set, so a picture beyond the bounds of
 // picture_decoder.h is refused from its header. Alpha below 128 is
 // transparent, a tRNS chunk included; 16-bit samples keep their high byte.
