@@ -230,6 +230,8 @@ std::optional<Bitmap> draw(const Bytes& onWhite, const Bytes& onBlack, int width
                     " s of processor time and was stopped";
         else if (sig == SIGXFSZ)
             fault = "the metafile helper tried to write a file and was stopped";
+        else if (sig == SIGSYS) // its system-call filter
+            fault = "the metafile helper broke its sandbox and was stopped";
         else
             fault = "the metafile helper crashed while drawing the file (signal " +
                     std::to_string(sig) + ")";

@@ -2,6 +2,8 @@
 // never runs in our process: the helper program kilnwmf (tools-cli/kilnwmf)
 // draws the file in a child process with limits on its address space, CPU
 // time and file output, and is killed when it takes longer than the time-out.
+// The helper confines itself before it draws (tools-cli/kilnwmf/sandbox.h):
+// it may read fonts and nothing else, and write only its answer.
 // Its answer is checked to the byte; a child that crashes, hangs, or answers
 // anything else is a fault of the metafile and changes nothing.
 //

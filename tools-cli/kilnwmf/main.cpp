@@ -1,8 +1,10 @@
 // kilnwmf: draws metafiles with libwmf for the editor, in a process of its
 // own, so that a fault of the library ends this process and not the editor.
-// The editor starts it with limits and a time-out; the protocol is in
+// The editor starts it with limits and a time-out, and it confines itself
+// (sandbox.h) once it has read its input; the protocol is in
 // codec/metafile_pipe.h. Not meant to be run by hand.
 #include "codec/metafile_pipe.h"
+#include "sandbox.h"
 
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
@@ -182,6 +184,8 @@ int main(int argc, char** argv) {
     Bytes onWhite, onBlack;
     if (!readStream(onWhite) || !readStream(onBlack))
         return 3;
+    // Everything from here on reads only fonts, and writes only its answer.
+    kilnwmf::enterSandbox();
     Bytes out;
     out.reserve(metafile_pipe::outputSize(width, height));
     out.insert(out.end(), metafile_pipe::Magic, metafile_pipe::Magic + 4);
