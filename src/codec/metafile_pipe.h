@@ -30,7 +30,14 @@ inline constexpr std::size_t outputSize(int width, int height) {
 
 // Set in the helper's environment by tests only: "hang", "crash", "spin"
 // (burn CPU), "hog" (take 768 MiB), "file" (write a file), "flood" (write
-// without end) or "garbage" (a wrong header).
+// without end) or "garbage" (a wrong header); or, once the helper has read its
+// input and confined itself, "write:PATH" (create PATH), "read:PATH" (read
+// PATH and send it back), "connect:PORT" (a TCP connection to 127.0.0.1),
+// "exec:PATH" (a shell that creates PATH) or "crash-confined" (abort).
 inline constexpr const char* FaultVariable = "KILNWMF_TEST_FAULT";
+
+// The exit status of a helper whose sandbox refused what it tried (a file
+// outside the font and library folders, a connection).
+inline constexpr int RefusedExit = 7;
 
 } // namespace metafile_pipe

@@ -239,8 +239,12 @@ std::optional<Bitmap> draw(const Bytes& onWhite, const Bytes& onBlack, int width
     }
     if (!WIFEXITED(r.status) || WEXITSTATUS(r.status) != 0) {
         const int code = WIFEXITED(r.status) ? WEXITSTATUS(r.status) : -1;
-        fault = code == 127 ? "the metafile helper " + helper + " could not be run"
-                            : "the metafile could not be drawn";
+        if (code == 127)
+            fault = "the metafile helper " + helper + " could not be run";
+        else if (code == metafile_pipe::RefusedExit)
+            fault = "the metafile helper reached outside its sandbox and was refused";
+        else
+            fault = "the metafile could not be drawn";
         return std::nullopt;
     }
     const std::uint8_t* o = r.output.data();

@@ -10,11 +10,16 @@
 #include <libwmf/gd.h>
 #include <libwmf/ipa.h>
 
+#include <arpa/inet.h>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -168,6 +173,53 @@ void actOnTestFault() {
     }
 }
 
+// Misbehaviour once confined, as of a library taken over by its input: each
+// is stopped by the sandbox, and what gets through carries on drawing, so the
+// editor sees no fault.
+void actOnConfinedTestFault() {
+    const char* fault = std::getenv(metafile_pipe::FaultVariable);
+    if (fault == nullptr)
+        return;
+    const std::string f = fault;
+    const std::size_t colon = f.find(':');
+    const std::string name = f.substr(0, colon);
+    const std::string target = colon == std::string::npos ? "" : f.substr(colon + 1);
+    const auto refused = [] { std::exit(metafile_pipe::RefusedExit); };
+    if (name == "write") {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0)
+            refused();
+        ::close(fd);
+    } else if (name == "read") {
+        const int fd = ::open(target.c_str(), O_RDONLY);
+        if (fd < 0)
+            refused();
+        // What it read goes out with the answer, as a leak would.
+        unsigned char leak[256];
+        const ssize_t n = ::read(fd, leak, sizeof leak);
+        if (n > 0)
+            writeAll(leak, static_cast<std::size_t>(n));
+        ::close(fd);
+    } else if (name == "connect") {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (s < 0)
+            refused();
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(static_cast<std::uint16_t>(std::atoi(target.c_str())));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0)
+            refused();
+        ::close(s);
+    } else if (name == "exec") {
+        // A shell that leaves `target` behind if it ever runs.
+        ::execl("/bin/sh", "sh", "-c", ": > \"$0\"", target.c_str(), static_cast<char*>(nullptr));
+        refused();
+    } else if (name == "crash-confined") {
+        std::abort();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -186,6 +238,7 @@ int main(int argc, char** argv) {
         return 3;
     // Everything from here on reads only fonts, and writes only its answer.
     kilnwmf::enterSandbox();
+    actOnConfinedTestFault();
     Bytes out;
     out.reserve(metafile_pipe::outputSize(width, height));
     out.insert(out.end(), metafile_pipe::Magic, metafile_pipe::Magic + 4);
