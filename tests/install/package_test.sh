@@ -26,7 +26,7 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ "$(field Section)" = graphics ] || problem "Section is $(field Section)"
 [ -n "$(field Maintainer)" ] || problem "no Maintainer"
 depends=$(field Depends)
-for d in libqt6widgets6 libqt6gui6 libqt6core6 libwmf-0.2-7 libc6 qt6-qpa-plugins; do
+for d in libqt6widgets6 libqt6gui6 libqt6core6 libwmf-0.2-7 libc6 libseccomp2 qt6-qpa-plugins; do
     [[ ", $depends," == *", $d "* || ", $depends," == *", $d,"* ]] || problem "Depends lacks $d: $depends"
 done
 [[ $(basename "$deb") == "pixelkiln_$version-1_$(dpkg --print-architecture).deb" ]] ||
