@@ -86,7 +86,8 @@ std::string readAll(const QString& path) {
     return f.readAll().toStdString();
 }
 
-// Temporary XDG folders with nothing of the system's in them.
+// Temporary XDG folders for what we write; of the system's, only the shared
+// data (the MIME database) is seen.
 struct Xdg {
     QTemporaryDir dir;
     XdgFolders folders{dir.path().toStdString() + "/data", dir.path().toStdString() + "/config"};
@@ -104,7 +105,9 @@ struct Xdg {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", QString::fromStdString(folders.dataHome));
         env.insert("XDG_CONFIG_HOME", QString::fromStdString(folders.configHome));
-        env.insert("XDG_DATA_DIRS", dir.path() + "/nothing");
+        // The system's MIME database stays visible, as on every desktop: xdg-mime
+        // reads a file's type through it when libfile-mimeinfo-perl is there.
+        env.insert("XDG_DATA_DIRS", dir.path() + "/nothing:/usr/local/share:/usr/share");
         env.insert("XDG_CONFIG_DIRS", dir.path() + "/nothing");
         // No desktop environment: the tools take their generic, freedesktop path.
         for (const char* v : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
