@@ -40,7 +40,7 @@ std::set<QString> listedNames(QFileDialog& d, std::size_t expected) {
     std::set<QString> names;
     if (model == nullptr)
         return names;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             names.clear();
             const QModelIndex folder = model->index(d.directory().path());
