@@ -1,15 +1,18 @@
 // Every file the program writes, against the faults a real system gives: a
 // full file system, one with no inodes left, a read-only one, a device that
-// fails as the data is flushed to it, and a folder that has gone. Whatever
+// fails as the data is flushed to it, a folder that has gone, and one that the
+// user may not write to. Whatever
 // the fault, the user gets the message, the old file stays whole, nothing is
 // left beside it, and the editor is as it was.
 //
 // The file systems are small tmpfs mounts in a mount namespace of the test's
 // own, so they vanish with it; where mounting is not allowed (not root, or a
 // container without the right) the rows that need a mount are skipped. A file
-// size limit, which needs no mount, also stands in for a full disk. The I/O
-// errors come from io_error_injection.cpp, linked into this program and
-// preloaded into the converter.
+// size limit, which needs no mount, also stands in for a full disk. Folder
+// permissions hold only for an ordinary user (root passes through them), so
+// those rows run when the suite runs unprivileged and are skipped as root. The I/O
+// errors come from io_error_injection.cpp, linked into this program and into a
+// copy of the converter that those rows start.
 #include "app/editor.h"
 #include "app/hot_spot_commands.h"
 #include "codec/icon_type.h"
@@ -55,12 +58,13 @@ enum class Writer {
 };
 
 enum class Fault {
-    DiskFull,   // a tmpfs with no block left
-    SizeLimit,  // RLIMIT_FSIZE, which fails a write as a full disk does
-    NoInodes,   // a tmpfs with no inode left
-    ReadOnly,   // a tmpfs mounted read-only
-    IoError,    // a tmpfs whose flushes fail with EIO
-    FolderGone, // the folder named is not there
+    DiskFull,       // a tmpfs with no block left
+    SizeLimit,      // RLIMIT_FSIZE, which fails a write as a full disk does
+    NoInodes,       // a tmpfs with no inode left
+    ReadOnly,       // a tmpfs mounted read-only
+    IoError,        // a tmpfs whose flushes fail with EIO
+    FolderGone,     // the folder named is not there
+    ReadOnlyFolder, // a folder whose mode lets nobody write to it
 };
 
 const char* nameOf(Writer w) {
@@ -71,8 +75,8 @@ const char* nameOf(Writer w) {
 }
 
 const char* nameOf(Fault f) {
-    constexpr const char* names[] = {"DiskFull", "SizeLimit", "NoInodes",
-                                     "ReadOnly", "IoError",   "FolderGone"};
+    constexpr const char* names[] = {"DiskFull", "SizeLimit",  "NoInodes",      "ReadOnly",
+                                     "IoError",  "FolderGone", "ReadOnlyFolder"};
     return names[static_cast<int>(f)];
 }
 
@@ -111,6 +115,30 @@ private:
 
 using testfaults::FileSizeLimit;
 
+// Takes the write permission from the folders of `files` (and from `top`) for
+// the life of the object.
+class ReadOnlyFolders {
+public:
+    ReadOnlyFolders(const fs::path& top, const std::vector<fs::path>& files) {
+        folders_.push_back(top);
+        for (const fs::path& f : files)
+            folders_.push_back(f.parent_path());
+        for (const fs::path& folder : folders_)
+            fs::permissions(
+                folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                fs::perm_options::remove);
+    }
+    ~ReadOnlyFolders() {
+        for (const fs::path& folder : folders_)
+            fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    }
+    ReadOnlyFolders(const ReadOnlyFolders&) = delete;
+    ReadOnlyFolders& operator=(const ReadOnlyFolders&) = delete;
+
+private:
+    std::vector<fs::path> folders_;
+};
+
 // Uses up the blocks (`inodes` false) or the inodes of the file system that
 // holds `folder`.
 void fill(const fs::path& folder, bool inodes) {
@@ -142,8 +170,9 @@ std::vector<std::string> listing(const fs::path& folder) {
     return names;
 }
 
-// kilnconv's exit code and what it wrote to its error output.
-std::pair<int, std::string> kilnconv(const std::vector<std::string>& args) {
+// kilnconv's exit code and what it wrote to its error output; `program` is
+// the converter or its copy with the I/O errors built in.
+std::pair<int, std::string> kilnconv(const char* program, const std::vector<std::string>& args) {
     int err[2];
     if (::pipe(err) != 0)
         return {-1, "no pipe"};
@@ -151,12 +180,12 @@ std::pair<int, std::string> kilnconv(const std::vector<std::string>& args) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     posix_spawn_file_actions_addclose(&actions, err[0]);
-    std::vector<char*> argv{const_cast<char*>(KILNCONV_PATH)};
+    std::vector<char*> argv{const_cast<char*>(program)};
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, KILNCONV_PATH, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(err[1]);
     std::string text;
@@ -178,21 +207,12 @@ struct XdgAt {
     ScopedEnv data, config;
 };
 
-std::string withOption(const char* options, const std::string& option) {
-    return options == nullptr || *options == '\0' ? option : std::string(options) + ":" + option;
-}
-
 // Flushes of the files under `folder` fail with EIO, in this process and in
-// the programs it starts, while the object lives.
+// the converter's copy that has the fault built in, while the object lives.
 struct IoErrorsUnder {
     explicit IoErrorsUnder(const fs::path& folder)
-        : under("KILN_EIO_UNDER", fs::canonical(folder).string()),
-          preload("LD_PRELOAD", KILN_IO_ERRORS_LIBRARY),
-          // A sanitizer build's converter otherwise refuses to start with a
-          // library loaded ahead of the sanitizer's own.
-          sanitizer("ASAN_OPTIONS",
-                    withOption(std::getenv("ASAN_OPTIONS"), "verify_asan_link_order=0")) {}
-    ScopedEnv under, preload, sanitizer;
+        : under("KILN_EIO_UNDER", fs::canonical(folder).string()) {}
+    ScopedEnv under;
 };
 
 // The files a writer writes in `folder`: the first is the one its message names.
@@ -271,7 +291,7 @@ protected:
 
     // Runs the writer's command on files in `folder`; the message it showed
     // or printed ("" for none).
-    std::string run(Writer w, const fs::path& folder) {
+    std::string run(Writer w, const fs::path& folder, const char* converter) {
         const std::string target = filesOf(w, folder).front().string();
         switch (w) {
         case Writer::Preview: {
@@ -294,8 +314,8 @@ protected:
         case Writer::ConvertBatch: {
             const auto [code, err] =
                 w == Writer::ConvertOne
-                    ? kilnconv({Png, target})
-                    : kilnconv({"--type", "ico24", "--out-dir", folder.string(), Png});
+                    ? kilnconv(converter, {Png, target})
+                    : kilnconv(converter, {"--type", "ico24", "--out-dir", folder.string(), Png});
             EXPECT_EQ(code, err.empty() ? 0 : 1) << err;
             const std::string prefix = "kilnconv: ";
             if (err.rfind(prefix, 0) != 0 || err.back() != '\n')
@@ -329,6 +349,9 @@ TEST_P(FaultTable, TheUserIsToldAndNothingIsLostOrLeftBehind) {
     std::optional<SmallFileSystem> disk;
     std::optional<FileSizeLimit> limit;
     std::optional<IoErrorsUnder> ioErrors;
+    std::optional<ReadOnlyFolders> readOnlyFolders;
+    if (fault == Fault::ReadOnlyFolder && ::geteuid() == 0)
+        GTEST_SKIP() << "root writes to any folder; run the suite as an ordinary user";
     if (fault == Fault::DiskFull || fault == Fault::NoInodes || fault == Fault::ReadOnly ||
         fault == Fault::IoError) {
         disk.emplace(mountPoint.string(),
@@ -362,6 +385,9 @@ TEST_P(FaultTable, TheUserIsToldAndNothingIsLostOrLeftBehind) {
     case Fault::ReadOnly:
         ASSERT_TRUE(disk->makeReadOnly());
         break;
+    case Fault::ReadOnlyFolder:
+        readOnlyFolders.emplace(mountPoint, files);
+        break;
     case Fault::IoError:
     case Fault::FolderGone:
         break;
@@ -377,9 +403,11 @@ TEST_P(FaultTable, TheUserIsToldAndNothingIsLostOrLeftBehind) {
 
     if (fault == Fault::IoError)
         ioErrors.emplace(folder);
-    const std::string message = run(writer, folder);
+    const std::string message =
+        run(writer, folder, fault == Fault::IoError ? KILNCONV_IO_ERRORS_PATH : KILNCONV_PATH);
     limit.reset();
     ioErrors.reset();
+    readOnlyFolders.reset();
 
     const std::string target = files.front().string();
     std::string expected;
@@ -402,6 +430,9 @@ TEST_P(FaultTable, TheUserIsToldAndNothingIsLostOrLeftBehind) {
         break;
     case Fault::FolderGone:
         expected = "Error # 76 - Path not found: " + target;
+        break;
+    case Fault::ReadOnlyFolder:
+        expected = "Error # 70 - Permission denied: " + target;
         break;
     }
     if (writer == Writer::Preview) {
@@ -433,7 +464,7 @@ TEST_P(FaultTable, TheUserIsToldAndNothingIsLostOrLeftBehind) {
 std::vector<FaultRow> everyRow() {
     std::vector<FaultRow> rows;
     for (int w = 0; w <= static_cast<int>(Writer::ConvertBatch); ++w)
-        for (int f = 0; f <= static_cast<int>(Fault::FolderGone); ++f)
+        for (int f = 0; f <= static_cast<int>(Fault::ReadOnlyFolder); ++f)
             // The association files' folders are made as they are needed, so
             // a folder that has gone is no fault for them.
             if (w != static_cast<int>(Writer::Associations) ||

@@ -2,9 +2,9 @@
 // under the folder that KILN_EIO_UNDER names fail with EIO; every other call
 // goes to the kernel as usual.
 //
-// Built twice: into the test program, whose own definitions take the place of
-// the C library's for the code linked with it, and as a small library that the
-// test preloads into the converter it starts.
+// Linked into the test program and into a copy of the converter: a program's
+// own definitions take the place of the C library's for the code linked with
+// it, static or not.
 #include <cerrno>
 #include <climits>
 #include <cstdio>
