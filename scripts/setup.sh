@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# Installs what is missing on a Debian 12 machine, builds, and then either
-# starts the editor (`run`) or runs every test (`test`).
+# Installs what is missing on a Debian 12 machine, builds, and then
+#   run    starts the editor;
+#   test   runs every test of the build, Xvfb tests included (minutes);
+#   check  runs what CI adds: the fuzz targets' short runs, the whole suite
+#          again under AddressSanitizer and UBSan, and the core and widget
+#          suites as an unprivileged user.
 set -euo pipefail
 cd "$(dirname "$(realpath "$0")")/.."
 mode=${1:-}
-case "$mode" in run|test) ;; *) echo "usage: scripts/setup.sh run|test"; exit 2 ;; esac
+case "$mode" in run|test|check) ;; *) echo "usage: scripts/setup.sh run|test|check"; exit 2 ;; esac
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-private-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth xdotool xclip x11-utils dbus-daemon clang-14 libclang-rt-14-dev
-          libspng-dev libjpeg62-turbo-dev libgif-dev libwmf-dev
+          xvfb xauth xdotool xclip x11-utils dbus-daemon
+          libjpeg62-turbo-dev libgif-dev libwmf-dev fonts-urw-base35 zlib1g-dev libseccomp-dev
           shared-mime-info hicolor-icon-theme adwaita-icon-theme libqt6svg6 icoutils
-          xdg-utils desktop-file-utils file libxcursor-dev libxfixes-dev
-          appstream man-db groff-base dpkg-dev)
+          xdg-utils libfile-mimeinfo-perl desktop-file-utils file libxcursor-dev libxfixes-dev
+          appstream man-db groff-base dpkg-dev valgrind)
+# The fuzz targets need clang's libFuzzer.
+[ "$mode" = check ] && packages+=(clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -33,28 +39,37 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 
-if [ "$mode" = run ]; then
+case "$mode" in
+run)
     exec build/src/kilnedit "${@:2}"
-fi
+    ;;
+test)
+    exec ctest --test-dir build --output-on-failure -j"$jobs"
+    ;;
+esac
 
-if [ -f tests/fuzz/CMakeLists.txt ]; then
-    # The fuzzers need clang's libFuzzer; they get a build of their own.
-    CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DPIXELKILN_FUZZ=ON -DPIXELKILN_BENCHMARKS=OFF
-    cmake --build build-fuzz --target fuzzers -j"$jobs"
-    ctest --test-dir build-fuzz --output-on-failure -L fuzz
-fi
+# check ----------------------------------------------------------------------
+
+# The fuzzers get a clang build of their own; each target runs a few seconds.
+CXX=clang++-14 CC=clang-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPIXELKILN_FUZZ=ON -DPIXELKILN_BENCHMARKS=OFF
+cmake --build build-fuzz --target fuzzers -j"$jobs"
+ctest --test-dir build-fuzz --output-on-failure -L fuzz
+
 # The whole suite again with AddressSanitizer and UBSan, in a build of its own:
 # any finding ends the test that hit it. The suppressions name the one known
 # leak, which is in a system library. -O1 with line tables only compiles in
 # half the time of -O2 -g, and a report still names the file and line.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DPIXELKILN_SANITIZE=ON -DPIXELKILN_BENCHMARKS=OFF
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0 \
     ctest --test-dir build-asan --output-on-failure -j"$jobs"
-# Every other test, last, so its summary closes the run.
-ctest --test-dir build --output-on-failure -j"$jobs"
+
+# The core and widget suites as a user without privileges, who meets the
+# folder and file permissions that root passes through.
+scripts/run_unprivileged.sh build ctest --test-dir build --output-on-failure -j"$jobs" -L 'core|ui'
