@@ -1,5 +1,6 @@
 #include "codec/bmp_decoder.h"
 
+#include "codec/byte_reader.h"
 #include "codec/dib.h"
 
 #include <array>
@@ -14,8 +15,7 @@ std::uint64_t offBits(const ByteSource& source) {
         decodeFault("the file header is cut short");
     if (b[0] != 'B' || b[1] != 'M')
         decodeFault("not a BMP file");
-    return static_cast<std::uint64_t>(b[10]) | static_cast<std::uint64_t>(b[11]) << 8 |
-           static_cast<std::uint64_t>(b[12]) << 16 | static_cast<std::uint64_t>(b[13]) << 24;
+    return le32(b, 10);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "codec/byte_source.h"
 
-#include "codec/file_io.h"
+#include "files/errors.h"
+#include "files/read.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,8 @@
 #include "codec/convert.h"
 
-#include "codec/file_io.h"
 #include "codec/xcursor_writer.h"
+#include "files/staged_files.h"
+#include "files/write.h"
 
 #include <algorithm>
 #include <cctype>

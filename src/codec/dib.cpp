@@ -1,5 +1,6 @@
 #include "codec/dib.h"
 
+#include "codec/byte_reader.h"
 #include "codec/icon_format.h"
 
 #include <algorithm>
@@ -8,14 +9,6 @@
 namespace dib {
 
 namespace {
-
-std::uint32_t le16(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8;
-}
-
-std::uint32_t le32(const std::uint8_t* p) {
-    return le16(p) | le16(p + 2) << 16;
-}
 
 std::string subject(const RowOptions& o) {
     return o.name.empty() ? "the bitmap" : o.name;
@@ -152,7 +145,8 @@ KeptPicture decodeUncompressed(const ByteSource& src, std::uint64_t at, const He
         for (int x = 0; x < keptW; ++x) {
             Colour c = Black;
             const std::size_t bit = static_cast<std::size_t>(x) * bpp;
-            const std::uint8_t* px = row.data() + bit / 8;
+            const std::size_t byte = bit / 8;
+            const std::uint8_t* px = row.data() + byte;
             if (bpp <= 8) {
                 const unsigned shift = 8u - static_cast<unsigned>(bpp) - bit % 8;
                 const unsigned index = (px[0] >> shift) & ((1u << bpp) - 1u);
@@ -160,7 +154,7 @@ KeptPicture decodeUncompressed(const ByteSource& src, std::uint64_t at, const He
             } else if (bpp == 24) {
                 c = RGB(px[2], px[1], px[0]);
             } else {
-                const std::uint32_t v = bpp == 16 ? le16(px) : le32(px);
+                const std::uint32_t v = bpp == 16 ? le16(row, byte) : le32(row, byte);
                 c = RGB(layout.red(v), layout.green(v), layout.blue(v));
                 if (hasAlpha)
                     alpha[static_cast<std::size_t>(y) * keptW + x] =
@@ -259,7 +253,7 @@ Header readHeader(const ByteSource& source, std::uint64_t at) {
     std::array<std::uint8_t, 124> b{};
     if (source.read(at, std::span(b).first(4)) != 4)
         decodeFault("the bitmap header is cut short");
-    const std::uint32_t size = le32(b.data());
+    const std::uint32_t size = le32(b, 0);
     const bool known =
         size == CoreHeaderSize || (size >= 16 && size <= 64) || size == 108 || size == 124;
     if (!known)
@@ -267,36 +261,36 @@ Header readHeader(const ByteSource& source, std::uint64_t at) {
     if (source.read(at, std::span(b).first(size)) != size)
         decodeFault("the bitmap header is cut short");
 
+    // Shorter OS/2 2.x headers leave out the fields at their end, which then
+    // read as 0.
+    const ByteView hb = std::span(b).first(size);
     Header h;
     h.size = size;
     if (size == CoreHeaderSize) {
         h.os2 = true;
-        h.width = le16(b.data() + 4);
-        h.height = le16(b.data() + 6);
-        h.planes = static_cast<int>(le16(b.data() + 8));
-        h.bitCount = static_cast<int>(le16(b.data() + 10));
+        h.width = le16(hb, 4);
+        h.height = le16(hb, 6);
+        h.planes = static_cast<int>(le16(hb, 8));
+        h.bitCount = static_cast<int>(le16(hb, 10));
         return h;
     }
-    // Shorter OS/2 2.x headers leave out the fields at their end, which then
-    // read as 0.
-    h.width = static_cast<std::int32_t>(le32(b.data() + 4));
-    h.height = static_cast<std::int32_t>(le32(b.data() + 8));
-    h.planes = static_cast<int>(le16(b.data() + 12));
-    h.bitCount = static_cast<int>(le16(b.data() + 14));
-    h.compression = le32(b.data() + 16);
-    h.clrUsed = le32(b.data() + 32);
+    h.width = static_cast<std::int32_t>(le32(hb, 4));
+    h.height = static_cast<std::int32_t>(le32(hb, 8));
+    h.planes = static_cast<int>(le16(hb, 12));
+    h.bitCount = static_cast<int>(le16(hb, 14));
+    h.compression = le32(hb, 16);
+    h.clrUsed = le32(hb, 32);
     h.os2 = size != 40 && size != 52 && size != 56 && size != 108 && size != 124;
     if (h.os2)
         return h;
     if (size >= 52)
-        h.masks = {le32(b.data() + 40), le32(b.data() + 44), le32(b.data() + 48),
-                   size >= 56 ? le32(b.data() + 52) : 0};
+        h.masks = {le32(hb, 40), le32(hb, 44), le32(hb, 48), size >= 56 ? le32(hb, 52) : 0};
     if (size == InfoHeaderSize && (h.compression == Bitfields || h.compression == AlphaBitfields)) {
         h.masksAfter = h.compression == Bitfields ? 12 : 16;
         std::array<std::uint8_t, 16> m{};
         if (source.read(at + size, std::span(m).first(h.masksAfter)) != h.masksAfter)
             decodeFault("the bit-field masks are cut short");
-        h.masks = {le32(m.data()), le32(m.data() + 4), le32(m.data() + 8), le32(m.data() + 12)};
+        h.masks = {le32(m, 0), le32(m, 4), le32(m, 8), le32(m, 12)};
     }
     return h;
 }

@@ -60,28 +60,3 @@ IconDirEntry getDirEntry(ByteReader& r) {
     e.imageOffset = r.u32();
     return e;
 }
-
-BitmapInfoHeader getBitmapInfoHeader(ByteReader& r) {
-    BitmapInfoHeader h;
-    h.size = r.u32();
-    h.width = r.i32();
-    h.height = r.i32();
-    h.planes = r.u16();
-    h.bitCount = r.u16();
-    h.compression = r.u32();
-    h.imageSize = r.u32();
-    h.xPelsPerMeter = r.i32();
-    h.yPelsPerMeter = r.i32();
-    h.clrUsed = r.u32();
-    h.clrImportant = r.u32();
-    return h;
-}
-
-RgbQuad getRgbQuad(ByteReader& r) {
-    RgbQuad q;
-    q.blue = r.u8();
-    q.green = r.u8();
-    q.red = r.u8();
-    q.reserved = r.u8();
-    return q;
-}

@@ -1,20 +1,20 @@
-// The on-disk records of icon and cursor files, with one little-endian put and
-// one get per record. The writer and the reader share them, so a field is laid
-// out in exactly one place.
+// The on-disk records of icon and cursor files, with one little-endian put per
+// record and a get for the directory and its entries (bitmap headers of every
+// size are read by dib.h). The writer and the reader share them, so a field is
+// laid out in exactly one place.
 //
 // File: directory (6 bytes), one entry per image (16 bytes each), then for each
 // image a 40-byte bitmap information header, its colour table, the colour rows
 // and the mask rows (or a PNG stream in place of all of those).
 #pragma once
 
+#include "codec/byte_reader.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
-
-using Bytes = std::vector<std::uint8_t>;
-using ByteView = std::span<const std::uint8_t>;
 
 struct IconDirectory {
     std::uint16_t reserved = 0;
@@ -81,35 +81,11 @@ private:
     Bytes& out_;
 };
 
-// Reads little-endian values from a fixed span. Reading past the end is a
-// caller error: callers check `remaining()` first.
-class ByteReader {
-public:
-    explicit ByteReader(ByteView in) : in_(in) {}
-    std::size_t remaining() const { return in_.size() - pos_; }
-    std::uint8_t u8() { return in_[pos_++]; }
-    std::uint16_t u16() {
-        const std::uint16_t lo = u8();
-        return static_cast<std::uint16_t>(lo | u8() << 8);
-    }
-    std::uint32_t u32() {
-        const std::uint32_t lo = u16();
-        return lo | static_cast<std::uint32_t>(u16()) << 16;
-    }
-    std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
-
-private:
-    ByteView in_;
-    std::size_t pos_ = 0;
-};
-
 void putDirectory(ByteWriter& w, const IconDirectory& d);
 void putDirEntry(ByteWriter& w, const IconDirEntry& e);
 void putBitmapInfoHeader(ByteWriter& w, const BitmapInfoHeader& h);
 void putColourTable(ByteWriter& w, std::span<const RgbQuad> table);
 
-// Each get needs the record's Size bytes to remain.
+// Each get reads the record's Size bytes; with fewer left, the reader fails.
 IconDirectory getDirectory(ByteReader& r);
 IconDirEntry getDirEntry(ByteReader& r);
-BitmapInfoHeader getBitmapInfoHeader(ByteReader& r);
-RgbQuad getRgbQuad(ByteReader& r);

@@ -1,11 +1,13 @@
 #include "codec/icon_reader.h"
 
+#include "codec/byte_reader.h"
 #include "codec/byte_source.h"
 #include "codec/dib.h"
-#include "codec/file_io.h"
 #include "codec/kept_picture.h"
 #include "codec/picture_decoder.h"
+#include "codec/picture_limits.h"
 #include "codec/png_decoder.h"
+#include "files/read.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -94,9 +96,7 @@ void inspectBitmap(Entry& e) {
     if (e.data.size() < dib::InfoHeaderSize)
         fault(imageName(e) + " is too short for its bitmap header (" + str(e.data.size()) +
               " bytes)");
-    const std::uint32_t size =
-        static_cast<std::uint32_t>(e.data[0]) | static_cast<std::uint32_t>(e.data[1]) << 8 |
-        static_cast<std::uint32_t>(e.data[2]) << 16 | static_cast<std::uint32_t>(e.data[3]) << 24;
+    const std::uint32_t size = le32(e.data, 0);
     if (size < dib::InfoHeaderSize || size > e.data.size())
         fault(imageName(e) + " has a bitmap header of unsupported size " + str(size));
     try {

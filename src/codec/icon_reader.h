@@ -21,6 +21,7 @@
 
 #include "codec/hot_spot.h"
 #include "codec/icon_format.h"
+#include "codec/picture_limits.h"
 #include "platform/error.h"
 #include "surface/bitmap.h"
 
@@ -46,8 +47,6 @@ struct IconImage {
     // The picture as the editor shows it: TransparentColor where transparent.
     Bitmap picture() const;
 };
-
-constexpr int MaxIconDimension = 1024;
 
 // Decodes the chosen image of an icon or cursor file held in memory. `name`
 // is the file's name for the error text.

@@ -1,9 +1,9 @@
 #include "codec/icon_type.h"
 
 #include "codec/cursor_writer.h"
-#include "codec/file_io.h"
 #include "codec/icon_reader.h"
 #include "codec/icon_writer.h"
+#include "files/write.h"
 
 int depthOf(IconType type) {
     switch (type) {

@@ -1,7 +1,7 @@
 #include "codec/icon_writer.h"
 
 #include "codec/colour_tables.h"
-#include "codec/file_io.h"
+#include "files/write.h"
 
 #include <algorithm>
 #include <array>

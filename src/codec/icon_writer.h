@@ -56,7 +56,7 @@ extern const FixedIconHeaderRecord FixedIconHeader;
 // other depth. The source is read as 32 x 32 (pixels it lacks are black).
 Bytes firstPassBytes(const Bitmap& source, int depth);
 
-// The first pass: writes firstPassBytes to `path` through replaceFile (file_io.h).
+// The first pass: writes firstPassBytes to `path` through replaceFile (files/write.h).
 // Any other depth writes nothing and leaves an existing file as it was.
 std::optional<KilnError> WriteIconFile(const std::string& path, const Bitmap& source, int depth);
 

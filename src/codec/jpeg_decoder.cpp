@@ -1,5 +1,7 @@
 #include "codec/jpeg_decoder.h"
 
+#include "codec/picture_limits.h"
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -11,11 +13,6 @@
 #include <jpeglib.h>
 
 namespace {
-
-// Scans beyond this many are refused: a progressive JPEG with thousands of
-// tiny scans costs a full pass over the image each.
-constexpr int MaxScans = 500;
-constexpr long MaxLibjpegMemory = 64L << 20;
 
 constexpr std::uint64_t NoPatch = std::numeric_limits<std::uint64_t>::max();
 
@@ -102,9 +99,9 @@ void quiet(j_common_ptr, int) {}
 
 void countScans(j_common_ptr cinfo) {
     auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (d->input_scan_number > MaxScans) {
+    if (d->input_scan_number > MaxJpegScans) {
         auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-        std::snprintf(err->message, sizeof err->message, "more than %d scans", MaxScans);
+        std::snprintf(err->message, sizeof err->message, "more than %d scans", MaxJpegScans);
         std::longjmp(err->jump, 1);
     }
 }
@@ -172,7 +169,7 @@ bool runLibjpeg(Decode& d) {
         return false;
     }
     jpeg_create_decompress(cinfo);
-    cinfo->mem->max_memory_to_use = MaxLibjpegMemory;
+    cinfo->mem->max_memory_to_use = MaxJpegMemory;
     cinfo->src = &d.src.pub;
     cinfo->progress = &d.progress;
     jpeg_read_header(cinfo, TRUE);

@@ -28,7 +28,7 @@ struct DecodeFault {
     throw DecodeFault{std::move(what)};
 }
 
-// Refuses a size outside the bounds of picture_decoder.h, with the same text
+// Refuses a size outside the bounds of picture_limits.h, with the same text
 // whatever the size.
 void checkPictureSize(std::int64_t width, std::int64_t height);
 [[noreturn]] void refuseTooLarge();

@@ -1,5 +1,8 @@
 #include "codec/metafile.h"
 
+#include "codec/byte_reader.h"
+#include "codec/picture_limits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -27,15 +30,8 @@ constexpr std::int16_t MM_ANISOTROPIC = 8;
 constexpr std::int16_t PS_NULL = 5;
 constexpr std::uint16_t BS_SOLID = 0;
 
-std::uint16_t get16(ByteView b, std::size_t at) {
-    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
-}
 std::int16_t getS16(ByteView b, std::size_t at) {
-    return static_cast<std::int16_t>(get16(b, at));
-}
-std::uint32_t get32(ByteView b, std::size_t at) {
-    return static_cast<std::uint32_t>(get16(b, at)) | static_cast<std::uint32_t>(get16(b, at + 2))
-                                                          << 16;
+    return static_cast<std::int16_t>(le16(b, at));
 }
 
 void put16(Bytes& out, std::uint16_t v) {
@@ -57,7 +53,7 @@ void putRecord(Bytes& out, std::uint16_t function, std::initializer_list<std::in
 bool standardHeaderStartsAt(ByteView b, std::size_t at) {
     if (b.size() < at + 6)
         return false;
-    const std::uint16_t type = get16(b, at), words = get16(b, at + 2), version = get16(b, at + 4);
+    const std::uint16_t type = le16(b, at), words = le16(b, at + 2), version = le16(b, at + 4);
     return (type == 1 || type == 2) && words == 9 && (version == 0x0100 || version == 0x0300);
 }
 
@@ -71,7 +67,7 @@ int pixelsOf(int units, int perInch) {
 } // namespace
 
 bool looksLikeMetafile(ByteView head) {
-    if (head.size() >= 4 && get32(head, 0) == PlaceableKey)
+    if (head.size() >= 4 && le32(head, 0) == PlaceableKey)
         return true;
     return standardHeaderStartsAt(head, 0);
 }
@@ -79,21 +75,21 @@ bool looksLikeMetafile(ByteView head) {
 std::optional<MetafileLayout> readMetafileLayout(ByteView b, std::string& fault) {
     MetafileLayout m;
     std::size_t at = 0;
-    if (b.size() >= 4 && get32(b, 0) == PlaceableKey) {
+    if (b.size() >= 4 && le32(b, 0) == PlaceableKey) {
         if (b.size() < PlaceableSize) {
             fault = "the metafile header is cut short";
             return std::nullopt;
         }
         std::uint16_t sum = 0;
         for (std::size_t i = 0; i < 10; ++i)
-            sum ^= get16(b, 2 * i);
-        if (sum != get16(b, 20)) {
+            sum ^= le16(b, 2 * i);
+        if (sum != le16(b, 20)) {
             fault = "the metafile header's checksum is wrong";
             return std::nullopt;
         }
         const int left = getS16(b, 6), top = getS16(b, 8);
         const int right = getS16(b, 10), bottom = getS16(b, 12);
-        const int perInch = get16(b, 14);
+        const int perInch = le16(b, 14);
         if (perInch == 0) {
             fault = "the metafile header gives no units per inch";
             return std::nullopt;
@@ -119,14 +115,14 @@ std::optional<MetafileLayout> readMetafileLayout(ByteView b, std::string& fault)
         fault = "the metafile header is not valid";
         return std::nullopt;
     }
-    m.objects = get16(b, at + 10);
+    m.objects = le16(b, at + 10);
     at += StandardHeaderSize;
     m.recordsStart = at;
 
     bool haveOrigin = false, haveExtent = false;
     while (b.size() - at >= 6) {
-        const std::uint32_t words = get32(b, at);
-        const std::uint16_t function = get16(b, at + 4);
+        const std::uint32_t words = le32(b, at);
+        const std::uint16_t function = le16(b, at + 4);
         if (words < 3 || words > (b.size() - at) / 2) {
             fault = words < 3 ? "a metafile record has a size below its own header"
                               : "the metafile is cut short inside a record";
@@ -161,10 +157,8 @@ std::optional<MetafileLayout> readMetafileLayout(ByteView b, std::string& fault)
         fault = "the metafile is cut short inside a record";
         return std::nullopt;
     }
-    if (m.width > MaxPictureSide || m.height > MaxPictureSide ||
-        std::int64_t{m.width} * m.height > MaxPicturePixels) {
-        fault = "the picture is too large (more than " + std::to_string(MaxPictureSide) +
-                " pixels a side or " + std::to_string(MaxPicturePixels) + " pixels in all)";
+    if (pictureTooLarge(m.width, m.height)) {
+        fault = pictureTooLargeText();
         return std::nullopt;
     }
     return m;

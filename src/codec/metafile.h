@@ -19,7 +19,7 @@
 #pragma once
 
 #include "codec/icon_format.h"
-#include "codec/picture_decoder.h"
+#include "codec/picture_limits.h"
 
 #include <cstdint>
 #include <optional>
@@ -47,7 +47,7 @@ bool looksLikeMetafile(ByteView head);
 
 // Checks the headers and walks the record sizes. On a fault returns nullopt
 // and says what is wrong in `fault` ("the metafile header's checksum is
-// wrong", ...). A natural size beyond the bounds of picture_decoder.h is
+// wrong", ...). A natural size beyond the bounds of picture_limits.h is
 // refused with the same text as any other picture's.
 std::optional<MetafileLayout> readMetafileLayout(ByteView bytes, std::string& fault);
 

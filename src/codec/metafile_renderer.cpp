@@ -1,5 +1,6 @@
 #include "codec/metafile_renderer.h"
 
+#include "codec/byte_reader.h"
 #include "codec/metafile.h"
 #include "codec/metafile_pipe.h"
 
@@ -59,11 +60,6 @@ bool writeStream(int fd, const Bytes& stream) {
     for (int i = 0; i < 4; ++i)
         length[i] = static_cast<std::uint8_t>(n >> (8 * i));
     return writeAll(fd, length, 4) && writeAll(fd, stream.data(), stream.size());
-}
-
-std::uint32_t get32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
 // The input as a file in memory: the child reads it at its own pace, so no
@@ -249,8 +245,8 @@ std::optional<Bitmap> draw(const Bytes& onWhite, const Bytes& onBlack, int width
     }
     const std::uint8_t* o = r.output.data();
     if (r.output.size() != expected || std::memcmp(o, metafile_pipe::Magic, 4) != 0 ||
-        get32(o + 4) != static_cast<std::uint32_t>(width) ||
-        get32(o + 8) != static_cast<std::uint32_t>(height)) {
+        le32(r.output, 4) != static_cast<std::uint32_t>(width) ||
+        le32(r.output, 8) != static_cast<std::uint32_t>(height)) {
         fault = "the metafile helper gave a malformed answer";
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #include "codec/pe_resources.h"
 
-#include "codec/file_io.h"
+#include "codec/byte_reader.h"
+#include "files/errors.h"
 
 #include <algorithm>
 #include <map>
@@ -31,27 +32,11 @@ std::string hex(std::uint64_t v) {
     return "0x" + s;
 }
 
-std::uint16_t le16(const Bytes& b, std::size_t at) {
-    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
-}
-
-std::uint32_t le32(const Bytes& b, std::size_t at) {
-    return static_cast<std::uint32_t>(le16(b, at)) | static_cast<std::uint32_t>(le16(b, at + 2))
-                                                         << 16;
-}
-
 constexpr std::uint32_t RtIcon = 3;
 constexpr std::uint32_t RtGroupIcon = 14;
 constexpr std::uint16_t Pe32Magic = 0x10B;
 constexpr std::uint16_t Pe32PlusMagic = 0x20B;
 constexpr std::uint32_t HighBit = 0x80000000u;
-// The loader's own limit on sections.
-constexpr std::size_t MaxSections = 96;
-// Names longer than this are compared (and shown) by their first units only.
-constexpr std::size_t MaxNameUnits = 256;
-// More languages than any resource is translated into. Every image of a group
-// reads its language list, so a hostile list must stay short.
-constexpr std::size_t MaxLanguages = 1024;
 constexpr std::size_t GroupHeaderSize = 6;
 constexpr std::size_t GroupEntrySize = 14;
 constexpr std::size_t DirectoryHeaderSize = 16;
@@ -115,9 +100,9 @@ std::uint32_t readHeaders(Program& p) {
         fault("no 32- or 64-bit program header (a DOS or 16-bit program?)");
     const std::uint16_t sectionCount = le16(coff, 6);
     const std::uint16_t optionalSize = le16(coff, 20);
-    if (sectionCount > MaxSections)
+    if (sectionCount > MaxProgramSections)
         fault("the program declares " + std::to_string(sectionCount) + " sections (at most " +
-              std::to_string(MaxSections) + ")");
+              std::to_string(MaxProgramSections) + ")");
 
     const std::uint64_t optionalAt = static_cast<std::uint64_t>(peAt) + 24;
     const Bytes opt = p.at(optionalAt, optionalSize, "the optional header");
@@ -205,7 +190,7 @@ private:
 
     std::u16string name(std::uint32_t offset) const {
         const Bytes length = p_.atRva(address(offset), 2, "a resource name");
-        const std::size_t units = std::min<std::size_t>(le16(length, 0), MaxNameUnits);
+        const std::size_t units = std::min<std::size_t>(le16(length, 0), MaxResourceNameUnits);
         const Bytes text = p_.atRva(address(offset) + 2, units * 2, "a resource name");
         std::u16string s(units, u'\0');
         for (std::size_t i = 0; i < units; ++i)
@@ -253,7 +238,8 @@ Entry language(const ResourceTree& tree, const Entry& resource, const std::strin
                std::optional<std::uint32_t> preferred = std::nullopt) {
     if (!resource.folder)
         fault("the resource directory of " + what + " is damaged (no language level)");
-    const std::vector<Entry> languages = tree.directory(resource.offset, false, MaxLanguages);
+    const std::vector<Entry> languages =
+        tree.directory(resource.offset, false, MaxResourceLanguages);
     if (languages.empty())
         fault(what + " has no language entry");
     const Entry* chosen = nullptr;

@@ -19,12 +19,11 @@
 #include "codec/byte_source.h"
 #include "codec/icon_format.h"
 #include "codec/icon_reader.h"
+#include "codec/picture_limits.h"
 #include "platform/error.h"
 
 #include <optional>
 #include <string>
-
-inline constexpr std::uint64_t MaxProgramIconBytes = 16u << 20;
 
 struct ProgramIconGroup {
     std::string name; // as stored ("APPLE"), or "#" and the number ("#3")

@@ -2,13 +2,13 @@
 
 #include "codec/bmp_decoder.h"
 #include "codec/byte_source.h"
-#include "codec/file_io.h"
 #include "codec/gif_decoder.h"
 #include "codec/icon_reader.h"
 #include "codec/jpeg_decoder.h"
 #include "codec/kept_picture.h"
 #include "codec/metafile_renderer.h"
 #include "codec/png_decoder.h"
+#include "files/errors.h"
 
 #include <algorithm>
 #include <array>

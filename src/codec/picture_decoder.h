@@ -21,6 +21,7 @@
 #pragma once
 
 #include "codec/hot_spot.h"
+#include "codec/picture_limits.h"
 #include "platform/error.h"
 #include "surface/bitmap.h"
 
@@ -34,11 +35,6 @@ enum class PictureFormat { Unknown, Icon, Bmp, Png, Jpeg, Gif, Wmf };
 // The format the bytes start like; Unknown when none. The first 8 bytes
 // decide; fewer may do.
 PictureFormat detectPictureFormat(std::span<const std::uint8_t> head);
-
-inline constexpr std::int64_t MaxPictureSide = 16384;
-inline constexpr std::int64_t MaxPicturePixels = std::int64_t{1} << 27;
-inline constexpr std::uint64_t MaxIconFileBytes = 64u << 20;
-inline constexpr std::uint64_t MaxMetafileFileBytes = 16u << 20;
 
 struct DecodedPicture {
     int width = 0; // the picture's natural size

@@ -1,19 +1,19 @@
-// Detection by content and the size bounds: the one place that decides what
-// a picture is and whether it is too large, for every decoder.
+// Detection by content and the size check: the one place that decides what a
+// picture is and whether it is too large (picture_limits.h), for every decoder.
 #include "codec/kept_picture.h"
 #include "codec/metafile.h"
 #include "codec/picture_decoder.h"
+#include "codec/picture_limits.h"
 
 #include <algorithm>
 #include <initializer_list>
 
 void refuseTooLarge() {
-    decodeFault("the picture is too large (more than " + std::to_string(MaxPictureSide) +
-                " pixels a side or " + std::to_string(MaxPicturePixels) + " pixels in all)");
+    decodeFault(pictureTooLargeText());
 }
 
 void checkPictureSize(std::int64_t width, std::int64_t height) {
-    if (width > MaxPictureSide || height > MaxPictureSide || width * height > MaxPicturePixels)
+    if (pictureTooLarge(width, height))
         refuseTooLarge();
 }
 

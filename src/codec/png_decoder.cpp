@@ -1,6 +1,6 @@
 #include "codec/png_decoder.h"
 
-#include "codec/picture_decoder.h"
+#include "codec/picture_limits.h"
 
 #include <spng.h>
 

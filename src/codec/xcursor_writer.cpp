@@ -1,6 +1,6 @@
 #include "codec/xcursor_writer.h"
 
-#include "codec/file_io.h"
+#include "files/write.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "iconfile/live_preview.h"
 
 #include "app/editor.h"
-#include "codec/file_io.h"
 #include "codec/icon_reader.h"
 #include "codec/icon_type.h"
+#include "files/write.h"
 #include "iconfile/read_back.h"
 
 #include <QDir>

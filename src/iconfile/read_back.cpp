@@ -1,9 +1,10 @@
 #include "iconfile/read_back.h"
 
 #include "app/editor.h"
-#include "codec/file_io.h"
 #include "codec/icon_reader.h"
 #include "codec/icon_writer.h"
+#include "files/read.h"
+#include "files/write.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "iconfile/save_as.h"
 
 #include "app/editor.h"
-#include "codec/file_io.h"
 #include "codec/icon_type.h"
 #include "codec/picture_decoder.h"
+#include "files/write.h"
 #include "iconfile/live_preview.h"
 #include "iconfile/read_back.h"
 #include "iconfile/save_filter.h"

@@ -3,9 +3,10 @@
 #include "import/qimage_bitmap.h"
 
 #include "codec/byte_source.h"
-#include "codec/file_io.h"
 #include "codec/icon_reader.h"
 #include "codec/pe_resources.h"
+#include "codec/picture_limits.h"
+#include "files/read.h"
 #include "resources/fallback_icons.h"
 
 #include <QDir>
@@ -26,7 +27,6 @@ namespace {
 constexpr int Side = 32;
 constexpr qint64 MaxDesktopEntryBytes = 1 << 20;
 constexpr int MaxIconPictureMegabytes = 64;
-constexpr std::size_t MaxIconFileBytes = 64u << 20;
 
 bool hasSuffix(const QFileInfo& info, std::initializer_list<const char*> suffixes) {
     const QString s = info.suffix().toLower();

@@ -15,7 +15,7 @@ struct KilnError {
 };
 
 // Every error number the program raises, in one place. The file system's own
-// faults reach these through the errno table of codec/file_io.cpp.
+// faults reach these through the errno table of files/errors.cpp.
 namespace error_code {
 constexpr int InvalidProcedureCall = 5;
 constexpr int OutOfMemory = 7;

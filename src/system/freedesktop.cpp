@@ -1,6 +1,8 @@
 #include "system/freedesktop.h"
 
-#include "codec/file_io.h"
+#include "files/errors.h"
+#include "files/read.h"
+#include "files/write.h"
 
 #include <QProcess>
 #include <QString>

@@ -25,10 +25,10 @@ const std::vector<std::string> Subsystems = {
 };
 
 // The libraries at the bottom: they know nothing of the editor.
-const std::set<std::string> Bottom = {"surface", "platform", "codec"};
+const std::set<std::string> Bottom = {"surface", "platform", "files", "codec"};
 // Of them, these use no Qt at all (the settings store in platform/ is Qt
 // Core's).
-const std::set<std::string> WithoutQt = {"surface", "codec"};
+const std::set<std::string> WithoutQt = {"surface", "files", "codec"};
 
 struct Include {
     std::string file; // relative to the source root
@@ -122,10 +122,12 @@ std::string brokenRule(const std::string& file, const std::string& target) {
         return "surface/ includes nothing but surface/";
     if (from == "platform")
         return to == "surface" ? "" : "platform/ seams include only surface/";
+    if (from == "files")
+        return target == "platform/error.h" ? "" : "files/ includes only platform/error.h";
     if (from == "codec")
-        return to == "surface" || to == "platform"
+        return to == "surface" || to == "platform" || to == "files"
                    ? ""
-                   : "codec/ includes only surface/ and the platform/ seams";
+                   : "codec/ includes only surface/, the platform/ seams and files/";
     if (Bottom.count(to))
         return "";
     if (from == "app")
@@ -185,7 +187,7 @@ TEST(IncludeMap, TheConverterIncludesOnlyTheCodecLibrary) {
         const std::string where =
             "tools-cli/kilnconv/" + inc.file + ":" + std::to_string(inc.line) + ": ";
         const std::string to = folderOf(inc.target);
-        if (inc.quoted && to != "codec" && to != "surface" && to != "platform")
+        if (inc.quoted && to != "codec" && to != "files" && to != "surface" && to != "platform")
             faults.push_back(where + "\"" + inc.target + "\": kilnconv links kilncodec only");
         if (isQt(inc))
             faults.push_back(where + "<" + inc.target + ">: kilnconv uses no Qt");
@@ -207,7 +209,12 @@ TEST(IncludeMap, TheRulesCatchWhatBreaksTheMap) {
         {"codec/icon_reader.cpp", "surface/bitmap.h", true},
         {"codec/icon_reader.cpp", "platform/error.h", true},
         {"codec/icon_reader.cpp", "platform/qt/qt_dialogs.h", false},
-        {"surface/surface.cpp", "codec/file_io.h", false},
+        {"surface/surface.cpp", "files/write.h", false},
+        {"codec/icon_writer.cpp", "files/write.h", true},
+        {"files/write.cpp", "platform/error.h", true},
+        {"files/write.cpp", "platform/settings.h", false},
+        {"files/read.cpp", "codec/icon_format.h", false},
+        {"files/read.cpp", "surface/bitmap.h", false},
         {"platform/dialogs.h", "app/editor.h", false},
         {"iconfile/save_as.cpp", "app/editor.h", true},
         {"iconfile/save_as.cpp", "app/lifecycle.h", false},

@@ -1,5 +1,5 @@
-#include "codec/file_io.h"
 #include "codec/icon_type.h"
+#include "files/write.h"
 #include "resources/sample_icon.h"
 #include "support/started_editor.h"
 #include "system/file_associations.h"

@@ -1,7 +1,7 @@
 // kilnconv: converts pictures to 32 x 32 icons or cursors from the command
 // line, byte for byte as the editor saves them.
 #include "codec/convert.h"
-#include "codec/temp_files.h"
+#include "files/temp_files.h"
 
 #include <cstdio>
 #include <string>

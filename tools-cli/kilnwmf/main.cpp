@@ -3,6 +3,7 @@
 // The editor starts it with limits and a time-out, and it confines itself
 // (sandbox.h) once it has read its input; the protocol is in
 // codec/metafile_pipe.h. Not meant to be run by hand.
+#include "codec/byte_reader.h"
 #include "codec/metafile_pipe.h"
 #include "sandbox.h"
 
@@ -39,12 +40,10 @@ bool readExactly(int fd, unsigned char* out, std::size_t size) {
 }
 
 bool readStream(Bytes& stream) {
-    unsigned char length[4];
+    std::uint8_t length[4];
     if (!readExactly(0, length, 4))
         return false;
-    const std::uint32_t n =
-        static_cast<std::uint32_t>(length[0]) | static_cast<std::uint32_t>(length[1]) << 8 |
-        static_cast<std::uint32_t>(length[2]) << 16 | static_cast<std::uint32_t>(length[3]) << 24;
+    const std::uint32_t n = le32(length, 0);
     if (n > metafile_pipe::MaxStream)
         return false;
     stream.resize(n);

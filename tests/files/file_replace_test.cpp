@@ -1,7 +1,9 @@
 // Replacing a file the user named, whatever stands at that name, and leaving
 // nothing behind when the converter is stopped part way.
 #include "codec/convert.h"
-#include "codec/file_io.h"
+#include "files/read.h"
+#include "files/staged_files.h"
+#include "files/write.h"
 #include "iconfile/icon_test_files.h"
 #include "support/file_faults.h"
 

@@ -1,4 +1,4 @@
-#include "codec/temp_files.h"
+#include "files/temp_files.h"
 
 #include <csignal>
 #include <mutex>

@@ -1,5 +1,6 @@
-// The temporary files that file_io writes beside their targets, known to the
-// process so that a program ended by a signal can remove them first.
+// The temporary files that the writers of this folder put beside their
+// targets, known to the process so that a program ended by a signal can remove
+// them first.
 //
 // The list is kept so that a signal handler may read it at any moment: it is
 // only changed with the termination signals blocked in the changing thread.

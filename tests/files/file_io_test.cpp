@@ -1,4 +1,6 @@
-#include "codec/file_io.h"
+#include "files/errors.h"
+#include "files/read.h"
+#include "files/write.h"
 #include "iconfile/icon_test_files.h"
 #include "support/file_faults.h"
 

@@ -1,0 +1,89 @@
+#include "files/read.h"
+
+#include "files/descriptor.h"
+#include "files/errors.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fileio {
+
+namespace {
+
+KilnError tooLarge(const std::string& path) {
+    return {error_code::PathFileAccess,
+            "Path/File access error: " + path + " is too large to be a picture"};
+}
+
+} // namespace
+
+std::optional<Bytes> readStream(int fd, const std::string& path, KilnError& error,
+                                std::size_t limit) {
+    Bytes data;
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = errorFromErrno(errno, path);
+            return std::nullopt;
+        }
+        if (n == 0)
+            return data;
+        if (static_cast<std::size_t>(n) > limit - data.size()) {
+            error = tooLarge(path);
+            return std::nullopt;
+        }
+        data.insert(data.end(), buffer, buffer + n);
+    }
+}
+
+std::optional<Bytes> readFile(const std::string& path, KilnError& error, std::size_t limit) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        const int err = errno;
+        error = errorFromErrno(err, path, FileUse::Read);
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        error = errorFromErrno(errno, path);
+        return std::nullopt;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        error = errorFromErrno(EISDIR, path);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode))
+        return readStream(fd.get(), path, error, limit);
+    if (st.st_size > static_cast<off_t>(limit)) {
+        error = tooLarge(path);
+        return std::nullopt;
+    }
+    Bytes data(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < data.size()) {
+        const ssize_t n = ::read(fd.get(), data.data() + got, data.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = errorFromErrno(errno, path);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break; // shrank while we read
+        got += static_cast<std::size_t>(n);
+    }
+    data.resize(got);
+    return data;
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+} // namespace fileio
