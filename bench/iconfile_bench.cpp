@@ -44,9 +44,9 @@ struct BenchEditor {
             folder = std::filesystem::temp_directory_path() /
                      ("pixelkiln-bench-" + std::to_string(::getpid()));
             std::filesystem::create_directories(folder);
-            e.programFolder = folder.string();
+            e.paths.programFolder = folder.string();
         }
-        e.picReal.setPicture(busyPicture());
+        e.surfaces.picReal.setPicture(busyPicture());
     }
     ~BenchEditor() {
         if (!folder.empty())

@@ -36,7 +36,7 @@ struct BenchEditor {
     Host host;
     Editor e{dialogs, clipboard, host};
     explicit BenchEditor(const std::string& folder = "") {
-        e.programFolder = folder;
+        e.paths.programFolder = folder;
         Initialize(e);
         Load(e, "");
     }

@@ -14,10 +14,7 @@ namespace {
 
 struct Before {
     Surface picReal;
-    std::string CurrentFile;
-    std::string Caption;
-    bool ImageModified;
-    std::optional<HotSpot> CursorHotSpot;
+    Document document;
     ToolFlags tools;
 };
 
@@ -86,8 +83,7 @@ void reportNoRoom(Editor& e) {
 bool runCommand(Editor& e, const std::function<void()>& command) {
     std::optional<Before> before;
     try {
-        before.emplace(
-            Before{e.picReal, e.CurrentFile, e.Caption, e.ImageModified, e.CursorHotSpot, e.tools});
+        before.emplace(Before{e.surfaces.picReal, e.document, e.tools});
     } catch (...) {
         reportNoRoom(e);
         return false;
@@ -100,13 +96,10 @@ bool runCommand(Editor& e, const std::function<void()>& command) {
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         e.history.rollback(mark);
-        e.undoButtonEnabled = e.history.canUndo();
-        e.redoButtonEnabled = e.history.canRedo();
-        e.picReal = std::move(before->picReal);
-        e.CurrentFile = std::move(before->CurrentFile);
-        e.Caption = std::move(before->Caption);
-        e.ImageModified = before->ImageModified;
-        e.CursorHotSpot = before->CursorHotSpot;
+        e.undoButtons.undoButtonEnabled = e.history.canUndo();
+        e.undoButtons.redoButtonEnabled = e.history.canRedo();
+        e.surfaces.picReal = std::move(before->picReal);
+        e.document = std::move(before->document);
         try {
             chooseAgain(e, before->tools);
             e.host.redraw();

@@ -6,7 +6,7 @@ EditMenuState editMenuState(const Editor& e) {
     EditMenuState s;
     s.undo = e.history.canUndo();
     s.redo = e.history.canRedo();
-    const bool marquee = e.shRect.visible;
+    const bool marquee = e.overlays.shRect.visible;
     s.cut = s.copy = s.del = s.cancelSelect = marquee;
     s.paste = e.clipboard.hasBitmap();
     return s;

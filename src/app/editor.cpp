@@ -12,5 +12,6 @@ std::string captionFor(const std::string& currentFile) {
     return app::titleAndVersion() + " [" + currentFile + "]";
 }
 
-Editor::Editor(Dialogs& d, Clipboard& c, Host& h)
-    : dialogs(d), clipboard(c), host(h), Caption(app::titleAndVersion()) {}
+Editor::Editor(Dialogs& d, Clipboard& c, Host& h) : dialogs(d), clipboard(c), host(h) {
+    document.Caption = app::titleAndVersion();
+}

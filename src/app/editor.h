@@ -1,5 +1,5 @@
-// The editor's state: everything the main window owns, as plain fields, with
-// no widget in sight. The procedures that act on it are free functions in the
+// The editor's state: everything the main window owns, grouped by subsystem in
+// plain records, with no widget in sight. The procedures that act on it are free functions in the
 // folder of their subsystem (PaintDown in image/, ResetTools and the selectors
 // in tools/, PushUndo in history/, ...), each taking the Editor.
 //
@@ -8,16 +8,18 @@
 #pragma once
 
 #include "app/links.h"
-#include "codec/hot_spot.h"
 #include "colours/colour_state.h"
 #include "history/history.h"
+#include "iconfile/read_back_surfaces.h"
+#include "image/document.h"
 #include "image/overlays.h"
+#include "image/surfaces.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/host.h"
+#include "platform/program_paths.h"
 #include "selection/selection_state.h"
-#include "surface/surface.h"
-#include "system/window_pointer.h"
+#include "system/cursor_try_out.h"
 #include "tools/tool_state.h"
 
 #include <optional>
@@ -41,29 +43,10 @@ struct Editor {
     Clipboard& clipboard;
     Host& host;
 
-    // Document
-    std::string CurrentFile;
-    bool ImageModified = false;
-    std::string Caption;
-    // The cell a cursor saved from the image clicks at; none after start-up,
-    // New, capture and Open of a file without one. Drawn over the views,
-    // never into the pixels; the history does not hold it.
-    std::optional<HotSpot> CursorHotSpot;
-
-    // Surfaces
-    Surface picReal{32, 32, TransparentColor};        // the edit image
-    Surface picContainer{321, 321, TransparentColor}; // the zoomed view
-    Surface picReal16{16, 16, 0xC0C0C0};              // the 16 x 16 view
-    Surface picBasic;                                 // the palette
-    Surface picMask{32, 32, White};                   // read-back of the writer's mask
-    Surface PicImage{32, 32, Black};                  // read-back of the writer's colours
-    Colour frameColour = Black;                       // frame round the actual-size view
-
-    // Overlays of the view
-    ShapeOverlay Shape1;
-    ShapeOverlay shRect;
-    LineOverlay Line2;
-    PictureOverlay picMove;
+    Document document;
+    Surfaces surfaces;
+    Overlays overlays;
+    ReadBackSurfaces readBack;
 
     // Colours
     ColourSlots colours;
@@ -80,20 +63,11 @@ struct Editor {
     SelectionState selection;
     PasteState paste;
 
-    // History and the toolbar's Undo and Redo buttons
     History history;
-    bool undoButtonEnabled = false;
-    bool redoButtonEnabled = false;
+    UndoButtons undoButtons;
 
-    // Where "temp.ico" lives; empty means no preview file is written.
-    std::string programFolder;
-    // The running program's executable, which the file associations name.
-    std::string programPath;
-
-    // The main window's own pointer and the Set as Cursor button
-    WindowPointer pointer;
-    bool CursorIsSet = false;
-    std::string Command1Caption = "Set as Cursor";
+    ProgramPaths paths;
+    CursorTryOut cursorTryOut;
 
     // The link labels
     LinkLabels links;

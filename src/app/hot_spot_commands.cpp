@@ -22,30 +22,30 @@ void mnuHotSpot_Click(Editor& e) {
         return; // the window closed while waiting
     // The view's last grid line lies one unit beyond the last cell.
     const int last = view::ImageSize - 1;
-    e.CursorHotSpot =
+    e.document.CursorHotSpot =
         HotSpot{std::clamp(e.pick.PickedColumn, 0, last), std::clamp(e.pick.PickedRow, 0, last)};
-    e.ImageModified = true;
+    e.document.ImageModified = true;
     ChooseDraw(e);
     e.host.redraw();
 }
 
 void mnuClearHotSpot_Click(Editor& e) {
-    if (!e.CursorHotSpot)
+    if (!e.document.CursorHotSpot)
         return;
-    e.CursorHotSpot.reset();
-    e.ImageModified = true;
+    e.document.CursorHotSpot.reset();
+    e.document.ImageModified = true;
     e.host.redraw();
 }
 
 void mnuExportXCursor_Click(Editor& e) {
     FileDialogRequest request;
     request.filter = XCursorFilter;
-    request.fileName = DefaultSaveName(e.CurrentFile, e.Caption);
+    request.fileName = DefaultSaveName(e.document.CurrentFile, e.document.Caption);
     const std::optional<FileChoice> choice = e.dialogs.saveFile(request);
     if (!choice)
         return;
     const Hourglass busy(e.host);
-    if (const std::optional<KilnError> error =
-            WriteXCursorFile(choice->path, e.picReal.image(), e.CursorHotSpot.value_or(HotSpot{})))
+    if (const std::optional<KilnError> error = WriteXCursorFile(
+            choice->path, e.surfaces.picReal.image(), e.document.CursorHotSpot.value_or(HotSpot{})))
         e.dialogs.message({error->message(), app::Title, Buttons::Ok, MessageIcon::None});
 }

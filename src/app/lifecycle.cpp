@@ -70,22 +70,22 @@ bool namesAFile(const std::string& commandLine) {
 }
 
 void openCommandLineFile(Editor& e, const std::string& commandLine) {
-    e.CurrentFile = commandLine;
+    e.document.CurrentFile = commandLine;
     if (lower(commandLine.substr(0, 6)) == "/open ")
-        e.CurrentFile = properCase(commandLine.substr(6));
-    e.CurrentFile = fromCurrentFolder(e.CurrentFile);
+        e.document.CurrentFile = properCase(commandLine.substr(6));
+    e.document.CurrentFile = fromCurrentFolder(e.document.CurrentFile);
     // A file that does not exist has no long form (its last name comes back
     // empty); keep the name as given so the loader can say what is missing.
-    const std::string longName = LongFileName(e.CurrentFile);
+    const std::string longName = LongFileName(e.document.CurrentFile);
     if (!longName.empty() && longName.back() != '/' && longName.back() != '\\')
-        e.CurrentFile = longName;
-    e.Caption = captionFor(e.CurrentFile);
+        e.document.CurrentFile = longName;
+    e.document.Caption = captionFor(e.document.CurrentFile);
 
-    if (!namesPicture(e.CurrentFile)) {
+    if (!namesPicture(e.document.CurrentFile)) {
         // Programs, documents and the rest show the icon of the file.
         if (!GetLargeIcon(e)) {
-            e.CurrentFile.clear();
-            e.Caption = app::titleAndVersion();
+            e.document.CurrentFile.clear();
+            e.document.Caption = app::titleAndVersion();
         }
         return;
     }
@@ -93,11 +93,11 @@ void openCommandLineFile(Editor& e, const std::string& commandLine) {
     std::optional<LoadedPicture> loaded;
     {
         const Hourglass busy(e.host);
-        e.picReal.setBackColor(TransparentColor);
-        loaded = LoadPictureWithHotSpot(e.CurrentFile, error);
+        e.surfaces.picReal.setBackColor(TransparentColor);
+        loaded = LoadPictureWithHotSpot(e.document.CurrentFile, error);
         if (loaded) {
-            e.CursorHotSpot = loaded->hotSpot;
-            e.picReal.setPicture(loaded->picture);
+            e.document.CursorHotSpot = loaded->hotSpot;
+            e.surfaces.picReal.setPicture(loaded->picture);
             PaintDown(e);
             ClearHistory(e);
             PushUndo(e);
@@ -107,20 +107,20 @@ void openCommandLineFile(Editor& e, const std::string& commandLine) {
     if (!loaded) {
         // The sample icon stays and the caption names no document.
         e.dialogs.message({error.message(), app::Title, Buttons::Ok, MessageIcon::Exclamation});
-        e.CurrentFile.clear();
-        e.Caption = app::titleAndVersion();
+        e.document.CurrentFile.clear();
+        e.document.Caption = app::titleAndVersion();
         return;
     }
-    e.Caption = captionFor(e.CurrentFile);
+    e.document.Caption = captionFor(e.document.CurrentFile);
 }
 
 } // namespace
 
 void Initialize(Editor& e) {
     e.pick.PickedColor.reset();
-    e.picReal = Surface(32, 32, TransparentColor);
-    e.picContainer = Surface(321, 321, TransparentColor);
-    e.picBasic = palette::drawPalette();
+    e.surfaces.picReal = Surface(32, 32, TransparentColor);
+    e.surfaces.picContainer = Surface(321, 321, TransparentColor);
+    e.surfaces.picBasic = palette::drawPalette();
 }
 
 void Load(Editor& e, const std::string& commandLine) {
@@ -128,17 +128,17 @@ void Load(Editor& e, const std::string& commandLine) {
     if (!CheckDisplay(e))
         return; // the program ends before the window shows
     e.colours.picTransparent = TransparentColor;
-    e.picReal.setBackColor(TransparentColor);
-    e.picContainer.setBackColor(TransparentColor);
-    e.picReal.setPicture(sampleIcon());
+    e.surfaces.picReal.setBackColor(TransparentColor);
+    e.surfaces.picContainer.setBackColor(TransparentColor);
+    e.surfaces.picReal.setPicture(sampleIcon());
     PaintDown(e);
     e.host.redraw();
     PushUndo(e);
-    e.Caption = app::titleAndVersion();
+    e.document.Caption = app::titleAndVersion();
     if (namesAFile(commandLine))
         runCommand(e, [&] { openCommandLineFile(e, commandLine); });
     ChooseDraw(e);
-    e.ImageModified = false;
+    e.document.ImageModified = false;
 }
 
 void mnuNew_Click(Editor& e) {
@@ -146,23 +146,23 @@ void mnuNew_Click(Editor& e) {
         return; // the unsaved work stays until it is saved or given up
     ClearHistory(e);
     ResetTools(e);
-    e.CursorHotSpot.reset();
-    e.picReal.setPicture(Bitmap());
-    e.picReal16.setPicture(Bitmap());
-    e.picContainer.setPicture(Bitmap());
-    e.picContainer.Cls();
-    e.picReal.setBackColor(TransparentColor);
-    e.picContainer.setBackColor(TransparentColor);
-    e.Caption = captionFor(UntitledCaption);
+    e.document.CursorHotSpot.reset();
+    e.surfaces.picReal.setPicture(Bitmap());
+    e.surfaces.picReal16.setPicture(Bitmap());
+    e.surfaces.picContainer.setPicture(Bitmap());
+    e.surfaces.picContainer.Cls();
+    e.surfaces.picReal.setBackColor(TransparentColor);
+    e.surfaces.picContainer.setBackColor(TransparentColor);
+    e.document.Caption = captionFor(UntitledCaption);
     e.host.redraw();
     ChooseDraw(e);
     PushUndo(e);
-    e.ImageModified = false;
+    e.document.ImageModified = false;
 }
 
 bool QueryUnload(Editor& e) {
     bool proceed = true;
-    if (e.ImageModified) {
+    if (e.document.ImageModified) {
         const Answer a = e.dialogs.message({"Do you wish to save current image?", "File Not Saved",
                                             Buttons::YesNoCancel, MessageIcon::Question});
         if (a == Answer::Cancel)

@@ -21,8 +21,8 @@ void setButtonColour(Editor& e, int button, Colour c) {
 }
 
 Colour paletteColourAt(const Editor& e, double x, double y) {
-    return e.picBasic.Point(palette::samplePoint(palette::cellOf(x)),
-                            palette::samplePoint(palette::cellOf(y)));
+    return e.surfaces.picBasic.Point(palette::samplePoint(palette::cellOf(x)),
+                                     palette::samplePoint(palette::cellOf(y)));
 }
 
 } // namespace

@@ -78,3 +78,9 @@ private:
     std::vector<JournalEntry> journal_;
     int openMarks_ = 0;
 };
+
+// Whether the toolbar's Undo and Redo buttons are enabled.
+struct UndoButtons {
+    bool undoButtonEnabled = false;
+    bool redoButtonEnabled = false;
+};

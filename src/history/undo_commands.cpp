@@ -7,13 +7,13 @@ namespace {
 
 // The toolbar's Undo and Redo buttons follow the stacks.
 void updateButtons(Editor& e) {
-    e.undoButtonEnabled = e.history.canUndo();
-    e.redoButtonEnabled = e.history.canRedo();
+    e.undoButtons.undoButtonEnabled = e.history.canUndo();
+    e.undoButtons.redoButtonEnabled = e.history.canRedo();
 }
 
 // Makes the state the current image and shows it: one repaint, one redraw.
 void showState(Editor& e, const Bitmap& state) {
-    e.picReal.setPicture(state);
+    e.surfaces.picReal.setPicture(state);
     updateButtons(e);
     PaintDown(e);
     e.host.redraw();
@@ -27,8 +27,8 @@ void ClearHistory(Editor& e) {
 }
 
 void PushUndo(Editor& e) {
-    e.picReal.commit();
-    e.history.PushUndo(e.picReal.image());
+    e.surfaces.picReal.commit();
+    e.history.PushUndo(e.surfaces.picReal.image());
     updateButtons(e);
 }
 

@@ -16,7 +16,8 @@
 namespace {
 
 void drawSmallIcon(Editor& e, const IconImage* icon) {
-    e.picReal16.setPicture(icon ? smallIconView(*icon, e.picReal16.backColor()) : Bitmap());
+    e.surfaces.picReal16.setPicture(icon ? smallIconView(*icon, e.surfaces.picReal16.backColor())
+                                         : Bitmap());
 }
 
 // The preview file, open for the whole sequence: one open keeps the sequence
@@ -123,9 +124,9 @@ void GetSmallIcon(Editor& e, ByteView iconFile, const std::string& name) {
 void SaveTemp(Editor& e) {
     // Every refresh of the preview ends a Set as Cursor try-out: the pointer
     // kind goes back to the ordinary one, the picture and the button stay.
-    e.pointer.MousePointer = PointerKind::Default;
-    const std::string path = PreviewPath(e.programFolder);
-    const Bitmap source = e.picReal.image();
+    e.cursorTryOut.pointer.MousePointer = PointerKind::Default;
+    const std::string path = PreviewPath(e.paths.programFolder);
+    const Bitmap source = e.surfaces.picReal.image();
     e.host.processEvents();
     const Bytes bytes = savedFileBytes(source, PreviewFileType);
     // The hidden surfaces hold the read-back, as after every second pass.
@@ -149,7 +150,7 @@ void SaveTemp(Editor& e) {
 }
 
 void DeleteTemp(Editor& e) {
-    const std::string path = PreviewPath(e.programFolder);
+    const std::string path = PreviewPath(e.paths.programFolder);
     if (!path.empty())
         (void)fileio::removeFile(path);
 }

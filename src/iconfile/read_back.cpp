@@ -9,8 +9,8 @@
 namespace {
 
 void drawReadBack(Editor& e, const IconImage& icon) {
-    Bitmap& mask = e.picMask.pixels();
-    Bitmap& image = e.PicImage.pixels();
+    Bitmap& mask = e.readBack.picMask.pixels();
+    Bitmap& image = e.readBack.PicImage.pixels();
     mask.fill(White);
     image.fill(Black);
     for (int y = 0; y < 32 && y < icon.height(); ++y)
@@ -55,7 +55,7 @@ namespace {
 
 bool rewrite(Editor& e, const std::string& path, const Bytes& file) {
     Bytes rewritten = file;
-    putSecondPass(rewritten, e.PicImage.image(), e.picMask.image());
+    putSecondPass(rewritten, e.readBack.PicImage.image(), e.readBack.picMask.image());
     // Save As already wrote the final bytes, so usually nothing changes.
     if (rewritten == file)
         return true;

@@ -46,8 +46,8 @@ std::optional<Bitmap> loadSaved(const std::string& path, KilnError& error) {
 }
 
 void nameDocument(Editor& e, const std::string& path) {
-    e.CurrentFile = path;
-    e.Caption = captionFor(path);
+    e.document.CurrentFile = path;
+    e.document.Caption = captionFor(path);
 }
 
 // What Save As changes as soon as the dialog returns, kept so that a write
@@ -58,8 +58,8 @@ struct Naming {
 };
 
 SaveOutcome failWrite(Editor& e, const Naming& before, const KilnError& error) {
-    e.CurrentFile = before.currentFile;
-    e.Caption = before.caption;
+    e.document.CurrentFile = before.currentFile;
+    e.document.Caption = before.caption;
     SaveSetting("SaveDir", before.saveDir);
     SaveSetting("SaveIndex", before.saveIndex);
     return fail(e, error);
@@ -70,12 +70,12 @@ SaveOutcome failWrite(Editor& e, const Naming& before, const KilnError& error) {
 // the standard cursor; the repaint after the save writes the preview file
 // again as the icon it always is.
 std::optional<KilnError> writeCursor(Editor& e, const std::string& path, const Bitmap& source) {
-    const std::string temp = PreviewPath(e.programFolder);
+    const std::string temp = PreviewPath(e.paths.programFolder);
     if (temp.empty())
-        return WriteIconType(path, source, IconType::Cursor, e.CursorHotSpot);
+        return WriteIconType(path, source, IconType::Cursor, e.document.CursorHotSpot);
     if (auto error = fileio::removeFile(temp))
         return error;
-    if (auto error = WriteIconType(temp, source, IconType::Cursor, e.CursorHotSpot))
+    if (auto error = WriteIconType(temp, source, IconType::Cursor, e.document.CursorHotSpot))
         return error;
     e.host.processEvents();
     return fileio::moveFile(temp, path);
@@ -113,14 +113,14 @@ SaveOutcome mnuSave_Click(Editor& e) {
             request.initDir = saveDir;
         }
     }
-    request.fileName = DefaultSaveName(e.CurrentFile, e.Caption);
+    request.fileName = DefaultSaveName(e.document.CurrentFile, e.document.Caption);
     request.filter = SaveFilter;
 
     const std::optional<FileChoice> choice = e.dialogs.saveFile(request);
     if (!choice)
         return SaveOutcome::Cancelled;
     const std::string& path = choice->path;
-    const Naming before{e.CurrentFile, e.Caption, saveDir, saveIndex};
+    const Naming before{e.document.CurrentFile, e.document.Caption, saveDir, saveIndex};
     const std::size_t slash = path.rfind('/');
     SaveSetting("SaveDir", slash == std::string::npos ? "" : path.substr(0, slash + 1));
     SaveSetting("SaveIndex", std::to_string(choice->filterIndex));
@@ -132,7 +132,7 @@ SaveOutcome mnuSave_Click(Editor& e) {
             {error_code::InvalidProcedureCall, "Invalid procedure call or argument: no file type " +
                                                    std::to_string(choice->filterIndex)});
 
-    const Bitmap source = e.picReal.image();
+    const Bitmap source = e.surfaces.picReal.image();
     e.host.processEvents();
     if (*type == IconType::Cursor) {
         if (auto error = writeCursor(e, path, source))
@@ -142,7 +142,7 @@ SaveOutcome mnuSave_Click(Editor& e) {
         return failWrite(e, before, *error);
     }
 
-    e.picReal.setBackColor(TransparentColor);
+    e.surfaces.picReal.setBackColor(TransparentColor);
     KilnError error;
     const std::optional<Bitmap> saved = loadSaved(path, error);
     if (!saved)
@@ -154,9 +154,9 @@ SaveOutcome mnuSave_Click(Editor& e) {
                                "Image Size Test", Buttons::YesNo, MessageIcon::None});
         if (a != Answer::Yes)
             return SaveOutcome::Saved;
-        e.picReal.PaintPicture(*saved, 0, 0, 32, 32);
+        e.surfaces.picReal.PaintPicture(*saved, 0, 0, 32, 32);
     } else {
-        e.picReal.setPicture(*saved);
+        e.surfaces.picReal.setPicture(*saved);
     }
 
     PaintDown(e);
@@ -168,13 +168,13 @@ SaveOutcome mnuSave_Click(Editor& e) {
             return fail(e, *readBackError);
         Rewrite24BitIcon(e, path);
     }
-    e.ImageModified = false;
+    e.document.ImageModified = false;
     e.host.redraw();
     return SaveOutcome::Saved;
 }
 
 bool PromptSaveChanges(Editor& e) {
-    if (!e.ImageModified)
+    if (!e.document.ImageModified)
         return true;
     const Answer a = e.dialogs.message(
         {"Save Current Edited Icon?", "Save As", Buttons::YesNo, MessageIcon::None});

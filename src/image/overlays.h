@@ -41,3 +41,11 @@ struct PictureOverlay {
     int width = 0, height = 0; // view units
     Bitmap picture;            // what it shows, width x height; empty when nothing
 };
+
+// Every overlay of the zoomed view.
+struct Overlays {
+    ShapeOverlay Shape1; // the shape tools' preview
+    ShapeOverlay shRect; // the marquee
+    LineOverlay Line2;   // the line tool's preview
+    PictureOverlay picMove;
+};

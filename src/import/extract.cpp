@@ -23,8 +23,8 @@ std::optional<FileIcon> lookUp(Editor& e, const std::string& path, KilnError& er
 }
 
 void drawIcon(Editor& e, const FileIcon& icon) {
-    e.picReal.setBackColor(TransparentColor);
-    e.picReal.setPicture(icon.image);
+    e.surfaces.picReal.setBackColor(TransparentColor);
+    e.surfaces.picReal.setPicture(icon.image);
     PaintDown(e);
     e.host.redraw();
 }
@@ -33,15 +33,15 @@ void drawIcon(Editor& e, const FileIcon& icon) {
 
 bool GetLargeIcon(Editor& e) {
     KilnError error;
-    const std::optional<FileIcon> icon = lookUp(e, e.CurrentFile, error);
+    const std::optional<FileIcon> icon = lookUp(e, e.document.CurrentFile, error);
     if (!icon) {
         showError(e, error);
         return false;
     }
     drawIcon(e, *icon);
     PushUndo(e);
-    e.undoButtonEnabled = false;
-    e.Caption = captionFor(e.CurrentFile);
+    e.undoButtons.undoButtonEnabled = false;
+    e.document.Caption = captionFor(e.document.CurrentFile);
     return true;
 }
 
@@ -62,12 +62,12 @@ void mnuExtract_Click(Editor& e) {
     }
     ClearHistory(e);
     ResetTools(e);
-    e.CursorHotSpot.reset(); // a file's icon has none
+    e.document.CursorHotSpot.reset(); // a file's icon has none
     drawIcon(e, *icon);
     PushUndo(e);
-    e.undoButtonEnabled = false;
-    e.CurrentFile = choice->path;
-    e.Caption = captionFor(e.CurrentFile);
+    e.undoButtons.undoButtonEnabled = false;
+    e.document.CurrentFile = choice->path;
+    e.document.Caption = captionFor(e.document.CurrentFile);
     ChooseDraw(e);
-    e.ImageModified = false;
+    e.document.ImageModified = false;
 }

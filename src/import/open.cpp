@@ -30,9 +30,9 @@ void mnuOpen_Click(Editor& e) {
             ClearHistory(e);
             ResetTools(e);
             // A cursor's hot spot comes with it; any other file has none.
-            e.CursorHotSpot = picture->hotSpot;
-            e.picReal.setBackColor(TransparentColor);
-            e.picReal.setPicture(picture->picture);
+            e.document.CursorHotSpot = picture->hotSpot;
+            e.surfaces.picReal.setBackColor(TransparentColor);
+            e.surfaces.picReal.setPicture(picture->picture);
             PaintDown(e);
             e.host.redraw();
         }
@@ -41,9 +41,9 @@ void mnuOpen_Click(Editor& e) {
         e.dialogs.message({error.message(), app::Title, Buttons::Ok, MessageIcon::None});
         return;
     }
-    e.CurrentFile = choice->path;
-    e.Caption = captionFor(e.CurrentFile);
+    e.document.CurrentFile = choice->path;
+    e.document.Caption = captionFor(e.document.CurrentFile);
     ChooseDraw(e);
     PushUndo(e);
-    e.ImageModified = false;
+    e.document.ImageModified = false;
 }

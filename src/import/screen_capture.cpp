@@ -122,11 +122,11 @@ std::vector<OutlinePixel> shape1Outline(const GrabState& g) {
 void mnuPopupSave_Click(Editor& e, GrabState& g) {
     // A block of the screen is a new picture: no pixel of it is the old one's
     // hot spot.
-    e.CursorHotSpot.reset();
-    e.picReal.setPicture(g.Picture1.pixels);
+    e.document.CursorHotSpot.reset();
+    e.surfaces.picReal.setPicture(g.Picture1.pixels);
     PushUndo(e);
     PaintDown(e);
-    e.ImageModified = true;
+    e.document.ImageModified = true;
     e.host.processEvents();
 }
 

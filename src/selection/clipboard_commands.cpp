@@ -27,10 +27,10 @@ bool putSelectionOnClipboard(Editor& e) {
 
 void clearSelectedPixels(Editor& e) {
     const SelectionState& s = e.selection;
-    e.ImageModified = true;
+    e.document.ImageModified = true;
     for (int r = s.SelTop; r <= s.SelBottom; ++r)
         for (int c = s.SelLeft; c <= s.SelRight; ++c)
-            e.picReal.PSet(c, r, TransparentColor);
+            e.surfaces.picReal.PSet(c, r, TransparentColor);
     PaintDown(e);
     PushUndo(e);
     e.host.redraw();
@@ -63,12 +63,12 @@ void PasteFromClipboard(Editor& e) {
         e.clipboard.hasBitmap() ? e.clipboard.getBitmap() : std::nullopt;
     if (!picture || picture->empty())
         return;
-    e.picContainer.commit();
-    e.ImageModified = true;
+    e.surfaces.picContainer.commit();
+    e.document.ImageModified = true;
     ChooseSelectArea(e);
     e.paste.PasteFloating = true;
-    e.shRect.visible = false;
-    e.picMove.visible = false;
+    e.overlays.shRect.visible = false;
+    e.overlays.picMove.visible = false;
     e.host.processEvents();
     startFloatingPaste(e, std::move(*picture));
     e.host.processEvents();

@@ -43,9 +43,9 @@ void startMarquee(Editor& e, double x, double y) {
     s.MarqueeAnchorY = s.MarqueeFixedY = s.MarqueeMovingY = b;
     // The marquee inverts what lies under its border; it stays hidden until
     // the first move.
-    e.shRect.inverted = true;
-    e.shRect.width = 0;
-    e.shRect.height = 0;
+    e.overlays.shRect.inverted = true;
+    e.overlays.shRect.width = 0;
+    e.overlays.shRect.height = 0;
 }
 
 void trackMarquee(Editor& e, double x, double y) {
@@ -71,7 +71,7 @@ void trackMarquee(Editor& e, double x, double y) {
 
     if (!s.MarqueeDragging)
         return;
-    ShapeOverlay& m = e.shRect;
+    ShapeOverlay& m = e.overlays.shRect;
     m.width = std::abs(s.MarqueeMovingX - s.MarqueeFixedX);
     m.height = std::abs(s.MarqueeMovingY - s.MarqueeFixedY);
     m.visible = true;
@@ -85,12 +85,12 @@ void completeMarquee(Editor& e) {
     SelectionState& s = e.selection;
     if (!s.MarqueeDragging)
         return; // a release after the selection is complete
-    ShapeOverlay& m = e.shRect;
+    ShapeOverlay& m = e.overlays.shRect;
 
-    e.picReal.commit();
-    s.clipSource = e.picReal.picture();
-    e.picContainer.commit();
-    s.viewClipSource = e.picContainer.picture();
+    e.surfaces.picReal.commit();
+    s.clipSource = e.surfaces.picReal.picture();
+    e.surfaces.picContainer.commit();
+    s.viewClipSource = e.surfaces.picContainer.picture();
     e.host.processEvents();
 
     // The marquee lies on grid lines, so its edges are whole view units.
@@ -109,12 +109,12 @@ void completeMarquee(Editor& e) {
         return;
     }
 
-    e.picMove.width = width;
-    e.picMove.height = height;
-    e.picMove.picture = clipPicture(s.viewClipSource, left, top, width, height);
-    e.picMove.left = left;
-    e.picMove.top = top;
-    e.picMove.visible = true;
+    e.overlays.picMove.width = width;
+    e.overlays.picMove.height = height;
+    e.overlays.picMove.picture = clipPicture(s.viewClipSource, left, top, width, height);
+    e.overlays.picMove.left = left;
+    e.overlays.picMove.top = top;
+    e.overlays.picMove.visible = true;
 
     s.SelLeft = clipX;
     s.SelTop = clipY;
@@ -133,17 +133,17 @@ void completeMarquee(Editor& e) {
 
 bool selectionCompleted(const Editor& e) {
     return e.tools.SelectTool && !e.selection.MarqueeReady && !e.selection.MarqueeDragging &&
-           !e.paste.PasteFloating && e.picMove.visible;
+           !e.paste.PasteFloating && e.overlays.picMove.visible;
 }
 
 void picMove_MouseDown(Editor& e, int button, double x, double y) {
     if (button == 2)
-        e.host.showSelectionMenu(e.picMove.left + x, e.picMove.top + y);
+        e.host.showSelectionMenu(e.overlays.picMove.left + x, e.overlays.picMove.top + y);
     else
         e.dialogs.message({PicMoveHintText, app::Title, Buttons::Ok, MessageIcon::None});
 }
 
 void Timer1_Timer(Editor& e) {
-    BorderStyle& b = e.shRect.borderStyle;
+    BorderStyle& b = e.overlays.shRect.borderStyle;
     b = b == BorderStyle::Dotted ? BorderStyle::DashDot : BorderStyle::Dotted;
 }

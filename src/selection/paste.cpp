@@ -55,10 +55,10 @@ void combine(Bitmap& target, long long left, long long top, int scale, const Bit
 
 // Where the picture's top-left cell lies in view units.
 long long floatingLeft(const Editor& e) {
-    return static_cast<long long>(view::Pitch) * targetCell(e.shRect.left);
+    return static_cast<long long>(view::Pitch) * targetCell(e.overlays.shRect.left);
 }
 long long floatingTop(const Editor& e) {
-    return static_cast<long long>(view::Pitch) * targetCell(e.shRect.top);
+    return static_cast<long long>(view::Pitch) * targetCell(e.overlays.shRect.top);
 }
 
 // The part of the view the floating picture covers; empty when it is off the
@@ -87,28 +87,29 @@ int viewExtent(int pixels) {
 
 void startFloatingPaste(Editor& e, Bitmap picture) {
     e.paste.picCB = std::move(picture);
-    e.picMove.width = viewExtent(e.paste.picCB.width());
-    e.picMove.height = viewExtent(e.paste.picCB.height());
-    e.picMove.picture = Bitmap();
+    e.overlays.picMove.width = viewExtent(e.paste.picCB.width());
+    e.overlays.picMove.height = viewExtent(e.paste.picCB.height());
+    e.overlays.picMove.picture = Bitmap();
 
-    ShapeOverlay& m = e.shRect;
+    ShapeOverlay& m = e.overlays.shRect;
     m.left = 0;
     m.top = 0;
-    m.width = e.picMove.width + 4.0;
-    m.height = e.picMove.height + 4.0;
+    m.width = e.overlays.picMove.width + 4.0;
+    m.height = e.overlays.picMove.height + 4.0;
     m.inverted = true;
-    e.picMove.left = 4;
-    e.picMove.top = 4;
+    e.overlays.picMove.left = 4;
+    e.overlays.picMove.top = 4;
     m.visible = true;
     drawFloatingPicture(e);
 }
 
 void drawFloatingPicture(Editor& e) {
-    combine(e.picContainer.pixels(), floatingLeft(e), floatingTop(e), view::Pitch, e.paste.picCB);
+    combine(e.surfaces.picContainer.pixels(), floatingLeft(e), floatingTop(e), view::Pitch,
+            e.paste.picCB);
 }
 
 void pasteHandCursor(Editor& e, double x, double y) {
-    const ShapeOverlay& m = e.shRect;
+    const ShapeOverlay& m = e.overlays.shRect;
     if (e.paste.PasteFloating && x > m.left && x < m.left + m.width && y > m.top &&
         y < m.top + m.height)
         e.viewCursor = ViewCursor::Hand;
@@ -117,8 +118,8 @@ void pasteHandCursor(Editor& e, double x, double y) {
 void startPasteDrag(Editor& e, double x, double y) {
     PasteState& p = e.paste;
     p.PasteDragging = true;
-    p.GrabOffsetX = view::roundHalfEven(x - e.shRect.left);
-    p.GrabOffsetY = view::roundHalfEven(y - e.shRect.top);
+    p.GrabOffsetX = view::roundHalfEven(x - e.overlays.shRect.left);
+    p.GrabOffsetY = view::roundHalfEven(y - e.overlays.shRect.top);
     p.DragCellX = view::imageCoord(x);
     p.DragCellY = view::imageCoord(y);
 }
@@ -128,13 +129,13 @@ void movePaste(Editor& e, double x, double y) {
     const int cellX = view::imageCoord(x), cellY = view::imageCoord(y);
     if (cellY != p.DragCellY || cellX != p.DragCellX) {
         const ViewRect before = floatingRectInView(e);
-        const bool marqueeShown = e.shRect.visible;
+        const bool marqueeShown = e.overlays.shRect.visible;
         e.selection.timerRunning = false;
-        e.shRect.visible = false;
+        e.overlays.shRect.visible = false;
         // Back to the view baked when the paste began, without the picture.
-        e.picContainer.Cls();
-        e.shRect.left = x - p.GrabOffsetX;
-        e.shRect.top = y - p.GrabOffsetY;
+        e.surfaces.picContainer.Cls();
+        e.overlays.shRect.left = x - p.GrabOffsetX;
+        e.overlays.shRect.top = y - p.GrabOffsetY;
         drawFloatingPicture(e);
         if (marqueeShown) {
             e.host.redraw();
@@ -149,16 +150,17 @@ void movePaste(Editor& e, double x, double y) {
 
 void dropPaste(Editor& e) {
     PasteState& p = e.paste;
-    combine(e.picReal.pixels(), targetCell(e.shRect.left), targetCell(e.shRect.top), 1, p.picCB);
+    combine(e.surfaces.picReal.pixels(), targetCell(e.overlays.shRect.left),
+            targetCell(e.overlays.shRect.top), 1, p.picCB);
     p.picCB = Bitmap();
 
-    e.picReal.commit();
+    e.surfaces.picReal.commit();
     PushUndo(e);
     PaintDown(e);
     // PaintDown has just chosen the grid colour from what the floating picture
     // left at point (0, 0). Baking the view carries that choice through the
     // Cls of ResetTools below; without it the grid would fall back at once.
-    e.picContainer.commit();
+    e.surfaces.picContainer.commit();
     e.host.redraw();
     ChooseSelectArea(e);
     p.PasteDragging = false;

@@ -22,7 +22,7 @@ std::optional<KilnError> associate(FileKind kind, const std::string& programPath
 void ask(Editor& e, const char* question, const char* title, FileKind kind) {
     if (e.dialogs.message({question, title, Buttons::YesNo, MessageIcon::Question}) != Answer::Yes)
         return;
-    if (auto failed = associate(kind, e.programPath))
+    if (auto failed = associate(kind, e.paths.programPath))
         e.dialogs.message({failed->message(), app::Title, Buttons::Ok, MessageIcon::Exclamation});
 }
 

@@ -5,26 +5,27 @@
 #include "iconfile/live_preview.h"
 
 void Command1_Click(Editor& e) {
-    WindowPointer& p = e.pointer;
-    if (!e.CursorIsSet) {
+    WindowPointer& p = e.cursorTryOut.pointer;
+    if (!e.cursorTryOut.CursorIsSet) {
         // A missing or unreadable preview file leaves the ordinary pointer
         // and the button as they are.
         KilnError error;
-        const std::optional<IconImage> icon = ReadIconFile(PreviewPath(e.programFolder), error);
+        const std::optional<IconImage> icon =
+            ReadIconFile(PreviewPath(e.paths.programFolder), error);
         if (!icon || icon->width() == 0 || icon->height() == 0)
             return;
         p.MouseIcon = icon->picture();
         const HotSpot centre{icon->width() / 2, icon->height() / 2};
-        const HotSpot hot = e.CursorHotSpot.value_or(centre);
+        const HotSpot hot = e.document.CursorHotSpot.value_or(centre);
         p.hotX = hot.x;
         p.hotY = hot.y;
         p.MousePointer = PointerKind::Custom;
-        e.Command1Caption = ResetCursorCaption;
-        e.CursorIsSet = true;
+        e.cursorTryOut.Command1Caption = ResetCursorCaption;
+        e.cursorTryOut.CursorIsSet = true;
     } else {
         p.MouseIcon = Bitmap();
         p.MousePointer = PointerKind::Default;
-        e.Command1Caption = SetAsCursorCaption;
-        e.CursorIsSet = false;
+        e.cursorTryOut.Command1Caption = SetAsCursorCaption;
+        e.cursorTryOut.CursorIsSet = false;
     }
 }

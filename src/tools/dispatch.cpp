@@ -14,7 +14,7 @@
 void viewReadOut(Editor& e, double x, double y) {
     e.readOuts.TextX = std::to_string(view::readoutCell(x));
     e.readOuts.TextY = std::to_string(view::readoutCell(y));
-    showColour(e.readOuts, e.picContainer.Point(view::cellCentre(x), view::cellCentre(y)));
+    showColour(e.readOuts, e.surfaces.picContainer.Point(view::cellCentre(x), view::cellCentre(y)));
 }
 
 void viewPress(Editor& e, int button, double x, double y) {
@@ -103,7 +103,7 @@ void viewRelease(Editor& e, int button, double x, double y) {
         releaseRules(e, button, x, y);
     } catch (const KilnError&) {
         if (e.gesture.CircleDragging) {
-            e.Shape1.visible = false;
+            e.overlays.Shape1.visible = false;
             e.gesture.CircleDragging = false;
         }
     }

@@ -23,7 +23,7 @@ int strictCellEdge(double v) {
 }
 
 Colour colourAtCellCentre(const Editor& e, double x, double y) {
-    return e.picContainer.Point(view::cellCentre(x), view::cellCentre(y));
+    return e.surfaces.picContainer.Point(view::cellCentre(x), view::cellCentre(y));
 }
 
 } // namespace
@@ -33,14 +33,14 @@ void startStroke(Editor& e) {
 }
 
 void paintStroke(Editor& e, int buttons, double x, double y) {
-    e.ImageModified = true;
+    e.document.ImageModified = true;
     const Colour c = e.tools.EraseTool ? TransparentColor : buttonColour(e.colours, buttons);
     const int l = strictCellEdge(x);
     const int t = strictCellEdge(y);
     if (l < 0 || t < 0)
         return;
-    e.picContainer.BoxFilled(l + 1, t + 1, l + 9, t + 9, c);
-    e.picReal.PSet(l / view::Pitch, t / view::Pitch, c);
+    e.surfaces.picContainer.BoxFilled(l + 1, t + 1, l + 9, t + 9, c);
+    e.surfaces.picReal.PSet(l / view::Pitch, t / view::Pitch, c);
     e.host.viewChanged({l + 1, t + 1, 9, 9});
 }
 
@@ -68,14 +68,14 @@ void pickColour(Editor& e, int button, double x, double y) {
 }
 
 void floodFill(Editor& e, int button, double x, double y) {
-    e.ImageModified = true;
-    e.picReal.fillStyle = FillStyle::Solid;
-    e.picReal.FillColor = buttonColour(e.colours, button);
+    e.document.ImageModified = true;
+    e.surfaces.picReal.fillStyle = FillStyle::Solid;
+    e.surfaces.picReal.FillColor = buttonColour(e.colours, button);
     const int c = view::imageCoord(x);
     const int r = view::imageCoord(y);
-    const Colour target = e.picReal.Point(c, r);
-    e.picReal.FloodFillSurface(c, r, target);
-    e.picReal.commit();
+    const Colour target = e.surfaces.picReal.Point(c, r);
+    e.surfaces.picReal.FloodFillSurface(c, r, target);
+    e.surfaces.picReal.commit();
     PushUndo(e);
     PaintDown(e);
     e.host.redraw();

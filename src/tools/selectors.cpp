@@ -12,8 +12,8 @@ namespace {
 void dropGesture(Editor& e) {
     GestureState& g = e.gesture;
     g.StrokeActive = g.LineDragging = g.RectDragging = g.CircleDragging = false;
-    e.Line2.visible = false;
-    e.Shape1.visible = false;
+    e.overlays.Line2.visible = false;
+    e.overlays.Shape1.visible = false;
 }
 
 // A tool chosen while a button is still held ends that gesture. A stroke ends
@@ -40,27 +40,27 @@ void ResetTools(Editor& e) {
     t.EraseTool = t.RectTool = t.LineTool = t.FillTool = t.FilledRectTool = false;
     t.CircleTool = t.FilledCircleTool = t.DrawTool = t.SelectTool = t.PickColorTool = false;
     e.selection.timerRunning = false;
-    e.shRect.visible = false;
+    e.overlays.shRect.visible = false;
     e.selection.MarqueeDragging = false;
     e.paste.PasteDragging = false;
     e.selection.MarqueeReady = false;
     dropGesture(e);
     e.paste.picCB = Bitmap();
-    e.picMove.visible = false;
-    e.picMove.picture = Bitmap();
-    e.picReal16.setPicture(Bitmap());
-    e.picContainer.Cls();
+    e.overlays.picMove.visible = false;
+    e.overlays.picMove.picture = Bitmap();
+    e.surfaces.picReal16.setPicture(Bitmap());
+    e.surfaces.picContainer.Cls();
     PaintDown(e);
-    e.picContainer.commit();
+    e.surfaces.picContainer.commit();
     e.host.redraw();
 }
 
 namespace {
 
 void setShape(Editor& e, ShapeForm form, FillStyle style) {
-    e.Shape1.form = form;
-    e.Shape1.fillStyle = style;
-    e.picReal.fillStyle = style;
+    e.overlays.Shape1.form = form;
+    e.overlays.Shape1.fillStyle = style;
+    e.surfaces.picReal.fillStyle = style;
 }
 
 } // namespace

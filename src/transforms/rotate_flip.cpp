@@ -13,21 +13,22 @@ namespace {
 // The closing steps shared by the four commands: the turned image becomes the
 // edit image's picture, one history state, the repaint, the changed flag.
 void showTransformed(Editor& e, const Bitmap& transformed, Turn turn) {
-    e.picReal.setPicture(Bitmap());
-    e.picReal.setPicture(transformed);
+    e.surfaces.picReal.setPicture(Bitmap());
+    e.surfaces.picReal.setPicture(transformed);
     PushUndo(e);
     PaintDown(e);
     // PaintDown drew the new image over a floating pasted picture; bake the
     // view so a later drag of the picture clears back to the turned image,
     // and put the picture back where it floats.
     if (e.paste.PasteFloating) {
-        e.picContainer.commit();
+        e.surfaces.picContainer.commit();
         drawFloatingPicture(e);
     }
-    if (e.CursorHotSpot)
-        e.CursorHotSpot = followPixel(*e.CursorHotSpot, turn, transformed.width());
+    if (e.document.CursorHotSpot)
+        e.document.CursorHotSpot =
+            followPixel(*e.document.CursorHotSpot, turn, transformed.width());
     e.host.redraw();
-    e.ImageModified = true;
+    e.document.ImageModified = true;
 }
 
 // The mirror through the platform's block transfer: a negative extent runs to
@@ -47,7 +48,7 @@ Bitmap mirrored(const Bitmap& image, bool horizontal) {
 // step leaves the edit image as it was and records nothing.
 void flip(Editor& e, bool horizontal) {
     try {
-        showTransformed(e, mirrored(e.picReal.image(), horizontal),
+        showTransformed(e, mirrored(e.surfaces.picReal.image(), horizontal),
                         horizontal ? Turn::Horizontal : Turn::Vertical);
     } catch (const KilnError& error) {
         e.dialogs.message({flipErrorText(error), app::Title, Buttons::Ok, MessageIcon::None});
@@ -101,11 +102,11 @@ HotSpot followPixel(HotSpot h, Turn turn, int side) {
 }
 
 void mnuRotateLeft_Click(Editor& e) {
-    showTransformed(e, RotateLeft(e.picReal.image()), Turn::Left);
+    showTransformed(e, RotateLeft(e.surfaces.picReal.image()), Turn::Left);
 }
 
 void mnuRotateRight_Click(Editor& e) {
-    showTransformed(e, RotateRight(e.picReal.image()), Turn::Right);
+    showTransformed(e, RotateRight(e.surfaces.picReal.image()), Turn::Right);
 }
 
 void mnuHorz_Click(Editor& e) {

@@ -35,14 +35,14 @@ void mnuChgPix_Click(Editor& e) {
         return; // the window closed while waiting
     {
         Hourglass busy(e.host);
-        e.picReal.commit();
-        ReplaceWithTransparent(e.picReal.pixels(), *picked);
+        e.surfaces.picReal.commit();
+        ReplaceWithTransparent(e.surfaces.picReal.pixels(), *picked);
         PushUndo(e);
         PaintDown(e);
         e.host.redraw();
         ChooseDraw(e);
     }
     // The ordinary pointer, which also ends a Set as Cursor try-out.
-    e.pointer.MousePointer = PointerKind::Default;
-    e.ImageModified = true;
+    e.cursorTryOut.pointer.MousePointer = PointerKind::Default;
+    e.document.ImageModified = true;
 }

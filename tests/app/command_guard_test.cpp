@@ -34,16 +34,16 @@ struct Seen {
 };
 
 Seen seen(const Editor& e) {
-    Seen s{e.picReal.image(),
+    Seen s{e.surfaces.picReal.image(),
            e.history.undoSize(),
            e.history.redoSize(),
            e.history.UndoCount(),
            {},
-           e.undoButtonEnabled,
-           e.redoButtonEnabled,
-           e.ImageModified,
-           e.CurrentFile,
-           e.Caption};
+           e.undoButtons.undoButtonEnabled,
+           e.undoButtons.redoButtonEnabled,
+           e.document.ImageModified,
+           e.document.CurrentFile,
+           e.document.Caption};
     for (std::size_t i = 0; i < e.history.undoSize(); ++i)
         s.keys.push_back(e.history.undoKey(i));
     return s;
@@ -55,8 +55,8 @@ struct EditedEditor : StartedEditor {
         for (int i = 0; i < 3; ++i)
             drag(e, mouse::Left, cell(i, 0), cell(i, 0));
         UndoStep(e);
-        e.CurrentFile = "/icons/kiln.ico";
-        e.Caption = captionFor(e.CurrentFile);
+        e.document.CurrentFile = "/icons/kiln.ico";
+        e.document.Caption = captionFor(e.document.CurrentFile);
     }
 };
 
@@ -66,16 +66,16 @@ TEST(RunCommand, AFailurePutsImageHistoryAndDocumentBack) {
     const Seen before = seen(e);
 
     const bool completed = runCommand(e, [&] {
-        e.picReal.PSet(9, 9, Red);
+        e.surfaces.picReal.PSet(9, 9, Red);
         PushUndo(e);
         UndoStep(e);
         UndoStep(e);
         RedoStep(e);
-        e.CurrentFile = "/elsewhere/new.ico";
-        e.Caption = captionFor(e.CurrentFile);
+        e.document.CurrentFile = "/elsewhere/new.ico";
+        e.document.Caption = captionFor(e.document.CurrentFile);
         ClearHistory(e);
         PushUndo(e);
-        e.ImageModified = false;
+        e.document.ImageModified = false;
         throw std::bad_alloc();
     });
 
@@ -86,10 +86,10 @@ TEST(RunCommand, AFailurePutsImageHistoryAndDocumentBack) {
               (Message{"Error # 7 - Out of memory", "Pixelkiln", Buttons::Ok, MessageIcon::None}));
     // The restored history works on: Redo and Undo walk the same states.
     RedoStep(e);
-    EXPECT_EQ(e.picReal.Point(2, 0), RGB(0, 0, 0));
+    EXPECT_EQ(e.surfaces.picReal.Point(2, 0), RGB(0, 0, 0));
     UndoStep(e);
     UndoStep(e);
-    EXPECT_EQ(e.picReal.Point(1, 0), sampleIcon().at(1, 0));
+    EXPECT_EQ(e.surfaces.picReal.Point(1, 0), sampleIcon().at(1, 0));
 }
 
 TEST(RunCommand, EachKindOfFailureHasItsMessage) {
@@ -128,7 +128,7 @@ TEST(RunCommand, EachKindOfFailureHasItsMessage) {
 TEST(RunCommand, ACompletedCommandKeepsItsChanges) {
     EditedEditor t;
     EXPECT_TRUE(runCommand(t.e, [&] { drag(t.e, mouse::Left, cell(5, 5), cell(5, 5)); }));
-    EXPECT_EQ(t.e.picReal.Point(5, 5), RGB(0, 0, 0));
+    EXPECT_EQ(t.e.surfaces.picReal.Point(5, 5), RGB(0, 0, 0));
     EXPECT_EQ(t.e.history.undoSize(), 4u);
     EXPECT_TRUE(t.dialogs.shown.empty());
     // A later failure goes back to this command's result, not further.
@@ -174,7 +174,7 @@ TEST(RunCommand, APasteThatRunsOutOfMemoryLeavesTheEditorIntact) {
     drag(e, mouse::Left, cell(3, 3), cell(3, 3));
     ChooseSelectArea(e);
     drag(e, mouse::Left, cell(1, 1), cell(4, 4));
-    e.ImageModified = false;
+    e.document.ImageModified = false;
     clipboard.content = Bitmap(2, 2, Red);
     const Seen before = seen(e);
     host.armed = true;
@@ -186,12 +186,12 @@ TEST(RunCommand, APasteThatRunsOutOfMemoryLeavesTheEditorIntact) {
     EXPECT_TRUE(e.paste.picCB.empty());
     EXPECT_TRUE(e.tools.SelectTool);
     EXPECT_TRUE(e.selection.MarqueeReady);
-    EXPECT_FALSE(e.shRect.visible);
+    EXPECT_FALSE(e.overlays.shRect.visible);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Error # 7 - Out of memory");
     // The view shows the image again, not the floating picture.
-    EXPECT_EQ(e.picContainer.Point(5, 5), e.picReal.Point(0, 0));
-    EXPECT_EQ(e.picContainer.Point(35, 35), RGB(0, 0, 0));
+    EXPECT_EQ(e.surfaces.picContainer.Point(5, 5), e.surfaces.picReal.Point(0, 0));
+    EXPECT_EQ(e.surfaces.picContainer.Point(35, 35), RGB(0, 0, 0));
 }
 
 // A failure in the middle of a stroke ends the stroke without recording it.
@@ -209,7 +209,7 @@ TEST(RunCommand, AFailedMoveEndsTheStroke) {
     EXPECT_FALSE(e.gesture.StrokeActive);
     EXPECT_TRUE(e.tools.DrawTool);
     move(e, cell(4, 2));
-    EXPECT_EQ(e.picReal.Point(4, 2), before.image.at(4, 2));
+    EXPECT_EQ(e.surfaces.picReal.Point(4, 2), before.image.at(4, 2));
 }
 
 } // namespace

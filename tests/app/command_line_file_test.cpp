@@ -46,14 +46,14 @@ TEST_F(CommandLineFile, RelativePathsAreTakenFromTheCurrentFolder) {
     for (const std::string line : {"../Arrow.ico", "../../Icons/inner/../Arrow.ico",
                                    "/open ../arrow.ico", "/OPEN ../ARROW.ICO"}) {
         StartedEditor t(line);
-        EXPECT_EQ(t.e.CurrentFile, arrow) << line;
-        EXPECT_EQ(t.e.Caption, "Pixelkiln 3.0 [" + arrow + "]") << line;
-        EXPECT_NE(t.e.picReal.image(), sampleIcon()) << line;
+        EXPECT_EQ(t.e.document.CurrentFile, arrow) << line;
+        EXPECT_EQ(t.e.document.Caption, "Pixelkiln 3.0 [" + arrow + "]") << line;
+        EXPECT_NE(t.e.surfaces.picReal.image(), sampleIcon()) << line;
         EXPECT_TRUE(t.dialogs.shown.empty()) << line;
     }
     QDir::setCurrent(QString::fromStdString(root + "/Icons"));
     StartedEditor bare("Arrow.ico");
-    EXPECT_EQ(bare.e.CurrentFile, arrow);
+    EXPECT_EQ(bare.e.document.CurrentFile, arrow);
 }
 
 TEST_F(CommandLineFile, PngJpegAndWmfNamesArePictures) {
@@ -65,7 +65,7 @@ TEST_F(CommandLineFile, PngJpegAndWmfNamesArePictures) {
     for (const auto& r : rows) {
         StartedEditor t("../" + std::string(r.name));
         // The pattern's top-left pixel is black; the icon of a document is not.
-        EXPECT_EQ(t.e.picReal.image().at(0, 0) == Black, r.picture) << r.name;
+        EXPECT_EQ(t.e.surfaces.picReal.image().at(0, 0) == Black, r.picture) << r.name;
         EXPECT_EQ(t.e.history.undoSize(), r.picture ? 1u : 2u) << r.name;
         EXPECT_TRUE(t.dialogs.shown.empty()) << r.name;
     }
@@ -83,21 +83,21 @@ TEST_F(CommandLineFile, OtherFilesShowTheirIconOnTopOfTheSample) {
         const std::string path = root + "/Icons/" + r.name;
         StartedEditor t(path);
         Editor& e = t.e;
-        EXPECT_EQ(e.picReal.image().at(0, 0), r.at00) << r.name;
+        EXPECT_EQ(e.surfaces.picReal.image().at(0, 0), r.at00) << r.name;
         if (!r.icon.empty()) {
-            EXPECT_EQ(e.picReal.image(), r.icon) << r.name;
+            EXPECT_EQ(e.surfaces.picReal.image(), r.icon) << r.name;
         }
-        EXPECT_EQ(e.Caption, "Pixelkiln 3.0 [" + e.CurrentFile + "]") << r.name;
-        EXPECT_FALSE(e.ImageModified) << r.name;
+        EXPECT_EQ(e.document.Caption, "Pixelkiln 3.0 [" + e.document.CurrentFile + "]") << r.name;
+        EXPECT_FALSE(e.document.ImageModified) << r.name;
         EXPECT_TRUE(e.tools.DrawTool) << r.name;
         EXPECT_EQ(t.host.hourglass, (std::vector<bool>{true, false})) << r.name;
         // The sample stays below: the Edit menu can undo to it, the toolbar's
         // button is left disabled.
         EXPECT_EQ(e.history.undoSize(), 2u) << r.name;
-        EXPECT_FALSE(e.undoButtonEnabled) << r.name;
+        EXPECT_FALSE(e.undoButtons.undoButtonEnabled) << r.name;
         EXPECT_TRUE(editMenuState(e).undo) << r.name;
         UndoStep(e);
-        EXPECT_EQ(e.picReal.image(), sampleIcon()) << r.name;
+        EXPECT_EQ(e.surfaces.picReal.image(), sampleIcon()) << r.name;
     }
 }
 
@@ -106,15 +106,15 @@ TEST_F(CommandLineFile, OtherFilesShowTheirIconOnTopOfTheSample) {
 TEST_F(CommandLineFile, TheOpenPrefixAloneNamesNoFile) {
     for (const std::string line : {"/open", "/OPEN", "/open ", "/Open   ", "   "}) {
         StartedEditor t(line);
-        EXPECT_EQ(t.e.CurrentFile, "") << line;
-        EXPECT_EQ(t.e.Caption, "Pixelkiln 3.0") << line;
-        EXPECT_EQ(t.e.picReal.image(), sampleIcon()) << line;
+        EXPECT_EQ(t.e.document.CurrentFile, "") << line;
+        EXPECT_EQ(t.e.document.Caption, "Pixelkiln 3.0") << line;
+        EXPECT_EQ(t.e.surfaces.picReal.image(), sampleIcon()) << line;
         EXPECT_EQ(t.e.history.undoSize(), 1u) << line;
         EXPECT_TRUE(t.dialogs.shown.empty()) << line;
     }
     // A file beside it still opens.
     StartedEditor opened("/open ../arrow.ico");
-    EXPECT_EQ(opened.e.CurrentFile, root + "/Icons/Arrow.ico");
+    EXPECT_EQ(opened.e.document.CurrentFile, root + "/Icons/Arrow.ico");
 }
 
 TEST_F(CommandLineFile, AProgramThatCannotBeReadLeavesTheSample) {
@@ -125,11 +125,11 @@ TEST_F(CommandLineFile, AProgramThatCannotBeReadLeavesTheSample) {
               0u)
         << t.dialogs.shown[0].text;
     EXPECT_EQ(t.dialogs.shown[0].title, "Pixelkiln");
-    EXPECT_EQ(t.e.picReal.image(), sampleIcon());
+    EXPECT_EQ(t.e.surfaces.picReal.image(), sampleIcon());
     EXPECT_EQ(t.e.history.undoSize(), 1u);
-    EXPECT_EQ(t.e.CurrentFile, "");
-    EXPECT_EQ(t.e.Caption, "Pixelkiln 3.0");
-    EXPECT_FALSE(t.e.ImageModified);
+    EXPECT_EQ(t.e.document.CurrentFile, "");
+    EXPECT_EQ(t.e.document.Caption, "Pixelkiln 3.0");
+    EXPECT_FALSE(t.e.document.ImageModified);
 }
 
 } // namespace

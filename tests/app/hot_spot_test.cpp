@@ -39,12 +39,12 @@ struct HotSpotEditor : StartedEditor {
     TempFolder dir;
     HotSpotEditor() {
         std::filesystem::create_directory(dir.file("prog"));
-        e.programFolder = dir.file("prog");
+        e.paths.programFolder = dir.file("prog");
         UseSettingsFolder(dir.file("settings"));
-        e.picReal.setPicture(numbered());
+        e.surfaces.picReal.setPicture(numbered());
         PushUndo(e);
         PaintDown(e); // writes the preview file
-        e.ImageModified = false;
+        e.document.ImageModified = false;
     }
     ~HotSpotEditor() { UseSettingsFolder(""); }
     // Runs the command, answering OK and clicking at view position `at`.
@@ -57,7 +57,7 @@ struct HotSpotEditor : StartedEditor {
 
 TEST(HotSpot, NoneAtStartUp) {
     StartedEditor t;
-    EXPECT_FALSE(t.e.CursorHotSpot);
+    EXPECT_FALSE(t.e.document.CursorHotSpot);
 }
 
 TEST(HotSpot, AClickInTheViewSetsItsCellAndMarksTheImageChangedButNotItsPixels) {
@@ -77,9 +77,9 @@ TEST(HotSpot, AClickInTheViewSetsItsCellAndMarksTheImageChangedButNotItsPixels) 
         t.setAt(r.at);
         ASSERT_EQ(t.dialogs.shown.size(), 1u) << r.name;
         EXPECT_EQ(t.dialogs.shown[0], HotSpotMessage);
-        EXPECT_EQ(t.e.CursorHotSpot, r.expected) << r.name;
-        EXPECT_TRUE(t.e.ImageModified) << r.name;
-        EXPECT_EQ(t.e.picReal.image(), numbered()) << r.name;
+        EXPECT_EQ(t.e.document.CursorHotSpot, r.expected) << r.name;
+        EXPECT_TRUE(t.e.document.ImageModified) << r.name;
+        EXPECT_EQ(t.e.surfaces.picReal.image(), numbered()) << r.name;
         EXPECT_EQ(t.e.history.undoSize(), states) << r.name;
         EXPECT_FALSE(t.e.pick.PixelPickPending);
         EXPECT_TRUE(t.e.tools.DrawTool) << r.name;
@@ -90,14 +90,14 @@ TEST(HotSpot, CancelOrAClosedWindowChangesNothing) {
     HotSpotEditor t;
     t.dialogs.answers.push_back(Answer::Cancel);
     mnuHotSpot_Click(t.e);
-    EXPECT_FALSE(t.e.CursorHotSpot);
-    EXPECT_FALSE(t.e.ImageModified);
+    EXPECT_FALSE(t.e.document.CursorHotSpot);
+    EXPECT_FALSE(t.e.document.ImageModified);
 
     t.dialogs.answers.push_back(Answer::Ok);
     t.host.onWait = [&] { t.e.pickAbandoned = true; };
     mnuHotSpot_Click(t.e);
-    EXPECT_FALSE(t.e.CursorHotSpot);
-    EXPECT_FALSE(t.e.ImageModified);
+    EXPECT_FALSE(t.e.document.CursorHotSpot);
+    EXPECT_FALSE(t.e.document.ImageModified);
 }
 
 TEST(HotSpot, ASecondRequestWhileOneWaitsIsRefused) {
@@ -113,11 +113,11 @@ TEST(HotSpot, ASecondRequestWhileOneWaitsIsRefused) {
         click(t.e, cell(2, 3));
     };
     mnuHotSpot_Click(t.e);
-    EXPECT_EQ(t.e.CursorHotSpot, (HotSpot{2, 3}));
+    EXPECT_EQ(t.e.document.CursorHotSpot, (HotSpot{2, 3}));
     ASSERT_EQ(t.dialogs.shown.size(), 3u);
     EXPECT_EQ(t.dialogs.shown[1].text, PickPendingText);
     EXPECT_EQ(t.dialogs.shown[2].text, PickPendingText);
-    EXPECT_EQ(t.e.picReal.image(), numbered());
+    EXPECT_EQ(t.e.surfaces.picReal.image(), numbered());
 }
 
 TEST(HotSpot, UndoAndRedoLeaveItWhereItIs) {
@@ -125,21 +125,21 @@ TEST(HotSpot, UndoAndRedoLeaveItWhereItIs) {
     click(t.e, cell(20, 20)); // a pencil dot: one history state
     t.setAt(cell(4, 6));
     UndoStep(t.e);
-    EXPECT_EQ(t.e.picReal.image(), numbered());
-    EXPECT_EQ(t.e.CursorHotSpot, (HotSpot{4, 6}));
+    EXPECT_EQ(t.e.surfaces.picReal.image(), numbered());
+    EXPECT_EQ(t.e.document.CursorHotSpot, (HotSpot{4, 6}));
     RedoStep(t.e);
-    EXPECT_EQ(t.e.CursorHotSpot, (HotSpot{4, 6}));
+    EXPECT_EQ(t.e.document.CursorHotSpot, (HotSpot{4, 6}));
 }
 
 TEST(HotSpot, ClearRemovesItAndMarksTheImageChanged) {
     HotSpotEditor t;
     mnuClearHotSpot_Click(t.e);
-    EXPECT_FALSE(t.e.ImageModified) << "nothing to clear";
+    EXPECT_FALSE(t.e.document.ImageModified) << "nothing to clear";
     t.setAt(cell(1, 1));
-    t.e.ImageModified = false;
+    t.e.document.ImageModified = false;
     mnuClearHotSpot_Click(t.e);
-    EXPECT_FALSE(t.e.CursorHotSpot);
-    EXPECT_TRUE(t.e.ImageModified);
+    EXPECT_FALSE(t.e.document.CursorHotSpot);
+    EXPECT_TRUE(t.e.document.ImageModified);
 }
 
 TEST(HotSpot, TurnsAndFlipsCarryItWithThePixelItMarks) {
@@ -156,10 +156,10 @@ TEST(HotSpot, TurnsAndFlipsCarryItWithThePixelItMarks) {
     for (const auto& r : rows) {
         HotSpotEditor t;
         t.setAt(cell(3, 5));
-        const Colour marked = t.e.picReal.Point(3, 5);
+        const Colour marked = t.e.surfaces.picReal.Point(3, 5);
         r.command(t.e);
-        EXPECT_EQ(t.e.CursorHotSpot, r.expected) << r.name;
-        EXPECT_EQ(t.e.picReal.Point(r.expected.x, r.expected.y), marked) << r.name;
+        EXPECT_EQ(t.e.document.CursorHotSpot, r.expected) << r.name;
+        EXPECT_EQ(t.e.surfaces.picReal.Point(r.expected.x, r.expected.y), marked) << r.name;
     }
     // Four quarter turns, or two flips of a kind, bring it back.
     for (const auto& r : rows) {
@@ -168,7 +168,7 @@ TEST(HotSpot, TurnsAndFlipsCarryItWithThePixelItMarks) {
         const int times = r.expected.x == 28 || r.expected.y == 26 ? 2 : 4;
         for (int i = 0; i < times; ++i)
             r.command(t.e);
-        EXPECT_EQ(t.e.CursorHotSpot, (HotSpot{3, 5})) << r.name;
+        EXPECT_EQ(t.e.document.CursorHotSpot, (HotSpot{3, 5})) << r.name;
     }
 }
 
@@ -178,17 +178,17 @@ TEST(HotSpot, SetTransparentKeepsItNewAndCaptureDropIt) {
     t.dialogs.answers.push_back(Answer::Ok);
     t.host.onWait = [&] { click(t.e, cell(0, 0)); };
     mnuChgPix_Click(t.e);
-    EXPECT_EQ(t.e.CursorHotSpot, (HotSpot{9, 9}));
+    EXPECT_EQ(t.e.document.CursorHotSpot, (HotSpot{9, 9}));
 
     GrabState grab;
     grab.Picture1.pixels = Bitmap(32, 32, White);
     mnuPopupSave_Click(t.e, grab);
-    EXPECT_FALSE(t.e.CursorHotSpot);
+    EXPECT_FALSE(t.e.document.CursorHotSpot);
 
     t.setAt(cell(9, 9));
     t.dialogs.answers.push_back(Answer::No); // do not save
     mnuNew_Click(t.e);
-    EXPECT_FALSE(t.e.CursorHotSpot);
+    EXPECT_FALSE(t.e.document.CursorHotSpot);
 }
 
 TEST(HotSpot, SaveAsACursorWritesTheStandardCursorAndOpenReadsItBack) {
@@ -202,9 +202,9 @@ TEST(HotSpot, SaveAsACursorWritesTheStandardCursorAndOpenReadsItBack) {
     EXPECT_EQ(u16(f, at::Type), 2);
     EXPECT_EQ(u16(f, at::EntryPlanes), 30);
     EXPECT_EQ(u16(f, at::EntryBitCount), 2);
-    EXPECT_EQ(t.e.CursorHotSpot, (HotSpot{30, 2}));
-    EXPECT_EQ(t.e.picReal.image(), numbered());
-    EXPECT_FALSE(t.e.ImageModified);
+    EXPECT_EQ(t.e.document.CursorHotSpot, (HotSpot{30, 2}));
+    EXPECT_EQ(t.e.surfaces.picReal.image(), numbered());
+    EXPECT_FALSE(t.e.document.ImageModified);
     // The preview file stays the icon it always is.
     EXPECT_EQ(u16(readBytes(t.dir.file("prog/temp.ico")), at::Type), 1);
 
@@ -214,15 +214,15 @@ TEST(HotSpot, SaveAsACursorWritesTheStandardCursorAndOpenReadsItBack) {
     ASSERT_EQ(mnuSave_Click(t.e), SaveOutcome::Saved);
     t.dialogs.opens.push_back(FileChoice{icon, 1});
     mnuOpen_Click(t.e);
-    EXPECT_FALSE(t.e.CursorHotSpot);
+    EXPECT_FALSE(t.e.document.CursorHotSpot);
     t.dialogs.opens.push_back(FileChoice{path, 1});
     mnuOpen_Click(t.e);
-    EXPECT_EQ(t.e.CursorHotSpot, (HotSpot{30, 2}));
-    EXPECT_FALSE(t.e.ImageModified);
+    EXPECT_EQ(t.e.document.CursorHotSpot, (HotSpot{30, 2}));
+    EXPECT_FALSE(t.e.document.ImageModified);
     // A file that fails to open leaves it.
     t.dialogs.opens.push_back(FileChoice{t.dir.file("missing.cur"), 1});
     mnuOpen_Click(t.e);
-    EXPECT_EQ(t.e.CursorHotSpot, (HotSpot{30, 2}));
+    EXPECT_EQ(t.e.document.CursorHotSpot, (HotSpot{30, 2}));
 }
 
 TEST(HotSpot, ACursorNamedOnTheCommandLineBringsItsHotSpot) {
@@ -230,27 +230,27 @@ TEST(HotSpot, ACursorNamedOnTheCommandLineBringsItsHotSpot) {
     const std::string path = dir.file("a.cur");
     writeBytes(path, savedFileBytes(numbered(), IconType::Cursor, HotSpot{12, 13}));
     StartedEditor t(path);
-    EXPECT_EQ(t.e.CursorHotSpot, (HotSpot{12, 13}));
-    EXPECT_EQ(t.e.picReal.image(), numbered());
+    EXPECT_EQ(t.e.document.CursorHotSpot, (HotSpot{12, 13}));
+    EXPECT_EQ(t.e.surfaces.picReal.image(), numbered());
 }
 
 TEST(HotSpot, SetAsCursorClicksAtTheHotSpot) {
     HotSpotEditor t;
     Command1_Click(t.e);
-    EXPECT_EQ(t.e.pointer.hotX, 16) << "the centre without a hot spot";
-    EXPECT_EQ(t.e.pointer.hotY, 16);
+    EXPECT_EQ(t.e.cursorTryOut.pointer.hotX, 16) << "the centre without a hot spot";
+    EXPECT_EQ(t.e.cursorTryOut.pointer.hotY, 16);
     Command1_Click(t.e);
     t.setAt(cell(0, 31));
     Command1_Click(t.e);
-    EXPECT_EQ(t.e.pointer.MousePointer, PointerKind::Custom);
-    EXPECT_EQ(t.e.pointer.hotX, 0);
-    EXPECT_EQ(t.e.pointer.hotY, 31);
+    EXPECT_EQ(t.e.cursorTryOut.pointer.MousePointer, PointerKind::Custom);
+    EXPECT_EQ(t.e.cursorTryOut.pointer.hotX, 0);
+    EXPECT_EQ(t.e.cursorTryOut.pointer.hotY, 31);
 }
 
 TEST(HotSpot, ExportXCursorWritesTheImageWithItsHotSpotAndLeavesTheDocument) {
     HotSpotEditor t;
-    t.e.CurrentFile = "/icons/Arrow.ico";
-    t.e.Caption = captionFor(t.e.CurrentFile);
+    t.e.document.CurrentFile = "/icons/Arrow.ico";
+    t.e.document.Caption = captionFor(t.e.document.CurrentFile);
     const std::string path = t.dir.file("arrow");
 
     t.dialogs.saves.push_back(FileChoice{path, 1});
@@ -261,12 +261,12 @@ TEST(HotSpot, ExportXCursorWritesTheImageWithItsHotSpotAndLeavesTheDocument) {
     EXPECT_EQ(readBytes(path), xcursorBytes(numbered(), {0, 0})) << "(0, 0) without a hot spot";
 
     t.setAt(cell(7, 8));
-    t.e.ImageModified = false;
+    t.e.document.ImageModified = false;
     t.dialogs.saves.push_back(FileChoice{path, 1});
     mnuExportXCursor_Click(t.e);
     EXPECT_EQ(readBytes(path), xcursorBytes(numbered(), {7, 8}));
-    EXPECT_FALSE(t.e.ImageModified);
-    EXPECT_EQ(t.e.CurrentFile, "/icons/Arrow.ico");
+    EXPECT_FALSE(t.e.document.ImageModified);
+    EXPECT_EQ(t.e.document.CurrentFile, "/icons/Arrow.ico");
 
     // Cancel writes nothing; a folder that is not there is one message.
     t.dialogs.saves.push_back(std::nullopt);

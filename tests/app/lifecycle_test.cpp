@@ -25,14 +25,14 @@ const Message SaveQuestion{"Do you wish to save current image?", "File Not Saved
 TEST(StartUp, ShowsTheSampleWithTheDrawToolAndNothingToUndo) {
     StartedEditor t;
     const Editor& e = t.e;
-    EXPECT_EQ(e.Caption, "Pixelkiln 3.0");
-    EXPECT_EQ(e.picReal.image(), sampleIcon());
+    EXPECT_EQ(e.document.Caption, "Pixelkiln 3.0");
+    EXPECT_EQ(e.surfaces.picReal.image(), sampleIcon());
     EXPECT_TRUE(e.tools.DrawTool);
     EXPECT_EQ(e.viewCursor, ViewCursor::Pencil);
-    EXPECT_FALSE(e.ImageModified);
+    EXPECT_FALSE(e.document.ImageModified);
     EXPECT_EQ(e.history.undoSize(), 1u);
-    EXPECT_FALSE(e.undoButtonEnabled);
-    EXPECT_FALSE(e.redoButtonEnabled);
+    EXPECT_FALSE(e.undoButtons.undoButtonEnabled);
+    EXPECT_FALSE(e.undoButtons.redoButtonEnabled);
     EXPECT_EQ(e.colours.PicMseColor, Black);
     EXPECT_EQ(e.colours.PicMseColorR, White);
     EXPECT_EQ(editMenuState(e), EditMenuState{});
@@ -66,15 +66,15 @@ protected:
 
 TEST_F(CommandLine, APictureLandsAtTheTopLeftClippedAndAlone) {
     StartedEditor big(path("Icons/Big.bmp"));
-    EXPECT_EQ(big.e.Caption, "Pixelkiln 3.0 [" + path("Icons/Big.bmp") + "]");
-    EXPECT_EQ(big.e.picReal.Point(31, 31), RGB(200, 0, 0));
-    EXPECT_EQ(big.e.picReal.Point(0, 0), RGB(10, 20, 30));
+    EXPECT_EQ(big.e.document.Caption, "Pixelkiln 3.0 [" + path("Icons/Big.bmp") + "]");
+    EXPECT_EQ(big.e.surfaces.picReal.Point(31, 31), RGB(200, 0, 0));
+    EXPECT_EQ(big.e.surfaces.picReal.Point(0, 0), RGB(10, 20, 30));
     EXPECT_EQ(big.e.history.undoSize(), 1u) << "the loaded image is the only state";
-    EXPECT_FALSE(big.e.ImageModified);
+    EXPECT_FALSE(big.e.document.ImageModified);
 
     StartedEditor small(path("Icons/small.bmp"));
-    EXPECT_EQ(small.e.picReal.Point(15, 15), RGB(1, 2, 3));
-    EXPECT_EQ(small.e.picReal.Point(16, 16), TransparentColor);
+    EXPECT_EQ(small.e.surfaces.picReal.Point(15, 15), RGB(1, 2, 3));
+    EXPECT_EQ(small.e.surfaces.picReal.Point(16, 16), TransparentColor);
 }
 
 TEST_F(CommandLine, OpenPrefixInAnyCaseIsRecognisedAndCaseIsResolved) {
@@ -83,8 +83,8 @@ TEST_F(CommandLine, OpenPrefixInAnyCaseIsRecognisedAndCaseIsResolved) {
     const std::string stored = path("Icons/small.bmp");
     for (const char* prefix : {"/open ", "/OPEN ", "/Open "}) {
         StartedEditor t(prefix + stored);
-        EXPECT_EQ(t.e.CurrentFile, stored) << prefix;
-        EXPECT_EQ(t.e.picReal.Point(0, 0), RGB(1, 2, 3)) << prefix;
+        EXPECT_EQ(t.e.document.CurrentFile, stored) << prefix;
+        EXPECT_EQ(t.e.surfaces.picReal.Point(0, 0), RGB(1, 2, 3)) << prefix;
     }
 }
 
@@ -92,9 +92,9 @@ TEST_F(CommandLine, AnUnreadableFileIsReportedAndTheSampleStays) {
     StartedEditor t(path("Icons/missing.bmp"));
     ASSERT_EQ(t.dialogs.shown.size(), 1u);
     EXPECT_NE(t.dialogs.shown[0].text.find("Error # 53"), std::string::npos);
-    EXPECT_EQ(t.e.picReal.image(), sampleIcon());
-    EXPECT_EQ(t.e.Caption, "Pixelkiln 3.0");
-    EXPECT_FALSE(t.e.ImageModified);
+    EXPECT_EQ(t.e.surfaces.picReal.image(), sampleIcon());
+    EXPECT_EQ(t.e.document.Caption, "Pixelkiln 3.0");
+    EXPECT_FALSE(t.e.document.ImageModified);
 }
 
 // What such a file shows is the import commands' business; whatever it is,
@@ -107,9 +107,10 @@ TEST_F(CommandLine, AFileThatIsNotAPictureKeepsImageAndHistoryInStep) {
     notes.close();
     for (const char* name : {"Icons/notes.txt", "Icons"}) {
         StartedEditor t(path(name));
-        EXPECT_EQ(t.e.history.current(), t.e.picReal.image()) << name;
-        EXPECT_EQ(t.e.picContainer.Point(105, 205), t.e.picReal.Point(10, 20)) << name;
-        EXPECT_FALSE(t.e.ImageModified) << name;
+        EXPECT_EQ(t.e.history.current(), t.e.surfaces.picReal.image()) << name;
+        EXPECT_EQ(t.e.surfaces.picContainer.Point(105, 205), t.e.surfaces.picReal.Point(10, 20))
+            << name;
+        EXPECT_FALSE(t.e.document.ImageModified) << name;
     }
 }
 
@@ -125,18 +126,18 @@ TEST(New, ClearsImageHistoryAndTools) {
     Editor& e = t.e;
     drag(e, mouse::Left, cell(1, 1), cell(2, 2));
     ChooseSelectArea(e);
-    e.ImageModified = false; // no save prompt in this test
+    e.document.ImageModified = false; // no save prompt in this test
     mnuNew_Click(e);
-    EXPECT_EQ(e.Caption, "Pixelkiln 3.0 [Untitled]");
-    EXPECT_EQ(e.picReal.image(), Bitmap(32, 32, TransparentColor));
+    EXPECT_EQ(e.document.Caption, "Pixelkiln 3.0 [Untitled]");
+    EXPECT_EQ(e.surfaces.picReal.image(), Bitmap(32, 32, TransparentColor));
     EXPECT_EQ(e.history.undoSize(), 1u);
     EXPECT_FALSE(e.history.canRedo());
-    EXPECT_FALSE(e.undoButtonEnabled);
+    EXPECT_FALSE(e.undoButtons.undoButtonEnabled);
     EXPECT_TRUE(e.tools.DrawTool);
     EXPECT_FALSE(e.tools.SelectTool);
-    EXPECT_FALSE(e.ImageModified);
-    EXPECT_EQ(e.picReal16.image(), Bitmap(16, 16, 0xC0C0C0));
-    EXPECT_EQ(e.picContainer.Point(5, 5), TransparentColor);
+    EXPECT_FALSE(e.document.ImageModified);
+    EXPECT_EQ(e.surfaces.picReal16.image(), Bitmap(16, 16, 0xC0C0C0));
+    EXPECT_EQ(e.surfaces.picContainer.Point(5, 5), TransparentColor);
 }
 
 // The save prompt comes first and saves the edited image; only then does the
@@ -165,10 +166,10 @@ TEST(New, WithUnsavedChangesOffersToSaveFirst) {
             EXPECT_EQ(file->at(4, 4), RGB(0, 0, 0)) << "the edit, saved before the blank";
             EXPECT_EQ(file->at(20, 20), sampleIcon().at(20, 20));
         }
-        EXPECT_EQ(e.picReal.image(), Bitmap(32, 32, TransparentColor));
-        EXPECT_EQ(e.Caption, "Pixelkiln 3.0 [Untitled]");
+        EXPECT_EQ(e.surfaces.picReal.image(), Bitmap(32, 32, TransparentColor));
+        EXPECT_EQ(e.document.Caption, "Pixelkiln 3.0 [Untitled]");
         EXPECT_EQ(e.history.undoSize(), 1u);
-        EXPECT_FALSE(e.ImageModified);
+        EXPECT_FALSE(e.document.ImageModified);
     }
     UseSettingsFolder("");
 }
@@ -217,8 +218,8 @@ TEST(Close, DeletesThePreviewFile) {
           Case{"Cancel", true, Answer::Cancel, false}}) {
         QTemporaryDir dir;
         StartedEditor t;
-        t.e.programFolder = dir.path().toStdString();
-        const std::string preview = PreviewPath(t.e.programFolder);
+        t.e.paths.programFolder = dir.path().toStdString();
+        const std::string preview = PreviewPath(t.e.paths.programFolder);
         if (c.edited)
             drag(t.e, mouse::Left, cell(0, 0), cell(0, 0));
         else
@@ -267,7 +268,7 @@ TEST(EditMenu, FollowsHistorySelectionAndClipboard) {
     EXPECT_FALSE(editMenuState(e).paste);
     t.clipboard.content = Bitmap(2, 2, Black);
     EXPECT_TRUE(editMenuState(e).paste);
-    e.shRect.visible = true;
+    e.overlays.shRect.visible = true;
     const EditMenuState s = editMenuState(e);
     EXPECT_TRUE(s.cut && s.copy && s.del && s.cancelSelect);
 }

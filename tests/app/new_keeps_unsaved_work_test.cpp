@@ -25,16 +25,16 @@ TEST(New, KeepsUnsavedWorkWhenTheSaveDidNotHappen) {
         StartedEditor t;
         Editor& e = t.e;
         drag(e, mouse::Left, cell(4, 4), cell(6, 4));
-        const Bitmap edited = e.picReal.image();
+        const Bitmap edited = e.surfaces.picReal.image();
         const std::size_t states = e.history.undoSize();
         t.dialogs.answers = {r.answer};
         t.dialogs.saves = {r.save};
         mnuNew_Click(e);
-        EXPECT_EQ(e.picReal.image(), edited) << r.name;
+        EXPECT_EQ(e.surfaces.picReal.image(), edited) << r.name;
         EXPECT_EQ(e.history.undoSize(), states) << r.name;
-        EXPECT_TRUE(e.undoButtonEnabled) << r.name;
-        EXPECT_TRUE(e.ImageModified) << r.name;
-        EXPECT_NE(e.Caption, "Pixelkiln 3.0 [Untitled]") << r.name;
+        EXPECT_TRUE(e.undoButtons.undoButtonEnabled) << r.name;
+        EXPECT_TRUE(e.document.ImageModified) << r.name;
+        EXPECT_NE(e.document.Caption, "Pixelkiln 3.0 [Untitled]") << r.name;
     }
     UseSettingsFolder("");
 }

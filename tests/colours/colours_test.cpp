@@ -84,7 +84,7 @@ TEST(Colours, TransparentSwatchSetsEitherButton) {
 
 TEST(PixelPick, WaitsForAClickInTheViewAndDeliversAnyColour) {
     StartedEditor t;
-    t.e.picReal.PSet(3, 4, Black);
+    t.e.surfaces.picReal.PSet(3, 4, Black);
     ChooseDraw(t.e); // repaint from the image
     int waits = 0;
     t.host.onWait = [&] {

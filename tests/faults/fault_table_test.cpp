@@ -253,9 +253,10 @@ struct EditorState {
     bool modified;
 
     explicit EditorState(const Editor& e)
-        : image(e.picReal.image()), undo(e.history.undoSize()), redo(e.history.redoSize()),
+        : image(e.surfaces.picReal.image()), undo(e.history.undoSize()), redo(e.history.redoSize()),
           undoCount(e.history.UndoCount()), current(e.history.current()),
-          currentFile(e.CurrentFile), caption(e.Caption), modified(e.ImageModified) {}
+          currentFile(e.document.CurrentFile), caption(e.document.Caption),
+          modified(e.document.ImageModified) {}
     bool operator==(const EditorState&) const = default;
 };
 
@@ -274,18 +275,18 @@ protected:
     FaultTable() {
         fs::create_directory(program);
         UseSettingsFolder(dir.file("settings"));
-        e.programFolder = program.string();
-        e.programPath = "/opt/pixelkiln/kilnedit";
-        e.CurrentFile = "/icons/earlier.ico";
-        e.Caption = captionFor(e.CurrentFile);
-        e.picReal = Surface(32, 32, TransparentColor);
-        e.picReal.setPicture(Bitmap(32, 32, White));
+        e.paths.programFolder = program.string();
+        e.paths.programPath = "/opt/pixelkiln/kilnedit";
+        e.document.CurrentFile = "/icons/earlier.ico";
+        e.document.Caption = captionFor(e.document.CurrentFile);
+        e.surfaces.picReal = Surface(32, 32, TransparentColor);
+        e.surfaces.picReal.setPicture(Bitmap(32, 32, White));
         PaintDown(e);
-        e.picReal.setPicture(picture());
+        e.surfaces.picReal.setPicture(picture());
         PaintDown(e);
         (void)e.history.UndoStep(); // something to redo as well
-        e.picReal.setPicture(picture());
-        e.ImageModified = true;
+        e.surfaces.picReal.setPicture(picture());
+        e.document.ImageModified = true;
     }
     ~FaultTable() override { UseSettingsFolder(""); }
 
@@ -295,9 +296,9 @@ protected:
         const std::string target = filesOf(w, folder).front().string();
         switch (w) {
         case Writer::Preview: {
-            e.programFolder = folder.string();
+            e.paths.programFolder = folder.string();
             SaveTemp(e);
-            e.programFolder = program.string();
+            e.paths.programFolder = program.string();
             return shown();
         }
         case Writer::ExportXCursor:
@@ -396,9 +397,9 @@ TEST_P(FaultTable, TheUserIsToldAndNothingIsLostOrLeftBehind) {
     const EditorState state(e);
     // What the preview shows when its file can be written, for comparison.
     TestEditor reference;
-    reference.e.programFolder = program.string();
-    reference.e.picReal = Surface(32, 32, TransparentColor);
-    reference.e.picReal.setPicture(e.picReal.image());
+    reference.e.paths.programFolder = program.string();
+    reference.e.surfaces.picReal = Surface(32, 32, TransparentColor);
+    reference.e.surfaces.picReal.setPicture(e.surfaces.picReal.image());
     SaveTemp(reference.e);
 
     if (fault == Fault::IoError)
@@ -439,12 +440,12 @@ TEST_P(FaultTable, TheUserIsToldAndNothingIsLostOrLeftBehind) {
         // The program's own file: a failure is not reported, the small view is
         // drawn from the bytes in memory.
         EXPECT_EQ(message, "");
-        EXPECT_EQ(e.picReal16.image(), reference.e.picReal16.image());
+        EXPECT_EQ(e.surfaces.picReal16.image(), reference.e.surfaces.picReal16.image());
         // Old, new or gone (removed when written part way), never part of each.
         if (!old.empty() && fs::exists(files.front())) {
             const Bytes now = readBytes(files.front());
             EXPECT_TRUE(now == old.front() ||
-                        now == savedFileBytes(e.picReal.image(), PreviewFileType))
+                        now == savedFileBytes(e.surfaces.picReal.image(), PreviewFileType))
                 << "the preview file is neither the old one nor the new one whole";
         }
     } else {

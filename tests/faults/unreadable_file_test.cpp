@@ -47,16 +47,16 @@ TEST_F(UnreadableFile, OpenAndExtractSayWhyAndChangeNothing) {
     for (const auto& c : commands) {
         StartedEditor t;
         Editor& e = t.e;
-        const Bitmap image = e.picReal.image();
-        const std::string file = e.CurrentFile, caption = e.Caption;
+        const Bitmap image = e.surfaces.picReal.image();
+        const std::string file = e.document.CurrentFile, caption = e.document.Caption;
         const std::size_t states = e.history.undoSize();
         t.dialogs.opens = {FileChoice{path, 1}};
         c.command(e);
         ASSERT_EQ(t.dialogs.shown.size(), 1u) << c.name;
         EXPECT_EQ(t.dialogs.shown[0].text, "Error # 70 - Permission denied: " + path) << c.name;
-        EXPECT_EQ(e.picReal.image(), image) << c.name;
-        EXPECT_EQ(e.CurrentFile, file) << c.name;
-        EXPECT_EQ(e.Caption, caption) << c.name;
+        EXPECT_EQ(e.surfaces.picReal.image(), image) << c.name;
+        EXPECT_EQ(e.document.CurrentFile, file) << c.name;
+        EXPECT_EQ(e.document.Caption, caption) << c.name;
         EXPECT_EQ(e.history.undoSize(), states) << c.name;
     }
 }
@@ -65,7 +65,7 @@ TEST_F(UnreadableFile, TheCommandLineSaysWhyAndKeepsTheSampleIcon) {
     StartedEditor t(path);
     ASSERT_EQ(t.dialogs.shown.size(), 1u);
     EXPECT_EQ(t.dialogs.shown[0].text, "Error # 70 - Permission denied: " + path);
-    EXPECT_EQ(t.e.picReal.image(), StartedEditor().e.picReal.image());
+    EXPECT_EQ(t.e.surfaces.picReal.image(), StartedEditor().e.surfaces.picReal.image());
 }
 
 TEST_F(UnreadableFile, TheConverterSaysWhyAndWritesNothing) {

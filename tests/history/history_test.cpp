@@ -51,36 +51,36 @@ TEST(History, StatesAreIndependentCopiesOfEveryPixel) {
 
 TEST(UndoCommands, ButtonsFollowTheStacksAndStateReachesTheView) {
     StartedEditor t;
-    EXPECT_FALSE(t.e.undoButtonEnabled);
-    EXPECT_FALSE(t.e.redoButtonEnabled);
-    const Bitmap start = t.e.picReal.image();
+    EXPECT_FALSE(t.e.undoButtons.undoButtonEnabled);
+    EXPECT_FALSE(t.e.undoButtons.redoButtonEnabled);
+    const Bitmap start = t.e.surfaces.picReal.image();
     for (int c = 0; c < 3; ++c)
         drag(t.e, mouse::Left, cell(c, 0), cell(c, 0));
-    EXPECT_TRUE(t.e.undoButtonEnabled);
+    EXPECT_TRUE(t.e.undoButtons.undoButtonEnabled);
     for (int i = 0; i < 3; ++i)
         UndoStep(t.e);
-    EXPECT_EQ(t.e.picReal.image(), start);
-    EXPECT_EQ(t.e.picReal.picture(), start) << "the state is the picture too";
-    EXPECT_FALSE(t.e.undoButtonEnabled);
-    EXPECT_TRUE(t.e.redoButtonEnabled);
-    EXPECT_EQ(t.e.picContainer.Point(5, 5), start.at(0, 0)) << "the view was repainted";
+    EXPECT_EQ(t.e.surfaces.picReal.image(), start);
+    EXPECT_EQ(t.e.surfaces.picReal.picture(), start) << "the state is the picture too";
+    EXPECT_FALSE(t.e.undoButtons.undoButtonEnabled);
+    EXPECT_TRUE(t.e.undoButtons.redoButtonEnabled);
+    EXPECT_EQ(t.e.surfaces.picContainer.Point(5, 5), start.at(0, 0)) << "the view was repainted";
     UndoStep(t.e); // nothing to step to: nothing happens
-    EXPECT_EQ(t.e.picReal.image(), start);
+    EXPECT_EQ(t.e.surfaces.picReal.image(), start);
     for (int i = 0; i < 3; ++i)
         RedoStep(t.e);
-    EXPECT_EQ(t.e.picReal.Point(2, 0), Black);
-    EXPECT_FALSE(t.e.redoButtonEnabled);
+    EXPECT_EQ(t.e.surfaces.picReal.Point(2, 0), Black);
+    EXPECT_FALSE(t.e.undoButtons.redoButtonEnabled);
 }
 
 TEST(UndoCommands, UndoAndRedoLeaveImageModifiedAlone) {
     StartedEditor t;
     drag(t.e, mouse::Left, cell(1, 1), cell(1, 1));
-    ASSERT_TRUE(t.e.ImageModified);
+    ASSERT_TRUE(t.e.document.ImageModified);
     UndoStep(t.e);
-    EXPECT_TRUE(t.e.ImageModified);
-    t.e.ImageModified = false;
+    EXPECT_TRUE(t.e.document.ImageModified);
+    t.e.document.ImageModified = false;
     RedoStep(t.e);
-    EXPECT_FALSE(t.e.ImageModified);
+    EXPECT_FALSE(t.e.document.ImageModified);
 }
 
 } // namespace

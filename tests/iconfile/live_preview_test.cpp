@@ -28,9 +28,9 @@ struct PreviewTest : ::testing::Test {
     TestEditor t;
     Editor& e = t.e;
     std::string temp = dir.file("temp.ico");
-    PreviewTest() { e.programFolder = dir.path.string(); }
+    PreviewTest() { e.paths.programFolder = dir.path.string(); }
     void show(const Bitmap& b) {
-        e.picReal.setPicture(b);
+        e.surfaces.picReal.setPicture(b);
         PaintDown(e);
     }
 };
@@ -72,32 +72,32 @@ TEST_F(PreviewTest, TheFileFollowsTheImageAndTwoRepaintsLeaveTheSameFile) {
 
 TEST_F(PreviewTest, ReadBackFillsTheHiddenSurfaces) {
     show(sample());
-    EXPECT_EQ(e.picMask.Point(0, 31), White);
-    EXPECT_EQ(e.picMask.Point(1, 31), Black);
-    EXPECT_EQ(e.PicImage.Point(0, 31), Black);
-    EXPECT_EQ(e.PicImage.Point(3, 3), RGB(3, 6, 9));
+    EXPECT_EQ(e.readBack.picMask.Point(0, 31), White);
+    EXPECT_EQ(e.readBack.picMask.Point(1, 31), Black);
+    EXPECT_EQ(e.readBack.PicImage.Point(0, 31), Black);
+    EXPECT_EQ(e.readBack.PicImage.Point(3, 3), RGB(3, 6, 9));
 }
 
 TEST_F(PreviewTest, SmallViewOfAFullyTransparentImageIsOnlyTheBackground) {
     show(Bitmap(32, 32, TransparentColor));
-    EXPECT_EQ(e.picReal16.image(), Bitmap(16, 16, Grey));
+    EXPECT_EQ(e.surfaces.picReal16.image(), Bitmap(16, 16, Grey));
 }
 
 TEST_F(PreviewTest, SmallViewFollowsTheImage) {
     show(Bitmap(32, 32, RGB(10, 20, 30)));
-    EXPECT_EQ(e.picReal16.image(), Bitmap(16, 16, RGB(10, 20, 30)));
-    EXPECT_EQ(e.picReal16.picture(), e.picReal16.image()); // kept as its picture
+    EXPECT_EQ(e.surfaces.picReal16.image(), Bitmap(16, 16, RGB(10, 20, 30)));
+    EXPECT_EQ(e.surfaces.picReal16.picture(), e.surfaces.picReal16.image()); // kept as its picture
 }
 
 TEST_F(PreviewTest, AFolderThatCannotBeWrittenStillUpdatesTheSmallViewSilently) {
-    e.programFolder = dir.file("no such folder");
+    e.paths.programFolder = dir.file("no such folder");
     show(Bitmap(32, 32, RGB(10, 20, 30)));
-    EXPECT_EQ(e.picReal16.image(), Bitmap(16, 16, RGB(10, 20, 30)));
+    EXPECT_EQ(e.surfaces.picReal16.image(), Bitmap(16, 16, RGB(10, 20, 30)));
     EXPECT_TRUE(t.dialogs.shown.empty());
-    e.programFolder.clear();
+    e.paths.programFolder.clear();
     show(Bitmap(32, 32, RGB(1, 2, 3)));
-    EXPECT_EQ(e.picReal16.image(), Bitmap(16, 16, RGB(1, 2, 3)));
-    EXPECT_EQ(e.picMask.Point(0, 0), Black);
+    EXPECT_EQ(e.surfaces.picReal16.image(), Bitmap(16, 16, RGB(1, 2, 3)));
+    EXPECT_EQ(e.readBack.picMask.Point(0, 0), Black);
 }
 
 TEST_F(PreviewTest, DeleteTempRemovesTheFileAndTheNextRepaintBringsItBack) {

@@ -35,9 +35,9 @@ TEST_F(ReadBackTest, TheSecondPassOfAFirstPassFileGivesTheOneEncodersBytes) {
     writeBytes(path, firstPassBytes(sample(), 24));
     ASSERT_TRUE(ReadBackAndRewrite(e, path));
     EXPECT_EQ(readBytes(path), savedFileBytes(sample(), IconType::Icon24));
-    EXPECT_EQ(e.picMask.Point(5, 0), White);
-    EXPECT_EQ(e.PicImage.Point(5, 0), Black);
-    EXPECT_EQ(e.PicImage.Point(1, 30), RGB(1, 4, 254));
+    EXPECT_EQ(e.readBack.picMask.Point(5, 0), White);
+    EXPECT_EQ(e.readBack.PicImage.Point(5, 0), Black);
+    EXPECT_EQ(e.readBack.PicImage.Point(1, 30), RGB(1, 4, 254));
     EXPECT_TRUE(t.dialogs.shown.empty());
 }
 
@@ -45,7 +45,7 @@ TEST_F(ReadBackTest, ARewriteThatFailsPartWayLeavesTheFileAsItWas) {
     const Bytes first = firstPassBytes(sample(), 24);
     writeBytes(path, first);
     ASSERT_FALSE(ReadBack(e, path));
-    e.PicImage.pixels().fill(RGB(1, 2, 3)); // a rewrite that changes every colour byte
+    e.readBack.PicImage.pixels().fill(RGB(1, 2, 3)); // a rewrite that changes every colour byte
 
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
@@ -72,8 +72,8 @@ TEST_F(ReadBackTest, AMissingFileIsReportedInTheWarningBox) {
 }
 
 TEST_F(ReadBackTest, ThePreviewFileHoldsTheOneEncodersBytes) {
-    e.programFolder = dir.path.string();
-    e.picReal.setPicture(sample());
+    e.paths.programFolder = dir.path.string();
+    e.surfaces.picReal.setPicture(sample());
     PaintDown(e);
     EXPECT_EQ(readBytes(dir.file("temp.ico")), savedFileBytes(sample(), PreviewFileType));
 }

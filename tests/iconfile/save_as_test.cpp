@@ -39,12 +39,12 @@ struct SaveAsTest : ::testing::Test {
     SaveAsTest() {
         fs::create_directory(prog);
         UseSettingsFolder(dir.file("settings"));
-        e.programFolder = prog;
-        e.Caption = "Pixelkiln 3.0";
-        e.picReal = Surface(32, 32, TransparentColor);
-        e.picReal.setPicture(picture());
+        e.paths.programFolder = prog;
+        e.document.Caption = "Pixelkiln 3.0";
+        e.surfaces.picReal = Surface(32, 32, TransparentColor);
+        e.surfaces.picReal.setPicture(picture());
         PaintDown(e);
-        e.ImageModified = true;
+        e.document.ImageModified = true;
     }
     ~SaveAsTest() override { UseSettingsFolder(""); }
     void choose(const std::string& path, int index) {
@@ -112,8 +112,8 @@ TEST(DefaultSaveName, FromTheDocumentTheCaptionNames) {
 
 TEST_F(SaveAsTest, TheDialogOffersTheNameOfABracketedDocument) {
     const std::string path = dir.file("a [draft].ico");
-    e.CurrentFile = path;
-    e.Caption = captionFor(path);
+    e.document.CurrentFile = path;
+    e.document.Caption = captionFor(path);
     t.dialogs.saves.push_back(std::nullopt);
     mnuSave_Click(e);
     ASSERT_EQ(t.dialogs.saveRequests.size(), 1u);
@@ -123,9 +123,9 @@ TEST_F(SaveAsTest, TheDialogOffersTheNameOfABracketedDocument) {
 TEST_F(SaveAsTest, CancelChangesNothing) {
     t.dialogs.saves.push_back(std::nullopt);
     EXPECT_EQ(mnuSave_Click(e), SaveOutcome::Cancelled);
-    EXPECT_EQ(e.Caption, "Pixelkiln 3.0");
-    EXPECT_EQ(e.CurrentFile, "");
-    EXPECT_TRUE(e.ImageModified);
+    EXPECT_EQ(e.document.Caption, "Pixelkiln 3.0");
+    EXPECT_EQ(e.document.CurrentFile, "");
+    EXPECT_TRUE(e.document.ImageModified);
     EXPECT_EQ(GetSetting("SaveDir"), "");
     EXPECT_EQ(GetSetting("SaveIndex"), "");
     EXPECT_TRUE(t.dialogs.shown.empty());
@@ -157,20 +157,20 @@ TEST_P(SaveEachType, WritesTheLayoutAndShowsWhatWasStored) {
     EXPECT_EQ(u16(f, at::InfoBitCount), r.bitsPerPixel);
     EXPECT_EQ(f, savedFileBytes(picture(), *iconTypeForFilterIndex(r.index)));
 
-    EXPECT_EQ(e.CurrentFile, path);
-    EXPECT_EQ(e.Caption, "Pixelkiln 3.0 [" + path + "]");
-    EXPECT_FALSE(e.ImageModified);
+    EXPECT_EQ(e.document.CurrentFile, path);
+    EXPECT_EQ(e.document.Caption, "Pixelkiln 3.0 [" + path + "]");
+    EXPECT_FALSE(e.document.ImageModified);
     EXPECT_EQ(GetSetting("SaveDir"), dir.path.string() + "/");
     EXPECT_EQ(GetSetting("SaveIndex"), std::to_string(r.index));
     KilnError error;
     const auto stored = ReadIconFile(path, error);
     ASSERT_TRUE(stored) << error.message();
-    EXPECT_EQ(e.picReal.image(), stored->picture());
-    EXPECT_EQ(e.picReal.Point(0, 31), TransparentColor);
+    EXPECT_EQ(e.surfaces.picReal.image(), stored->picture());
+    EXPECT_EQ(e.surfaces.picReal.Point(0, 31), TransparentColor);
     // The preview file is there again, with the reloaded image.
     const auto preview = ReadIconFile(prog + "/temp.ico", error);
     ASSERT_TRUE(preview) << error.message();
-    EXPECT_EQ(preview->picture(), e.picReal.image());
+    EXPECT_EQ(preview->picture(), e.surfaces.picReal.image());
 }
 
 const TypeRow TypeRows[] = {
@@ -188,9 +188,9 @@ INSTANTIATE_TEST_SUITE_P(Types, SaveEachType, ::testing::ValuesIn(TypeRows),
 TEST_F(SaveAsTest, SixteenColoursShowOnlyWhatTheFileHolds) {
     choose(dir.file("a.ico"), 3);
     ASSERT_EQ(mnuSave_Click(e), SaveOutcome::Saved);
-    EXPECT_EQ(e.picReal.Point(5, 5), RGB(255, 0, 0));
-    EXPECT_EQ(e.picReal.Point(31, 0), TransparentColor);
-    EXPECT_EQ(e.picReal.Point(1, 30), RGB(0, 0, 255));
+    EXPECT_EQ(e.surfaces.picReal.Point(5, 5), RGB(255, 0, 0));
+    EXPECT_EQ(e.surfaces.picReal.Point(31, 0), TransparentColor);
+    EXPECT_EQ(e.surfaces.picReal.Point(1, 30), RGB(0, 0, 255));
 }
 
 TEST_F(SaveAsTest, CursorMovesThePreviewFileOverAnExistingTarget) {
@@ -218,8 +218,8 @@ TEST_F(SaveAsTest, AFailedWriteShowsTheErrorAndChangesNothingElse) {
         {"full disk", "b.ico", 1, true, "Error # 61 - Disk full: "},
     };
     for (const auto& r : rows) {
-        e.CurrentFile = "/home/ann/Icons/old.ico";
-        e.Caption = captionFor(e.CurrentFile);
+        e.document.CurrentFile = "/home/ann/Icons/old.ico";
+        e.document.Caption = captionFor(e.document.CurrentFile);
         SaveSetting("SaveDir", "/home/ann/Icons/");
         SaveSetting("SaveIndex", "2");
         const std::string path = dir.file(r.file);
@@ -236,12 +236,12 @@ TEST_F(SaveAsTest, AFailedWriteShowsTheErrorAndChangesNothingElse) {
         EXPECT_EQ(t.dialogs.shown[0].text.rfind(r.error + path, 0), 0u)
             << r.name << ": " << t.dialogs.shown[0].text;
         EXPECT_EQ(t.dialogs.shown[0].title, "Pixelkiln") << r.name;
-        EXPECT_EQ(e.CurrentFile, "/home/ann/Icons/old.ico") << r.name;
-        EXPECT_EQ(e.Caption, "Pixelkiln 3.0 [/home/ann/Icons/old.ico]") << r.name;
+        EXPECT_EQ(e.document.CurrentFile, "/home/ann/Icons/old.ico") << r.name;
+        EXPECT_EQ(e.document.Caption, "Pixelkiln 3.0 [/home/ann/Icons/old.ico]") << r.name;
         EXPECT_EQ(GetSetting("SaveDir"), "/home/ann/Icons/") << r.name;
         EXPECT_EQ(GetSetting("SaveIndex"), "2") << r.name;
-        EXPECT_TRUE(e.ImageModified) << r.name;
-        EXPECT_EQ(e.picReal.image(), picture()) << r.name;
+        EXPECT_TRUE(e.document.ImageModified) << r.name;
+        EXPECT_EQ(e.surfaces.picReal.image(), picture()) << r.name;
         EXPECT_FALSE(fs::exists(path)) << r.name;
         t.dialogs.shown.clear();
     }
@@ -260,7 +260,7 @@ TEST_F(SaveAsTest, AFailedReadBackEndsTheSaveWithTheError) {
     ASSERT_EQ(t.dialogs.shown.size(), 1u);
     EXPECT_EQ(t.dialogs.shown[0].title, "Pixelkiln");
     EXPECT_EQ(t.dialogs.shown[0].text.rfind("Error # 53 - ", 0), 0u) << t.dialogs.shown[0].text;
-    EXPECT_TRUE(e.ImageModified);
+    EXPECT_TRUE(e.document.ImageModified);
 }
 
 TEST_F(SaveAsTest, AFullDiskLeavesThePreviousFileWhole) {
@@ -291,7 +291,7 @@ TEST_F(SaveAsTest, UnknownFilterIndexIsAnError) {
 const Message SavePrompt{"Save Current Edited Icon?", "Save As", Buttons::YesNo};
 
 TEST_F(SaveAsTest, PromptAsksOnlyWithUnsavedChanges) {
-    e.ImageModified = false;
+    e.document.ImageModified = false;
     EXPECT_TRUE(PromptSaveChanges(e));
     EXPECT_TRUE(t.dialogs.shown.empty());
     EXPECT_TRUE(t.dialogs.saveRequests.empty());
@@ -313,7 +313,7 @@ TEST_F(SaveAsTest, PromptLetsTheCallerGoOnOnlyWhenNoWorkIsLost) {
         {"the question closed with Escape", Answer::Cancel, std::nullopt, false, 0},
     };
     for (const Case& c : cases) {
-        e.ImageModified = true;
+        e.document.ImageModified = true;
         t.dialogs.shown.clear();
         t.dialogs.saveRequests.clear();
         t.dialogs.answers = {c.answer};
@@ -324,7 +324,7 @@ TEST_F(SaveAsTest, PromptLetsTheCallerGoOnOnlyWhenNoWorkIsLost) {
         ASSERT_FALSE(t.dialogs.shown.empty()) << c.name;
         EXPECT_EQ(t.dialogs.shown[0], SavePrompt) << c.name;
         EXPECT_EQ(t.dialogs.saveRequests.size(), c.saveDialogs) << c.name;
-        EXPECT_EQ(e.ImageModified, !(c.saveTo && c.goOn)) << c.name;
+        EXPECT_EQ(e.document.ImageModified, !(c.saveTo && c.goOn)) << c.name;
     }
     EXPECT_EQ(readBytes(dir.file("b.ico")).size(), 2238u);
 }

@@ -43,9 +43,9 @@ struct State {
 };
 
 State stateOf(const Editor& e) {
-    return {e.picReal.image(),   e.history.undoSize(), e.history.canRedo(),
-            e.undoButtonEnabled, e.tools.DrawTool,     e.tools.SelectTool,
-            e.ImageModified,     e.CurrentFile,        e.Caption};
+    return {e.surfaces.picReal.image(),      e.history.undoSize(),   e.history.canRedo(),
+            e.undoButtons.undoButtonEnabled, e.tools.DrawTool,       e.tools.SelectTool,
+            e.document.ImageModified,        e.document.CurrentFile, e.document.Caption};
 }
 
 std::ostream& operator<<(std::ostream& os, const State& s) {
@@ -72,7 +72,7 @@ protected:
     void edit() {
         drag(e, mouse::Left, cell(3, 3), cell(5, 3));
         ChooseSelectArea(e);
-        ASSERT_TRUE(e.ImageModified);
+        ASSERT_TRUE(e.document.ImageModified);
     }
 
     QTemporaryDir dir;
@@ -100,22 +100,23 @@ TEST_F(ImportCommand, OpenPlacesThePictureAndStartsAFreshHistory) {
         StartedEditor fresh;
         Editor& ed = fresh.e;
         drag(ed, mouse::Left, cell(1, 1), cell(2, 2));
-        ed.ImageModified = false;
+        ed.document.ImageModified = false;
         const std::string path = file(r.fixture, r.name);
         fresh.dialogs.opens = {FileChoice{path, 2}};
         mnuOpen_Click(ed);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
                 const Colour want = x < r.w && y < r.h ? pattern(x, y, r.clear) : TransparentColor;
-                ASSERT_EQ(ed.picReal.image().at(x, y), want) << r.name << " " << x << "," << y;
+                ASSERT_EQ(ed.surfaces.picReal.image().at(x, y), want)
+                    << r.name << " " << x << "," << y;
             }
-        EXPECT_EQ(ed.CurrentFile, path) << r.name;
-        EXPECT_EQ(ed.Caption, "Pixelkiln 3.0 [" + path + "]") << r.name;
+        EXPECT_EQ(ed.document.CurrentFile, path) << r.name;
+        EXPECT_EQ(ed.document.Caption, "Pixelkiln 3.0 [" + path + "]") << r.name;
         EXPECT_EQ(ed.history.undoSize(), 1u) << r.name;
         EXPECT_FALSE(ed.history.canRedo()) << r.name;
-        EXPECT_FALSE(ed.undoButtonEnabled) << r.name;
+        EXPECT_FALSE(ed.undoButtons.undoButtonEnabled) << r.name;
         EXPECT_TRUE(ed.tools.DrawTool) << r.name;
-        EXPECT_FALSE(ed.ImageModified) << r.name;
+        EXPECT_FALSE(ed.document.ImageModified) << r.name;
         EXPECT_EQ(fresh.host.hourglass, (std::vector<bool>{true, false})) << r.name;
         EXPECT_TRUE(fresh.dialogs.shown.empty()) << r.name;
     }
@@ -125,11 +126,11 @@ TEST_F(ImportCommand, AfterOpenOneEditCanBeUndoneAndNoMore) {
     const std::string path = file("valid/magick_32bit.ico", "a.ico");
     t.dialogs.opens = {FileChoice{path, 1}};
     mnuOpen_Click(e);
-    const Bitmap opened = e.picReal.image();
+    const Bitmap opened = e.surfaces.picReal.image();
     drag(e, mouse::Left, cell(20, 20), cell(20, 20));
-    EXPECT_TRUE(e.undoButtonEnabled);
+    EXPECT_TRUE(e.undoButtons.undoButtonEnabled);
     UndoStep(e);
-    EXPECT_EQ(e.picReal.image(), opened);
+    EXPECT_EQ(e.surfaces.picReal.image(), opened);
     EXPECT_FALSE(e.history.canUndo());
 }
 
@@ -282,14 +283,14 @@ TEST_F(ImportCommand, ExtractTakesTheIconOfAnyFile) {
         const std::string path = file(r.fixture, r.name);
         t.dialogs.opens = {FileChoice{path, 1}};
         mnuExtract_Click(e);
-        EXPECT_TRUE(r.check(e.picReal.image())) << r.name;
-        EXPECT_EQ(e.CurrentFile, path) << r.name;
-        EXPECT_EQ(e.Caption, "Pixelkiln 3.0 [" + path + "]") << r.name;
+        EXPECT_TRUE(r.check(e.surfaces.picReal.image())) << r.name;
+        EXPECT_EQ(e.document.CurrentFile, path) << r.name;
+        EXPECT_EQ(e.document.Caption, "Pixelkiln 3.0 [" + path + "]") << r.name;
         EXPECT_EQ(e.history.undoSize(), 1u) << r.name;
-        EXPECT_FALSE(e.undoButtonEnabled) << r.name;
+        EXPECT_FALSE(e.undoButtons.undoButtonEnabled) << r.name;
         EXPECT_TRUE(e.tools.DrawTool) << r.name;
         EXPECT_FALSE(e.tools.SelectTool) << r.name;
-        EXPECT_FALSE(e.ImageModified) << r.name;
+        EXPECT_FALSE(e.document.ImageModified) << r.name;
         EXPECT_EQ(GetSetting("ExtractIndex"), "1") << r.name;
     }
 }

@@ -32,13 +32,13 @@ TEST_F(OpenMetafile, ThePictureLandsAtTheTopLeft) {
     mnuOpen_Click(e);
     ASSERT_TRUE(t.dialogs.shown.empty()) << t.dialogs.shown.front().text;
     // 40 x 24 pixels: red, white / black, nothing drawn; rows 24-31 uncovered.
-    EXPECT_EQ(e.picReal.Point(5, 5), RGB(255, 0, 0));
-    EXPECT_EQ(e.picReal.Point(25, 5), White);
-    EXPECT_EQ(e.picReal.Point(5, 20), Black);
-    EXPECT_EQ(e.picReal.Point(25, 20), TransparentColor);
-    EXPECT_EQ(e.picReal.Point(5, 28), TransparentColor);
-    EXPECT_EQ(e.Caption, "Pixelkiln 3.0 [" + path + "]");
-    EXPECT_FALSE(e.ImageModified);
+    EXPECT_EQ(e.surfaces.picReal.Point(5, 5), RGB(255, 0, 0));
+    EXPECT_EQ(e.surfaces.picReal.Point(25, 5), White);
+    EXPECT_EQ(e.surfaces.picReal.Point(5, 20), Black);
+    EXPECT_EQ(e.surfaces.picReal.Point(25, 20), TransparentColor);
+    EXPECT_EQ(e.surfaces.picReal.Point(5, 28), TransparentColor);
+    EXPECT_EQ(e.document.Caption, "Pixelkiln 3.0 [" + path + "]");
+    EXPECT_FALSE(e.document.ImageModified);
 }
 
 TEST_F(OpenMetafile, AFailingHelperIsOneMessageAndChangesNothing) {
@@ -53,8 +53,8 @@ TEST_F(OpenMetafile, AFailingHelperIsOneMessageAndChangesNothing) {
     for (const auto& c : cases) {
         StartedEditor fresh;
         Editor& ed = fresh.e;
-        const Bitmap image = ed.picReal.image();
-        const std::string caption = ed.Caption;
+        const Bitmap image = ed.surfaces.picReal.image();
+        const std::string caption = ed.document.Caption;
         ::setenv("KILNWMF_TEST_FAULT", c.misbehaviour, 1);
         fresh.dialogs.opens = {FileChoice{path, 2}};
         mnuOpen_Click(ed);
@@ -64,11 +64,11 @@ TEST_F(OpenMetafile, AFailingHelperIsOneMessageAndChangesNothing) {
         EXPECT_EQ(fresh.dialogs.shown[0].text,
                   "Error # 481 - Invalid picture: " + path + ": " + c.fault);
         EXPECT_EQ(fresh.dialogs.shown[0].buttons, Buttons::Ok);
-        EXPECT_EQ(ed.picReal.image(), image) << c.misbehaviour;
+        EXPECT_EQ(ed.surfaces.picReal.image(), image) << c.misbehaviour;
         EXPECT_EQ(ed.history.undoSize(), 1u) << c.misbehaviour;
-        EXPECT_EQ(ed.Caption, caption) << c.misbehaviour;
-        EXPECT_TRUE(ed.CurrentFile.empty()) << c.misbehaviour;
-        EXPECT_FALSE(ed.ImageModified) << c.misbehaviour;
+        EXPECT_EQ(ed.document.Caption, caption) << c.misbehaviour;
+        EXPECT_TRUE(ed.document.CurrentFile.empty()) << c.misbehaviour;
+        EXPECT_FALSE(ed.document.ImageModified) << c.misbehaviour;
     }
 }
 

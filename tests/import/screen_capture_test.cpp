@@ -127,9 +127,9 @@ TEST(ScreenCapture, TheOutlineInvertsWhatLiesBeneath) {
 TEST(ScreenCapture, CaptureIsOneEditOfTheCurrentDocument) {
     StartedEditor t;
     Editor& e = t.e;
-    e.CurrentFile = "/icons/a.ico";
-    e.Caption = "Pixelkiln 3.0 [/icons/a.ico]";
-    const Bitmap before = e.picReal.image();
+    e.document.CurrentFile = "/icons/a.ico";
+    e.document.Caption = "Pixelkiln 3.0 [/icons/a.ico]";
+    const Bitmap before = e.surfaces.picReal.image();
     const std::size_t states = e.history.undoSize();
 
     Bitmap shot = screen();
@@ -139,30 +139,30 @@ TEST(ScreenCapture, CaptureIsOneEditOfTheCurrentDocument) {
     click(g, 100, 60);
     mnuPopupSave_Click(e, g);
 
-    EXPECT_EQ(e.picReal.image(), snapshotBlock(shot, 68, 28));
-    EXPECT_EQ(e.picReal.Point(2, 2), TransparentColor) << "screen grey is transparent";
-    EXPECT_TRUE(e.ImageModified);
+    EXPECT_EQ(e.surfaces.picReal.image(), snapshotBlock(shot, 68, 28));
+    EXPECT_EQ(e.surfaces.picReal.Point(2, 2), TransparentColor) << "screen grey is transparent";
+    EXPECT_TRUE(e.document.ImageModified);
     EXPECT_EQ(e.history.undoSize(), states + 1);
-    EXPECT_TRUE(e.undoButtonEnabled);
-    EXPECT_EQ(e.CurrentFile, "/icons/a.ico");
-    EXPECT_EQ(e.Caption, "Pixelkiln 3.0 [/icons/a.ico]");
+    EXPECT_TRUE(e.undoButtons.undoButtonEnabled);
+    EXPECT_EQ(e.document.CurrentFile, "/icons/a.ico");
+    EXPECT_EQ(e.document.Caption, "Pixelkiln 3.0 [/icons/a.ico]");
     // The view shows the block too.
-    EXPECT_EQ(e.picContainer.Point(10 * 5 + 5, 10 * 7 + 5), where(73, 35));
+    EXPECT_EQ(e.surfaces.picContainer.Point(10 * 5 + 5, 10 * 7 + 5), where(73, 35));
 
     UndoStep(e);
-    EXPECT_EQ(e.picReal.image(), before);
+    EXPECT_EQ(e.surfaces.picReal.image(), before);
 }
 
 TEST(ScreenCapture, ChoosingWithoutCaptureLeavesTheEditorAlone) {
     StartedEditor t;
-    const Bitmap before = t.e.picReal.image();
+    const Bitmap before = t.e.surfaces.picReal.image();
     GrabState g = GrabIcon(screen());
     click(g, 100, 60);
     mnuPopupReselect_Click(g);
     click(g, 200, 100);
     // Abort closes the window; the editor never saw any of it.
-    EXPECT_EQ(t.e.picReal.image(), before);
-    EXPECT_FALSE(t.e.ImageModified);
+    EXPECT_EQ(t.e.surfaces.picReal.image(), before);
+    EXPECT_FALSE(t.e.document.ImageModified);
     EXPECT_EQ(t.e.history.undoSize(), 1u);
 }
 

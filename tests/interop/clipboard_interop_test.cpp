@@ -83,7 +83,7 @@ protected:
         for (int r = 0; r < 32; ++r)
             for (int c = 0; c < 32; ++c)
                 pattern.at(c, r) = RGB(8 * c, 8 * r, 100);
-        e.picReal.setPicture(pattern);
+        e.surfaces.picReal.setPicture(pattern);
         PaintDown(e);
         PushUndo(e);
         ChooseSelectArea(e);
@@ -109,16 +109,16 @@ TEST_F(InteropEditor, PictureFromAnotherProgramIsPastedAndStamped) {
     XclipOwner owner(img);
     ASSERT_TRUE(owner.tookOver(clipboard));
 
-    const Bitmap before = e.picReal.image();
+    const Bitmap before = e.surfaces.picReal.image();
     PasteFromClipboard(e);
     ASSERT_TRUE(e.paste.PasteFloating);
     click(e, cell(0, 0)); // a press and release without a move: stamped at the top-left
-    const Bitmap& after = e.picReal.image();
+    const Bitmap& after = e.surfaces.picReal.image();
     EXPECT_EQ(after.at(0, 0), RGB(255, 255, 0));
     EXPECT_EQ(after.at(1, 1), RGB(0, 128, 255));
     EXPECT_EQ(after.at(1, 0), before.at(1, 0)) << "transparent by alpha";
     EXPECT_EQ(after.at(0, 1), before.at(0, 1)) << "transparent by alpha";
-    EXPECT_TRUE(e.ImageModified);
+    EXPECT_TRUE(e.document.ImageModified);
 }
 
 } // namespace

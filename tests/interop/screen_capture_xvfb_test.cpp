@@ -130,25 +130,25 @@ TEST(CaptureInterop, APointerClickAndCaptureTakeTheScreenBlock) {
     xdotool({"key", "c"});
     ASSERT_TRUE(waitFor([&] { return g.isNull(); }));
 
-    const Bitmap& image = d.w.editor().picReal.image();
+    const Bitmap& image = d.w.editor().surfaces.picReal.image();
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             const QRgb want = where(868 + x, 668 + y);
             ASSERT_EQ(image.at(x, y), RGB(qRed(want), qGreen(want), qBlue(want))) << x << ", " << y;
         }
-    EXPECT_TRUE(d.w.editor().ImageModified);
+    EXPECT_TRUE(d.w.editor().document.ImageModified);
 }
 
 TEST(CaptureInterop, EscapeLeavesTheImageAlone) {
     Desk d;
-    const Bitmap before = d.w.editor().picReal.image();
+    const Bitmap before = d.w.editor().surfaces.picReal.image();
     QPointer<FrmGrab> g = d.openCapture();
     ASSERT_TRUE(g);
     movePointer({800, 600});
     xdotool({"key", "Escape"});
     ASSERT_TRUE(waitFor([&] { return g.isNull(); }));
-    EXPECT_EQ(d.w.editor().picReal.image(), before);
-    EXPECT_FALSE(d.w.editor().ImageModified);
+    EXPECT_EQ(d.w.editor().surfaces.picReal.image(), before);
+    EXPECT_FALSE(d.w.editor().document.ImageModified);
 }
 
 } // namespace

@@ -50,9 +50,9 @@ TEST(SetAsCursorOnX, ThePointerOverTheWindowClicksAtTheHotSpot) {
     auto* command1 = w.findChild<QPushButton*>("Command1");
     ASSERT_NE(command1, nullptr);
     for (const auto& r : rows) {
-        w.editor().CursorHotSpot = r.hot;
+        w.editor().document.CursorHotSpot = r.hot;
         command1->click(); // Set as Cursor
-        ASSERT_EQ(w.editor().Command1Caption, ResetCursorCaption);
+        ASSERT_EQ(w.editor().cursorTryOut.Command1Caption, ResetCursorCaption);
         // The server takes the new cursor once the window's requests reach it.
         Shown s;
         for (int i = 0; i < 100 && (s.xhot != r.xhot || s.yhot != r.yhot); ++i) {

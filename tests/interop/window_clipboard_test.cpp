@@ -78,7 +78,7 @@ TEST(InteropWindow, SelectThenPopUpMenuAndCtrlCReachAnotherProgram) {
     ASSERT_EQ(copied.size(), QSize(3, 2));
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c) {
-            const Colour p = e.picReal.Point(4 + c, 7 + r);
+            const Colour p = e.surfaces.picReal.Point(4 + c, 7 + r);
             EXPECT_EQ(copied.pixel(c, r), qRgb(redOf(p), greenOf(p), blueOf(p)));
         }
 }
@@ -94,13 +94,13 @@ TEST(InteropWindow, CtrlVTakesAPictureCopiedInAnotherProgram) {
     ASSERT_TRUE(waitFor([&] { return t.enabled("MnuEditOpts_5"); }))
         << "Paste is offered as soon as the other program copies";
 
-    const Colour beside = e.picReal.Point(1, 0);
+    const Colour beside = e.surfaces.picReal.Point(1, 0);
     QTest::keyClick(&t.w, Qt::Key_V, Qt::ControlModifier);
     ASSERT_TRUE(e.paste.PasteFloating);
     QTest::mouseClick(t.view(), Qt::LeftButton, Qt::NoModifier, {150, 150});
     EXPECT_FALSE(e.paste.PasteFloating);
-    EXPECT_EQ(e.picReal.Point(0, 0), RGB(0, 255, 0));
-    EXPECT_EQ(e.picReal.Point(1, 0), beside) << "transparent by alpha";
+    EXPECT_EQ(e.surfaces.picReal.Point(0, 0), RGB(0, 255, 0));
+    EXPECT_EQ(e.surfaces.picReal.Point(1, 0), beside) << "transparent by alpha";
     EXPECT_TRUE(t.enabled("MnuEditOpts_0")) << "the drop can be undone";
 }
 
@@ -108,8 +108,8 @@ TEST(InteropWindow, MarqueeBorderAlternatesWhileSelectAreaIsInForce) {
     Window t;
     Editor& e = t.w.editor();
     QTest::mouseClick(t.find("Toolbar1_Button6"), Qt::LeftButton);
-    const BorderStyle first = e.shRect.borderStyle;
-    ASSERT_TRUE(waitFor([&] { return e.shRect.borderStyle != first; })) << "Timer1 ticks";
+    const BorderStyle first = e.overlays.shRect.borderStyle;
+    ASSERT_TRUE(waitFor([&] { return e.overlays.shRect.borderStyle != first; })) << "Timer1 ticks";
 }
 
 } // namespace

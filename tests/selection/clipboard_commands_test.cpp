@@ -18,8 +18,8 @@ Bitmap withTransparentBlock(Bitmap b, int left, int top, int right, int bottom) 
 void expectReady(const Editor& e) {
     EXPECT_TRUE(e.tools.SelectTool);
     EXPECT_TRUE(e.selection.MarqueeReady);
-    EXPECT_FALSE(e.shRect.visible);
-    EXPECT_FALSE(e.picMove.visible);
+    EXPECT_FALSE(e.overlays.shRect.visible);
+    EXPECT_FALSE(e.overlays.picMove.visible);
 }
 
 TEST_F(SelectionTest, CopyPutsTheSelectedPixelsOnTheClipboardAndRecordsAState) {
@@ -29,7 +29,7 @@ TEST_F(SelectionTest, CopyPutsTheSelectedPixelsOnTheClipboardAndRecordsAState) {
     ASSERT_TRUE(s.clipboard.content);
     EXPECT_EQ(*s.clipboard.content, block(patternImage(), 4, 7, 3, 2));
     EXPECT_EQ(image(), patternImage());
-    EXPECT_FALSE(e.ImageModified);
+    EXPECT_FALSE(e.document.ImageModified);
     EXPECT_EQ(historySize(), 2u);
     expectReady(e);
 
@@ -44,8 +44,8 @@ TEST_F(SelectionTest, CutClearsTheSelectionToTransparentAndUndoRestoresIt) {
     ASSERT_TRUE(s.clipboard.content);
     EXPECT_EQ(*s.clipboard.content, block(patternImage(), 4, 7, 3, 2));
     EXPECT_EQ(image(), withTransparentBlock(patternImage(), 4, 7, 6, 8));
-    EXPECT_EQ(e.picContainer.Point(45, 75), TransparentColor) << "the view is repainted";
-    EXPECT_TRUE(e.ImageModified);
+    EXPECT_EQ(e.surfaces.picContainer.Point(45, 75), TransparentColor) << "the view is repainted";
+    EXPECT_TRUE(e.document.ImageModified);
     EXPECT_EQ(historySize(), 2u);
     expectReady(e);
 
@@ -61,7 +61,7 @@ TEST_F(SelectionTest, DeleteClearsTheSelectionAndLeavesTheClipboard) {
 
     EXPECT_EQ(image(), withTransparentBlock(patternImage(), 0, 0, 0, 0));
     EXPECT_EQ(s.clipboard.content, earlier);
-    EXPECT_TRUE(e.ImageModified);
+    EXPECT_TRUE(e.document.ImageModified);
     EXPECT_EQ(historySize(), 2u);
     expectReady(e);
 }
@@ -78,7 +78,7 @@ TEST_F(SelectionTest, CutOfTheWholeImageLeavesItTransparent) {
 TEST_F(SelectionTest, CopyTakesThePixelsAsTheyWereWhenSelected) {
     select(2, 2, 3, 3);
     const Bitmap selected = block(image(), 2, 2, 2, 2);
-    e.picReal.PSet(2, 2, White);
+    e.surfaces.picReal.PSet(2, 2, White);
     PushUndo(e);
     mnuPopCopy_Click(e);
     EXPECT_EQ(*s.clipboard.content, selected);
@@ -110,19 +110,19 @@ TEST_P(WithoutSelection, CommandDoesNothing) {
     const auto& [command, situation] = GetParam();
     situation.arrange(*this, e);
     const Bitmap imageBefore = image();
-    const Bitmap viewBefore = e.picContainer.image();
+    const Bitmap viewBefore = e.surfaces.picContainer.image();
     const auto clipboardBefore = s.clipboard.content;
     const std::size_t states = historySize();
-    const bool modified = e.ImageModified;
+    const bool modified = e.document.ImageModified;
     const bool floating = e.paste.PasteFloating;
 
     command.run(e);
 
     EXPECT_EQ(image(), imageBefore);
-    EXPECT_EQ(e.picContainer.image(), viewBefore);
+    EXPECT_EQ(e.surfaces.picContainer.image(), viewBefore);
     EXPECT_EQ(s.clipboard.content, clipboardBefore);
     EXPECT_EQ(historySize(), states);
-    EXPECT_EQ(e.ImageModified, modified);
+    EXPECT_EQ(e.document.ImageModified, modified);
     EXPECT_EQ(e.paste.PasteFloating, floating);
     EXPECT_TRUE(s.dialogs.shown.empty());
 }
@@ -168,7 +168,7 @@ TEST_P(UnwritableClipboard, LeavesImageHistoryAndSelectionAndSaysSo) {
                                            MessageIcon::Exclamation}));
     EXPECT_EQ(image(), patternImage());
     EXPECT_EQ(historySize(), 1u);
-    EXPECT_FALSE(e.ImageModified);
+    EXPECT_FALSE(e.document.ImageModified);
     EXPECT_EQ(s.clipboard.content, earlier);
     EXPECT_TRUE(selectionCompleted(e)) << "the user may try again or choose Delete";
 }

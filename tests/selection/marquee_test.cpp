@@ -39,7 +39,7 @@ TEST_P(MarqueeDrag, SelectsTheCellsBetweenAnchorAndPointer) {
     press(e, c.gesture.front());
     for (std::size_t i = 1; i < c.gesture.size(); ++i)
         move(e, c.gesture[i]);
-    const Bitmap viewAtRelease = e.picContainer.image();
+    const Bitmap viewAtRelease = e.surfaces.picContainer.image();
     release(e, c.gesture.back());
 
     EXPECT_TRUE(s.dialogs.shown.empty());
@@ -53,24 +53,24 @@ TEST_P(MarqueeDrag, SelectsTheCellsBetweenAnchorAndPointer) {
     const int left = 10 * c.expected.left, top = 10 * c.expected.top;
     const int width = 10 * (c.expected.right - c.expected.left + 1);
     const int height = 10 * (c.expected.bottom - c.expected.top + 1);
-    EXPECT_TRUE(e.picMove.visible);
-    EXPECT_EQ(e.picMove.left, left);
-    EXPECT_EQ(e.picMove.top, top);
-    EXPECT_EQ(e.picMove.width, width);
-    EXPECT_EQ(e.picMove.height, height);
-    EXPECT_EQ(e.picMove.picture, block(viewAtRelease, left, top, width, height));
+    EXPECT_TRUE(e.overlays.picMove.visible);
+    EXPECT_EQ(e.overlays.picMove.left, left);
+    EXPECT_EQ(e.overlays.picMove.top, top);
+    EXPECT_EQ(e.overlays.picMove.width, width);
+    EXPECT_EQ(e.overlays.picMove.height, height);
+    EXPECT_EQ(e.overlays.picMove.picture, block(viewAtRelease, left, top, width, height));
 
     // The marquee runs one unit outside picMove.
-    EXPECT_TRUE(e.shRect.visible);
-    EXPECT_TRUE(e.shRect.inverted);
-    EXPECT_EQ(e.shRect.left, left - 1);
-    EXPECT_EQ(e.shRect.top, top - 1);
-    EXPECT_EQ(e.shRect.width, width + 2);
-    EXPECT_EQ(e.shRect.height, height + 2);
+    EXPECT_TRUE(e.overlays.shRect.visible);
+    EXPECT_TRUE(e.overlays.shRect.inverted);
+    EXPECT_EQ(e.overlays.shRect.left, left - 1);
+    EXPECT_EQ(e.overlays.shRect.top, top - 1);
+    EXPECT_EQ(e.overlays.shRect.width, width + 2);
+    EXPECT_EQ(e.overlays.shRect.height, height + 2);
 
     EXPECT_EQ(image(), before);
     EXPECT_EQ(historySize(), states);
-    EXPECT_FALSE(e.ImageModified);
+    EXPECT_FALSE(e.document.ImageModified);
 }
 
 const MarqueeCase marqueeCases[] = {
@@ -99,15 +99,15 @@ INSTANTIATE_TEST_SUITE_P(Directions, MarqueeDrag, ::testing::ValuesIn(marqueeCas
 
 TEST_F(SelectionTest, MarqueeFollowsThePointerSnappedToTheGrid) {
     press(e, cell(5, 5));
-    EXPECT_FALSE(e.shRect.visible) << "hidden until the first move";
+    EXPECT_FALSE(e.overlays.shRect.visible) << "hidden until the first move";
     move(e, {23.0, 71.0});
-    EXPECT_TRUE(e.shRect.visible);
-    EXPECT_EQ(e.shRect.left, 20);
-    EXPECT_EQ(e.shRect.top, 50);
-    EXPECT_EQ(e.shRect.width, 40);
-    EXPECT_EQ(e.shRect.height, 30);
+    EXPECT_TRUE(e.overlays.shRect.visible);
+    EXPECT_EQ(e.overlays.shRect.left, 20);
+    EXPECT_EQ(e.overlays.shRect.top, 50);
+    EXPECT_EQ(e.overlays.shRect.width, 40);
+    EXPECT_EQ(e.overlays.shRect.height, 30);
     EXPECT_EQ(editMenuState(e).copy, true) << "the menu reads the marquee";
-    EXPECT_FALSE(e.picMove.visible);
+    EXPECT_FALSE(e.overlays.picMove.visible);
 }
 
 struct RefusedCase {
@@ -130,8 +130,8 @@ TEST_P(RefusedMarquee, ShowsTheHintAndReturnsToReady) {
     ASSERT_EQ(s.dialogs.shown.size(), 1u);
     EXPECT_EQ(s.dialogs.shown[0],
               (Message{ClickWithoutDragText, "Pixelkiln", Buttons::Ok, MessageIcon::None}));
-    EXPECT_FALSE(e.shRect.visible);
-    EXPECT_FALSE(e.picMove.visible);
+    EXPECT_FALSE(e.overlays.shRect.visible);
+    EXPECT_FALSE(e.overlays.picMove.visible);
     EXPECT_TRUE(e.tools.SelectTool);
     EXPECT_TRUE(e.selection.MarqueeReady);
     EXPECT_FALSE(e.selection.MarqueeDragging);
@@ -157,15 +157,15 @@ INSTANTIATE_TEST_SUITE_P(TooSmall, RefusedMarquee, ::testing::ValuesIn(refusedCa
 
 TEST_F(SelectionTest, PressesOutsideACompletedSelectionChangeNothing) {
     select(3, 3, 6, 7);
-    const ShapeOverlay marquee = e.shRect;
+    const ShapeOverlay marquee = e.overlays.shRect;
     drag(e, mouse::Left, cell(20, 20), cell(25, 28));
     click(e, cell(0, 0), mouse::Right);
     EXPECT_EQ(bounds(e), (Bounds{3, 3, 6, 7}));
-    EXPECT_EQ(e.shRect.left, marquee.left);
-    EXPECT_EQ(e.shRect.top, marquee.top);
-    EXPECT_EQ(e.shRect.width, marquee.width);
-    EXPECT_EQ(e.shRect.height, marquee.height);
-    EXPECT_TRUE(e.shRect.visible);
+    EXPECT_EQ(e.overlays.shRect.left, marquee.left);
+    EXPECT_EQ(e.overlays.shRect.top, marquee.top);
+    EXPECT_EQ(e.overlays.shRect.width, marquee.width);
+    EXPECT_EQ(e.overlays.shRect.height, marquee.height);
+    EXPECT_TRUE(e.overlays.shRect.visible);
     EXPECT_TRUE(selectionCompleted(e));
     EXPECT_TRUE(s.dialogs.shown.empty());
 }
@@ -193,14 +193,14 @@ TEST_F(SelectionTest, TimerAlternatesDottedAndDashDot) {
     select(3, 3, 6, 7);
     EXPECT_TRUE(e.selection.timerRunning);
     Timer1_Timer(e);
-    const BorderStyle first = e.shRect.borderStyle;
+    const BorderStyle first = e.overlays.shRect.borderStyle;
     ASSERT_TRUE(first == BorderStyle::Dotted || first == BorderStyle::DashDot);
     const BorderStyle second =
         first == BorderStyle::Dotted ? BorderStyle::DashDot : BorderStyle::Dotted;
     std::vector<BorderStyle> seen;
     for (int i = 0; i < 4; ++i) {
         Timer1_Timer(e);
-        seen.push_back(e.shRect.borderStyle);
+        seen.push_back(e.overlays.shRect.borderStyle);
     }
     EXPECT_EQ(seen, (std::vector<BorderStyle>{second, first, second, first}));
     ChooseDraw(e);
@@ -224,11 +224,12 @@ TEST_F(SelectionTest, CancelOrAnotherToolDropsTheSelectionAndKeepsTheImage) {
         ChooseSelectArea(e);
         select(3, 3, 6, 7);
         Toolbar1_ButtonClick(e, button);
-        EXPECT_FALSE(e.shRect.visible) << "button " << button;
-        EXPECT_FALSE(e.picMove.visible) << "button " << button;
+        EXPECT_FALSE(e.overlays.shRect.visible) << "button " << button;
+        EXPECT_FALSE(e.overlays.picMove.visible) << "button " << button;
         EXPECT_FALSE(selectionCompleted(e)) << "button " << button;
         EXPECT_EQ(image(), before) << "button " << button;
-        EXPECT_EQ(e.picContainer.image(), e.picContainer.picture()) << "the view is baked clean";
+        EXPECT_EQ(e.surfaces.picContainer.image(), e.surfaces.picContainer.picture())
+            << "the view is baked clean";
     }
 }
 
@@ -239,7 +240,7 @@ TEST_F(SelectionTest, UndoLeavesTheSelectionInPlace) {
     select(3, 3, 6, 7);
     UndoStep(e);
     EXPECT_TRUE(selectionCompleted(e));
-    EXPECT_TRUE(e.picMove.visible);
+    EXPECT_TRUE(e.overlays.picMove.visible);
     EXPECT_EQ(bounds(e), (Bounds{3, 3, 6, 7}));
 }
 

@@ -31,16 +31,16 @@ Bitmap stamped(Bitmap image, const Bitmap& pic, int col, int row) {
 ::testing::AssertionResult wholeCellIs(const Editor& e, int c, int r, Colour expected) {
     for (int y = 10 * r; y < 10 * r + 10; ++y)
         for (int x = 10 * c; x < 10 * c + 10; ++x)
-            if (e.picContainer.Point(x, y) != expected)
-                return ::testing::AssertionFailure()
-                       << "view (" << x << ", " << y << ") is " << e.picContainer.Point(x, y);
+            if (e.surfaces.picContainer.Point(x, y) != expected)
+                return ::testing::AssertionFailure() << "view (" << x << ", " << y << ") is "
+                                                     << e.surfaces.picContainer.Point(x, y);
     return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult cellShowsView(const Editor& e, const Bitmap& view, int c, int r) {
     for (int y = 10 * r; y < 10 * r + 10; ++y)
         for (int x = 10 * c; x < 10 * c + 10; ++x)
-            if (e.picContainer.Point(x, y) != view.get(x, y))
+            if (e.surfaces.picContainer.Point(x, y) != view.get(x, y))
                 return ::testing::AssertionFailure() << "view (" << x << ", " << y << ") changed";
     return ::testing::AssertionSuccess();
 }
@@ -57,25 +57,25 @@ protected:
 };
 
 TEST_F(PasteTest, PictureFloatsOverTheTopLeftCellsAndTheImageWaits) {
-    const Bitmap view = e.picContainer.image();
+    const Bitmap view = e.surfaces.picContainer.image();
     paste(pic);
 
     EXPECT_TRUE(e.paste.PasteFloating);
     EXPECT_FALSE(e.paste.PasteDragging);
-    EXPECT_TRUE(e.ImageModified);
+    EXPECT_TRUE(e.document.ImageModified);
     EXPECT_EQ(image(), patternImage());
     EXPECT_EQ(historySize(), 1u);
 
     // The marquee frames the picture from (0, 0); picMove only lends its size.
-    EXPECT_TRUE(e.shRect.visible);
-    EXPECT_EQ(e.shRect.left, 0);
-    EXPECT_EQ(e.shRect.top, 0);
-    EXPECT_EQ(e.shRect.width, 34);
-    EXPECT_EQ(e.shRect.height, 24);
-    EXPECT_FALSE(e.picMove.visible);
-    EXPECT_EQ(e.picMove.width, 30);
-    EXPECT_EQ(e.picMove.height, 20);
-    EXPECT_TRUE(e.picMove.picture.empty()) << "only its size";
+    EXPECT_TRUE(e.overlays.shRect.visible);
+    EXPECT_EQ(e.overlays.shRect.left, 0);
+    EXPECT_EQ(e.overlays.shRect.top, 0);
+    EXPECT_EQ(e.overlays.shRect.width, 34);
+    EXPECT_EQ(e.overlays.shRect.height, 24);
+    EXPECT_FALSE(e.overlays.picMove.visible);
+    EXPECT_EQ(e.overlays.picMove.width, 30);
+    EXPECT_EQ(e.overlays.picMove.height, 20);
+    EXPECT_TRUE(e.overlays.picMove.picture.empty()) << "only its size";
     EXPECT_TRUE(e.selection.timerRunning);
 
     // One whole cell per pasted pixel; transparent pixels show the view.
@@ -86,7 +86,7 @@ TEST_F(PasteTest, PictureFloatsOverTheTopLeftCellsAndTheImageWaits) {
     EXPECT_TRUE(wholeCellIs(e, 1, 1, Blue));
     EXPECT_TRUE(cellShowsView(e, view, 2, 1));
     EXPECT_TRUE(cellShowsView(e, view, 3, 0));
-    EXPECT_EQ(e.picContainer.picture(), view) << "drawn without baking";
+    EXPECT_EQ(e.surfaces.picContainer.picture(), view) << "drawn without baking";
 }
 
 TEST_F(PasteTest, CopyPasteAndAClickStampAtTheTopLeft) {
@@ -101,8 +101,8 @@ TEST_F(PasteTest, CopyPasteAndAClickStampAtTheTopLeft) {
     EXPECT_FALSE(e.paste.PasteDragging);
     EXPECT_TRUE(e.paste.picCB.empty());
     EXPECT_TRUE(e.selection.MarqueeReady);
-    EXPECT_FALSE(e.shRect.visible);
-    EXPECT_EQ(e.picContainer.Point(5, 5), patternColour(4, 7)) << "the view is repainted";
+    EXPECT_FALSE(e.overlays.shRect.visible);
+    EXPECT_EQ(e.surfaces.picContainer.Point(5, 5), patternColour(4, 7)) << "the view is repainted";
 
     UndoStep(e);
     EXPECT_EQ(image(), patternImage());
@@ -156,22 +156,22 @@ INSTANTIATE_TEST_SUITE_P(Drops, PasteDrop, ::testing::ValuesIn(dropCases),
                          [](const auto& p) { return p.param.name; });
 
 TEST_F(PasteTest, DragMovesByWholeCellsAndHidesTheMarquee) {
-    const Bitmap view = e.picContainer.image();
+    const Bitmap view = e.surfaces.picContainer.image();
     paste(picture({{Red}}));
     press(e, {5, 5});
     move(e, {8.9, 9.4}); // the same cell by the rounding rule
-    EXPECT_TRUE(e.shRect.visible);
+    EXPECT_TRUE(e.overlays.shRect.visible);
     EXPECT_TRUE(e.selection.timerRunning);
     EXPECT_TRUE(wholeCellIs(e, 0, 0, Red));
 
     move(e, {16, 5}); // next cell: the marquee's left becomes 11
-    EXPECT_FALSE(e.shRect.visible);
+    EXPECT_FALSE(e.overlays.shRect.visible);
     EXPECT_FALSE(e.selection.timerRunning);
     EXPECT_TRUE(cellShowsView(e, view, 0, 0)) << "the old place is restored";
     EXPECT_TRUE(wholeCellIs(e, 1, 0, Red));
 
     move(e, {16, 26}); // down two cells; hidden for the rest of the drag
-    EXPECT_FALSE(e.shRect.visible);
+    EXPECT_FALSE(e.overlays.shRect.visible);
     EXPECT_TRUE(cellShowsView(e, view, 1, 0));
     EXPECT_TRUE(wholeCellIs(e, 1, 2, Red));
     EXPECT_EQ(image(), patternImage()) << "nothing reaches the image before the drop";
@@ -183,8 +183,8 @@ TEST_F(PasteTest, LargerThanTheImageIsCutOffAtRightAndBottom) {
         for (int c = 0; c < 40; ++c)
             big.at(c, r) = RGB(c, r, 7);
     paste(big);
-    EXPECT_EQ(e.shRect.width, 404);
-    EXPECT_EQ(e.shRect.height, 364);
+    EXPECT_EQ(e.overlays.shRect.width, 404);
+    EXPECT_EQ(e.overlays.shRect.height, 364);
     EXPECT_TRUE(wholeCellIs(e, 31, 31, RGB(31, 31, 7)));
     click(e, {100, 100});
     EXPECT_EQ(image(), block(big, 0, 0, 32, 32));
@@ -198,11 +198,11 @@ TEST_F(PasteTest, AScreenSizedPictureFloatsDragsDropsAndIsDiscarded) {
         for (int c = 0; c < big.width(); ++c)
             big.at(c, r) = RGB(c & 0xFF, r & 0xFF, 7 + (c >> 8));
     paste(big);
-    EXPECT_EQ(e.picMove.width, 38400);
-    EXPECT_EQ(e.picMove.height, 21600);
-    EXPECT_TRUE(e.picMove.picture.empty());
-    EXPECT_EQ(e.shRect.width, 38404);
-    EXPECT_EQ(e.shRect.height, 21604);
+    EXPECT_EQ(e.overlays.picMove.width, 38400);
+    EXPECT_EQ(e.overlays.picMove.height, 21600);
+    EXPECT_TRUE(e.overlays.picMove.picture.empty());
+    EXPECT_EQ(e.overlays.shRect.width, 38404);
+    EXPECT_EQ(e.overlays.shRect.height, 21604);
     EXPECT_TRUE(wholeCellIs(e, 0, 0, big.at(0, 0)));
     EXPECT_TRUE(wholeCellIs(e, 31, 31, big.at(31, 31)));
 
@@ -250,7 +250,7 @@ void PrintTo(const Discard& c, std::ostream* os) {
 class PasteDiscard : public PasteTest, public ::testing::WithParamInterface<Discard> {};
 
 TEST_P(PasteDiscard, LeavesTheImageButKeepsItMarkedModified) {
-    const Bitmap view = e.picContainer.image();
+    const Bitmap view = e.surfaces.picContainer.image();
     paste(pic);
     press(e, {5, 5});
     move(e, cell(6, 6)); // dragging, too: a tool choice ends the drag
@@ -258,11 +258,11 @@ TEST_P(PasteDiscard, LeavesTheImageButKeepsItMarkedModified) {
 
     EXPECT_EQ(image(), patternImage());
     EXPECT_EQ(historySize(), 1u);
-    EXPECT_TRUE(e.ImageModified);
+    EXPECT_TRUE(e.document.ImageModified);
     EXPECT_FALSE(e.paste.PasteFloating);
     EXPECT_FALSE(e.paste.PasteDragging);
-    EXPECT_FALSE(e.shRect.visible);
-    EXPECT_EQ(e.picContainer.image(), view);
+    EXPECT_FALSE(e.overlays.shRect.visible);
+    EXPECT_EQ(e.surfaces.picContainer.image(), view);
 }
 
 const Discard discards[] = {
@@ -277,9 +277,10 @@ INSTANTIATE_TEST_SUITE_P(ToolChoices, PasteDiscard, ::testing::ValuesIn(discards
 TEST_F(PasteTest, ANewPasteReplacesTheFloatingPicture) {
     paste(pic);
     paste(picture({{Blue}}));
-    EXPECT_EQ(e.shRect.width, 14);
+    EXPECT_EQ(e.overlays.shRect.width, 14);
     EXPECT_TRUE(wholeCellIs(e, 0, 0, Blue));
-    EXPECT_TRUE(cellShowsView(e, e.picContainer.picture(), 2, 0)) << "the first picture is gone";
+    EXPECT_TRUE(cellShowsView(e, e.surfaces.picContainer.picture(), 2, 0))
+        << "the first picture is gone";
     click(e, {5, 5});
     EXPECT_EQ(image(), stamped(patternImage(), picture({{Blue}}), 0, 0));
 }
@@ -290,7 +291,7 @@ TEST_F(PasteTest, PasteWithoutAPictureChangesNothing) {
     EXPECT_FALSE(editMenuState(e).paste);
     PasteFromClipboard(e);
     EXPECT_FALSE(e.paste.PasteFloating);
-    EXPECT_FALSE(e.ImageModified);
+    EXPECT_FALSE(e.document.ImageModified);
     EXPECT_TRUE(selectionCompleted(e)) << "the selection stays";
 }
 
@@ -302,10 +303,10 @@ TEST_F(PasteTest, AltGridColourAtTheTopLeftCellTurnsTheGridUntilNew) {
     click(e, {150, 150});
     EXPECT_EQ(image().at(0, 0), AltGridColor);
     auto expectGrid = [&](Colour grid, Colour frame, const char* after) {
-        EXPECT_EQ(e.picContainer.Point(0, 0), grid) << after;
-        EXPECT_EQ(e.picContainer.Point(0, 155), grid) << after;
-        EXPECT_EQ(e.picContainer.Point(250, 320), grid) << after;
-        EXPECT_EQ(e.frameColour, frame) << after;
+        EXPECT_EQ(e.surfaces.picContainer.Point(0, 0), grid) << after;
+        EXPECT_EQ(e.surfaces.picContainer.Point(0, 155), grid) << after;
+        EXPECT_EQ(e.surfaces.picContainer.Point(250, 320), grid) << after;
+        EXPECT_EQ(e.surfaces.frameColour, frame) << after;
     };
     expectGrid(AltGridColor, White, "the drop");
 
@@ -324,7 +325,7 @@ TEST_F(PasteTest, AltGridColourAtTheTopLeftCellTurnsTheGridUntilNew) {
 TEST_F(PasteTest, AltGridColourElsewhereOrDiscardedLeavesTheGrid) {
     paste(picture({{AltGridColor}}));
     ChooseDraw(e); // discarded while floating at the top-left
-    EXPECT_EQ(e.picContainer.Point(0, 0), GridColor);
+    EXPECT_EQ(e.surfaces.picContainer.Point(0, 0), GridColor);
 
     ChooseSelectArea(e);
     paste(picture({{AltGridColor}}));
@@ -332,8 +333,8 @@ TEST_F(PasteTest, AltGridColourElsewhereOrDiscardedLeavesTheGrid) {
     move(e, {15, 5});
     release(e, {15, 5}); // dropped in column 1
     EXPECT_EQ(image().at(1, 0), AltGridColor);
-    EXPECT_EQ(e.picContainer.Point(0, 0), GridColor);
-    EXPECT_EQ(e.frameColour, Black);
+    EXPECT_EQ(e.surfaces.picContainer.Point(0, 0), GridColor);
+    EXPECT_EQ(e.surfaces.frameColour, Black);
 }
 
 } // namespace

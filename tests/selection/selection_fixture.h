@@ -53,18 +53,18 @@ public:
     Editor& e = s.e;
 
     void SetUp() override {
-        e.picReal.setPicture(patternImage());
+        e.surfaces.picReal.setPicture(patternImage());
         PaintDown(e);
         ClearHistory(e);
         PushUndo(e);
         ChooseSelectArea(e);
-        e.ImageModified = false;
+        e.document.ImageModified = false;
     }
 
     // Drags a marquee from the centre of one cell to the centre of another.
     void select(int c1, int r1, int c2, int r2) {
         drag(e, mouse::Left, cell(c1, r1), cell(c2, r2));
     }
-    const Bitmap& image() const { return e.picReal.image(); }
+    const Bitmap& image() const { return e.surfaces.picReal.image(); }
     std::size_t historySize() const { return e.history.undoSize(); }
 };

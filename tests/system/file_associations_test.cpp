@@ -342,7 +342,7 @@ TEST(AssociationCommands, AskFirstAndWriteNothingOnNo) {
     for (const Case& c : cases) {
         XdgEnvironment env;
         StartedEditor t;
-        t.e.programPath = "/opt/pixelkiln/kilnedit";
+        t.e.paths.programPath = "/opt/pixelkiln/kilnedit";
         t.dialogs.answers = {Answer::No};
         c.click(t.e);
         EXPECT_EQ(t.dialogs.shown, std::vector<Message>{c.question});
@@ -360,7 +360,7 @@ TEST(AssociationCommands, AskFirstAndWriteNothingOnNo) {
 TEST(AssociationCommands, AFailureIsShownAsAnErrorMessage) {
     XdgEnvironment env;
     StartedEditor t;
-    t.e.programPath = "/opt/pixelkiln/kilnedit";
+    t.e.paths.programPath = "/opt/pixelkiln/kilnedit";
     const std::string blocker = env.x.dir.path().toStdString() + "/blocker";
     ASSERT_FALSE(fileio::writeFile(blocker, Bytes{1}));
     setenv("XDG_DATA_HOME", (blocker + "/data").c_str(), 1);

@@ -49,10 +49,10 @@ TEST_F(GestureEnd, ALineCutByTheRectangleToolLeavesNoLineDrag) {
     ChooseLine(e);
     press(e, cell(2, 2));
     move(e, cell(8, 8));
-    ASSERT_TRUE(e.Line2.visible);
+    ASSERT_TRUE(e.overlays.Line2.visible);
     ChooseRect(e);
     EXPECT_EQ(gestureFlags(e), "");
-    EXPECT_FALSE(e.Line2.visible);
+    EXPECT_FALSE(e.overlays.Line2.visible);
     release(e, cell(8, 8));
     EXPECT_EQ(image(), Blank) << "the dropped line draws nothing";
     EXPECT_EQ(historySize(), 1u);
@@ -61,7 +61,7 @@ TEST_F(GestureEnd, ALineCutByTheRectangleToolLeavesNoLineDrag) {
     drag(e, mouse::Left, cell(4, 4), cell(4, 4));
     move(e, cell(9, 9), 0);
     EXPECT_EQ(pixelsOf(image(), Red), (Pixels{{4, 4}}));
-    EXPECT_FALSE(e.Line2.visible);
+    EXPECT_FALSE(e.overlays.Line2.visible);
 }
 
 struct Choice {
@@ -120,16 +120,16 @@ TEST_P(ShapeCut, DropsTheFigureAndItsPreview) {
         startTool(e);
         press(e, cell(4, 4));
         move(e, cell(9, 7));
-        ASSERT_TRUE(e.Shape1.visible);
+        ASSERT_TRUE(e.overlays.Shape1.visible);
         GetParam().choose(e);
 
         EXPECT_EQ(gestureFlags(e), "");
-        EXPECT_FALSE(e.Shape1.visible);
+        EXPECT_FALSE(e.overlays.Shape1.visible);
         move(e, cell(12, 12));
         release(e, cell(12, 12));
         EXPECT_EQ(image(), Blank);
-        EXPECT_FALSE(e.Shape1.visible);
-        EXPECT_FALSE(e.Line2.visible);
+        EXPECT_FALSE(e.overlays.Shape1.visible);
+        EXPECT_FALSE(e.overlays.Line2.visible);
     }
 }
 
@@ -140,13 +140,13 @@ TEST_F(GestureEnd, AMarqueeCutByAToolChoiceSelectsNothing) {
     ChooseSelectArea(e);
     press(e, cell(2, 2));
     move(e, cell(6, 6));
-    ASSERT_TRUE(e.shRect.visible);
+    ASSERT_TRUE(e.overlays.shRect.visible);
     ChooseDraw(e);
     EXPECT_EQ(gestureFlags(e), "");
-    EXPECT_FALSE(e.shRect.visible);
+    EXPECT_FALSE(e.overlays.shRect.visible);
     release(e, cell(6, 6));
-    EXPECT_FALSE(e.picMove.visible);
-    EXPECT_FALSE(e.shRect.visible);
+    EXPECT_FALSE(e.overlays.picMove.visible);
+    EXPECT_FALSE(e.overlays.shRect.visible);
     EXPECT_TRUE(started.dialogs.shown.empty());
     move(e, cell(7, 7), 0);
     EXPECT_EQ(image(), Blank);
@@ -167,7 +167,7 @@ TEST_F(GestureEnd, AnEllipseCutByPickColorDrawsNothingLater) {
     EXPECT_EQ(e.colours.PicMseColor, Green);
     move(e, cell(20, 20), 0);
     EXPECT_EQ(image(), start);
-    EXPECT_FALSE(e.Shape1.visible);
+    EXPECT_FALSE(e.overlays.Shape1.visible);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ TEST_F(Strokes, PressAndReleaseWithoutMovePaintsNothingButRecordsAState) {
     click(e, cell(4, 4));
     EXPECT_EQ(image(), before);
     EXPECT_EQ(historySize(), 2u);
-    EXPECT_FALSE(e.ImageModified);
+    EXPECT_FALSE(e.document.ImageModified);
     EXPECT_FALSE(e.gesture.StrokeActive);
 }
 
@@ -21,7 +21,7 @@ TEST_F(Strokes, MoveOnAGridLinePaintsNothingButMarksTheImageModified) {
     const Bitmap before = image();
     drag(e, mouse::Left, {cell(4, 4), {40.0, 45.0}, {45.0, 50.0}, {40.0, 50.0}});
     EXPECT_EQ(image(), before);
-    EXPECT_TRUE(e.ImageModified);
+    EXPECT_TRUE(e.document.ImageModified);
     EXPECT_EQ(historySize(), 2u);
 }
 
@@ -38,10 +38,10 @@ TEST_F(Strokes, EachMoveRepaintsOnlyItsCellAndTheReleaseRepaintsTheView) {
     move(e, {31.0, 36.0});
 
     // The painted cell interiors show the colour at once, grid lines untouched.
-    EXPECT_EQ(e.picContainer.Point(21, 31), Red);
-    EXPECT_EQ(e.picContainer.Point(29, 39), Red);
-    EXPECT_EQ(e.picContainer.Point(20, 35), GridColor);
-    EXPECT_EQ(e.picContainer.Point(35, 35), Red);
+    EXPECT_EQ(e.surfaces.picContainer.Point(21, 31), Red);
+    EXPECT_EQ(e.surfaces.picContainer.Point(29, 39), Red);
+    EXPECT_EQ(e.surfaces.picContainer.Point(20, 35), GridColor);
+    EXPECT_EQ(e.surfaces.picContainer.Point(35, 35), Red);
     ASSERT_EQ(host.changed.size(), 2u);
     EXPECT_EQ(host.changed[0].left, 21);
     EXPECT_EQ(host.changed[0].top, 31);
@@ -53,7 +53,7 @@ TEST_F(Strokes, EachMoveRepaintsOnlyItsCellAndTheReleaseRepaintsTheView) {
     release(e, {31.0, 36.0});
     EXPECT_EQ(pixelsOf(image(), Red), (Pixels{{2, 3}, {3, 3}}));
     EXPECT_EQ(historySize(), 2u);
-    EXPECT_EQ(e.picReal.picture(), image()) << "the stroke is committed";
+    EXPECT_EQ(e.surfaces.picReal.picture(), image()) << "the stroke is committed";
     EXPECT_GT(host.redraws, redrawsBefore);
 }
 
@@ -162,8 +162,8 @@ TEST_F(PickColor, WhileAShapeToolIsInForceTheReleaseDrawsNothing) {
     EXPECT_EQ(e.colours.PicMseColor, Green);
     EXPECT_EQ(image(), before);
     EXPECT_EQ(historySize(), 1u);
-    EXPECT_TRUE(e.ImageModified);
-    EXPECT_FALSE(e.Line2.visible) << "moves during a pick's press preview nothing";
+    EXPECT_TRUE(e.document.ImageModified);
+    EXPECT_FALSE(e.overlays.Line2.visible) << "moves during a pick's press preview nothing";
 }
 
 TEST_F(PickColor, RefusedOverSelectAreaAndWhileAPixelPickIsPending) {
@@ -204,8 +204,8 @@ TEST_F(Fill, FillsTheInsideOfAClosedOutlineOnly) {
     EXPECT_EQ(pixelsOf(image(), Red), without(boxPixels(1, 1, 3, 3), {{2, 2}}));
     EXPECT_EQ(image().at(5, 5), TransparentColor) << "the outside is untouched";
     EXPECT_EQ(historySize(), 2u);
-    EXPECT_TRUE(e.ImageModified);
-    EXPECT_EQ(e.picContainer.Point(15, 25), Red) << "the view is repainted";
+    EXPECT_TRUE(e.document.ImageModified);
+    EXPECT_EQ(e.surfaces.picContainer.Point(15, 25), Red) << "the view is repainted";
 }
 
 TEST_F(Fill, AreasTouchingOnlyAtACornerAreFilledSeparately) {
@@ -226,7 +226,7 @@ TEST_F(Fill, WithTheStartPixelsOwnColourChangesNothingButRecordsAState) {
     click(e, cell(0, 0));
     EXPECT_EQ(image(), before);
     EXPECT_EQ(historySize(), 2u);
-    EXPECT_TRUE(e.ImageModified);
+    EXPECT_TRUE(e.document.ImageModified);
 }
 
 TEST_F(Fill, BeyondTheGridChangesNothingButRecordsAState) {
@@ -236,7 +236,7 @@ TEST_F(Fill, BeyondTheGridChangesNothingButRecordsAState) {
     click(e, {150.0, 320.4});
     EXPECT_EQ(image(), before);
     EXPECT_EQ(historySize(), 3u);
-    EXPECT_TRUE(e.ImageModified);
+    EXPECT_TRUE(e.document.ImageModified);
 }
 
 TEST_F(Fill, MovesAfterTheFillPaintNothing) {

@@ -42,9 +42,9 @@ TEST_P(LineCommit, PaintsFromAnchorPixelToEndPixelInclusive) {
     drag(e, mouse::Left, GetParam().from, GetParam().to);
     EXPECT_EQ(pixelsOf(image(), Red), GetParam().expected);
     EXPECT_EQ(historySize(), 2u);
-    EXPECT_TRUE(e.ImageModified);
+    EXPECT_TRUE(e.document.ImageModified);
     EXPECT_FALSE(e.gesture.LineDragging);
-    EXPECT_FALSE(e.Line2.visible);
+    EXPECT_FALSE(e.overlays.Line2.visible);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, LineCommit, ::testing::ValuesIn(LineCases),
@@ -54,23 +54,23 @@ using Shapes = ToolsTest;
 
 TEST_F(Shapes, LinePreviewFollowsThePointerUnsnappedAndLeavesTheViewAlone) {
     ChooseLine(e);
-    const Bitmap view = e.picContainer.image();
+    const Bitmap view = e.surfaces.picContainer.image();
     press(e, {25.25, 35.75}, mouse::Right);
     move(e, {100.5, 70.25}, mouse::Right);
-    EXPECT_TRUE(e.Line2.visible);
-    EXPECT_EQ(e.Line2.x1, 25.25);
-    EXPECT_EQ(e.Line2.y1, 35.75);
-    EXPECT_EQ(e.Line2.x2, 100.5);
-    EXPECT_EQ(e.Line2.y2, 70.25);
-    EXPECT_EQ(e.Line2.color, Blue);
-    EXPECT_EQ(e.Line2.width, 10);
-    EXPECT_EQ(e.picContainer.image(), view);
+    EXPECT_TRUE(e.overlays.Line2.visible);
+    EXPECT_EQ(e.overlays.Line2.x1, 25.25);
+    EXPECT_EQ(e.overlays.Line2.y1, 35.75);
+    EXPECT_EQ(e.overlays.Line2.x2, 100.5);
+    EXPECT_EQ(e.overlays.Line2.y2, 70.25);
+    EXPECT_EQ(e.overlays.Line2.color, Blue);
+    EXPECT_EQ(e.overlays.Line2.width, 10);
+    EXPECT_EQ(e.surfaces.picContainer.image(), view);
     EXPECT_EQ(image(), Bitmap(32, 32, TransparentColor));
 
     release(e, {100.5, 70.25}, mouse::Right);
-    EXPECT_FALSE(e.Line2.visible);
+    EXPECT_FALSE(e.overlays.Line2.visible);
     EXPECT_EQ(image().at(10, 7), Blue);
-    EXPECT_EQ(e.picContainer.Point(105, 75), Blue) << "the view is repainted";
+    EXPECT_EQ(e.surfaces.picContainer.Point(105, 75), Blue) << "the view is repainted";
 }
 
 // A rectangle from cell (2, 3) to cell (5, 7), dragged each of four ways.
@@ -100,7 +100,7 @@ TEST_P(RectCommit, CoversBothCornerPixelsWhicheverWayItIsDragged) {
     const Pixels box = boxPixels(2, 3, 5, 7);
     EXPECT_EQ(pixelsOf(image(), Red), filled ? box : without(box, boxPixels(3, 4, 4, 6)));
     EXPECT_EQ(historySize(), 2u);
-    EXPECT_FALSE(e.Shape1.visible);
+    EXPECT_FALSE(e.overlays.Shape1.visible);
     EXPECT_FALSE(e.gesture.RectDragging);
 }
 
@@ -123,23 +123,23 @@ TEST_F(Shapes, RectangleReleasedOutsideTheViewIsClippedToTheImage) {
 
 TEST_F(Shapes, RectanglePreviewSpansAnchorAndPointerWhicheverWay) {
     ChooseFilledRect(e);
-    EXPECT_EQ(e.Shape1.form, ShapeForm::Rectangle);
-    EXPECT_EQ(e.Shape1.fillStyle, FillStyle::Solid);
-    const Bitmap view = e.picContainer.image();
+    EXPECT_EQ(e.overlays.Shape1.form, ShapeForm::Rectangle);
+    EXPECT_EQ(e.overlays.Shape1.fillStyle, FillStyle::Solid);
+    const Bitmap view = e.surfaces.picContainer.image();
     press(e, {55.5, 75.5});
     move(e, {22.0, 31.0});
-    EXPECT_TRUE(e.Shape1.visible);
-    EXPECT_EQ(e.Shape1.left, 22.0);
-    EXPECT_EQ(e.Shape1.top, 31.0);
-    EXPECT_EQ(e.Shape1.width, 33.5);
-    EXPECT_EQ(e.Shape1.height, 44.5);
-    EXPECT_EQ(e.Shape1.borderColor, Red);
-    EXPECT_EQ(e.Shape1.fillColor, Red);
+    EXPECT_TRUE(e.overlays.Shape1.visible);
+    EXPECT_EQ(e.overlays.Shape1.left, 22.0);
+    EXPECT_EQ(e.overlays.Shape1.top, 31.0);
+    EXPECT_EQ(e.overlays.Shape1.width, 33.5);
+    EXPECT_EQ(e.overlays.Shape1.height, 44.5);
+    EXPECT_EQ(e.overlays.Shape1.borderColor, Red);
+    EXPECT_EQ(e.overlays.Shape1.fillColor, Red);
     move(e, {80.0, 90.0}, mouse::Middle);
-    EXPECT_EQ(e.Shape1.left, 55.5);
-    EXPECT_EQ(e.Shape1.top, 75.5);
-    EXPECT_EQ(e.Shape1.borderColor, Blue);
-    EXPECT_EQ(e.picContainer.image(), view);
+    EXPECT_EQ(e.overlays.Shape1.left, 55.5);
+    EXPECT_EQ(e.overlays.Shape1.top, 75.5);
+    EXPECT_EQ(e.overlays.Shape1.borderColor, Blue);
+    EXPECT_EQ(e.surfaces.picContainer.image(), view);
 }
 
 TEST_F(Shapes, ReleaseWithoutADragDrawsNothingRecordsNothingButRepaints) {
@@ -155,15 +155,15 @@ TEST_F(Shapes, ReleaseWithoutADragDrawsNothingRecordsNothingButRepaints) {
                                  {ChooseCircle, false},
                                  {ChooseFilledCircle, false}}) {
         tool.choose(e);
-        e.ImageModified = false;
-        e.Shape1.visible = e.Line2.visible = true;
+        e.document.ImageModified = false;
+        e.overlays.Shape1.visible = e.overlays.Line2.visible = true;
         ChoosePickColor(e);
         const int redraws = host.redraws;
         click(e, cell(3, 3));
         EXPECT_EQ(image(), Bitmap(32, 32, TransparentColor));
         EXPECT_EQ(historySize(), 1u);
-        EXPECT_TRUE(e.ImageModified);
-        EXPECT_FALSE(tool.line ? e.Line2.visible : e.Shape1.visible);
+        EXPECT_TRUE(e.document.ImageModified);
+        EXPECT_FALSE(tool.line ? e.overlays.Line2.visible : e.overlays.Shape1.visible);
         EXPECT_GT(host.redraws, redraws);
     }
 }
@@ -204,14 +204,14 @@ TEST_P(EllipseCommit, IsTheSurfaceEllipseCentredOnTheAnchorPixel) {
     const ViewPoint to{EllipseAnchor.first + c.dx, EllipseAnchor.second + c.dy};
     press(e, EllipseAnchor, mouse::Right);
     move(e, to, mouse::Right);
-    EXPECT_TRUE(e.Shape1.visible);
-    EXPECT_EQ(e.Shape1.form, ShapeForm::Oval);
+    EXPECT_TRUE(e.overlays.Shape1.visible);
+    EXPECT_EQ(e.overlays.Shape1.form, ShapeForm::Oval);
     const int redraws = host.redraws;
     release(e, to, mouse::Right);
 
-    EXPECT_FALSE(e.Shape1.visible);
+    EXPECT_FALSE(e.overlays.Shape1.visible);
     EXPECT_FALSE(e.gesture.CircleDragging);
-    EXPECT_TRUE(e.ImageModified);
+    EXPECT_TRUE(e.document.ImageModified);
     if (!c.rx) {
         EXPECT_EQ(image(), Bitmap(32, 32, TransparentColor));
         EXPECT_EQ(historySize(), 1u);
@@ -238,11 +238,11 @@ TEST_F(Shapes, EllipsePreviewIsCentredOnThePressPoint) {
     ChooseCircle(e);
     press(e, {100.0, 100.0});
     move(e, {70.0, 140.0});
-    EXPECT_EQ(e.Shape1.width, 30.0);
-    EXPECT_EQ(e.Shape1.height, 40.0);
-    EXPECT_EQ(e.Shape1.left, 85.0);
-    EXPECT_EQ(e.Shape1.top, 80.0);
-    EXPECT_EQ(e.Shape1.fillStyle, FillStyle::Hollow);
+    EXPECT_EQ(e.overlays.Shape1.width, 30.0);
+    EXPECT_EQ(e.overlays.Shape1.height, 40.0);
+    EXPECT_EQ(e.overlays.Shape1.left, 85.0);
+    EXPECT_EQ(e.overlays.Shape1.top, 80.0);
+    EXPECT_EQ(e.overlays.Shape1.fillStyle, FillStyle::Hollow);
 }
 
 TEST_F(Shapes, EllipseSizeComesFromTheLastPreviewNotTheRelease) {
@@ -279,7 +279,7 @@ TEST_F(Shapes, FillAreaChosenMidDragShowsNoPreviewAndCommitsNothing) {
     press(e, cell(1, 1));
     ChooseFill(e); // its shortcut, with the button still held
     move(e, cell(5, 5));
-    EXPECT_FALSE(e.Line2.visible);
+    EXPECT_FALSE(e.overlays.Line2.visible);
     release(e, cell(5, 5));
     EXPECT_EQ(image(), Bitmap(32, 32, TransparentColor));
     EXPECT_EQ(historySize(), 1u);
@@ -289,9 +289,9 @@ TEST_F(Shapes, PreviewTakesTheMoveButtonsAndCommitTheReleasedButton) {
     ChooseFilledRect(e);
     press(e, cell(1, 1), mouse::Left);
     move(e, cell(3, 3), mouse::Left);
-    EXPECT_EQ(e.Shape1.borderColor, Red);
+    EXPECT_EQ(e.overlays.Shape1.borderColor, Red);
     move(e, cell(4, 4), mouse::Left | mouse::Right);
-    EXPECT_EQ(e.Shape1.borderColor, Blue);
+    EXPECT_EQ(e.overlays.Shape1.borderColor, Blue);
     release(e, cell(4, 4), mouse::Right);
     EXPECT_EQ(pixelsOf(image(), Blue), boxPixels(1, 1, 4, 4));
 }

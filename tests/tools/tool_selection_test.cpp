@@ -73,9 +73,10 @@ TEST_P(ToolbarButton, ChoosesItsTool) {
     const ButtonCase& c = GetParam();
     // The opposite of every shape setting, so that each one must be set.
     const bool solid = c.shape && c.shape->style == FillStyle::Solid;
-    e.Shape1.form =
+    e.overlays.Shape1.form =
         c.shape && c.shape->form == ShapeForm::Oval ? ShapeForm::Rectangle : ShapeForm::Oval;
-    e.Shape1.fillStyle = e.picReal.fillStyle = solid ? FillStyle::Hollow : FillStyle::Solid;
+    e.overlays.Shape1.fillStyle = e.surfaces.picReal.fillStyle =
+        solid ? FillStyle::Hollow : FillStyle::Solid;
     const int focus = host.focusRequests;
 
     Toolbar1_ButtonClick(e, c.index);
@@ -84,9 +85,9 @@ TEST_P(ToolbarButton, ChoosesItsTool) {
     EXPECT_EQ(e.viewCursor, c.cursor);
     EXPECT_EQ(host.focusRequests > focus, c.focusesView);
     if (c.shape) {
-        EXPECT_EQ(e.Shape1.form, c.shape->form);
-        EXPECT_EQ(e.Shape1.fillStyle, c.shape->style);
-        EXPECT_EQ(e.picReal.fillStyle, c.shape->style);
+        EXPECT_EQ(e.overlays.Shape1.form, c.shape->form);
+        EXPECT_EQ(e.overlays.Shape1.fillStyle, c.shape->style);
+        EXPECT_EQ(e.surfaces.picReal.fillStyle, c.shape->style);
     }
     if (c.index == 6) {
         EXPECT_TRUE(e.selection.MarqueeReady);
@@ -110,30 +111,30 @@ TEST_F(Selectors, ChoosingAnyToolDropsSelectionAndFloatingPictureLeavingTheImage
     const Bitmap before = image();
     ChooseSelectArea(e);
     // A lifted selection with a floating picture drawn over the view.
-    e.shRect.visible = true;
-    e.picMove.visible = true;
-    e.picMove.width = e.picMove.height = 20;
-    e.picMove.picture = Bitmap(20, 20, Red);
+    e.overlays.shRect.visible = true;
+    e.overlays.picMove.visible = true;
+    e.overlays.picMove.width = e.overlays.picMove.height = 20;
+    e.overlays.picMove.picture = Bitmap(20, 20, Red);
     e.paste.PasteFloating = true;
     e.paste.PasteDragging = true;
     e.selection.MarqueeDragging = true;
-    e.picContainer.BoxFilled(0, 0, 60, 60, Red);
+    e.surfaces.picContainer.BoxFilled(0, 0, 60, 60, Red);
 
     ChooseSelectArea(e); // even the tool in force
 
-    EXPECT_FALSE(e.shRect.visible);
-    EXPECT_FALSE(e.picMove.visible);
-    EXPECT_TRUE(e.picMove.picture.empty());
+    EXPECT_FALSE(e.overlays.shRect.visible);
+    EXPECT_FALSE(e.overlays.picMove.visible);
+    EXPECT_TRUE(e.overlays.picMove.picture.empty());
     EXPECT_FALSE(e.paste.PasteFloating);
     EXPECT_FALSE(e.paste.PasteDragging);
     EXPECT_FALSE(e.selection.MarqueeDragging);
     EXPECT_TRUE(e.selection.MarqueeReady) << "the marquee is armed again";
     EXPECT_EQ(image(), before);
     // The view shows the image again and keeps that as its backdrop.
-    EXPECT_EQ(e.picContainer.Point(15, 15), Green);
-    EXPECT_EQ(e.picContainer.Point(25, 25), TransparentColor);
-    EXPECT_EQ(e.picContainer.Point(0, 0), GridColor);
-    EXPECT_EQ(e.picContainer.picture(), e.picContainer.image());
+    EXPECT_EQ(e.surfaces.picContainer.Point(15, 15), Green);
+    EXPECT_EQ(e.surfaces.picContainer.Point(25, 25), TransparentColor);
+    EXPECT_EQ(e.surfaces.picContainer.Point(0, 0), GridColor);
+    EXPECT_EQ(e.surfaces.picContainer.picture(), e.surfaces.picContainer.image());
 
     ChooseDraw(e);
     EXPECT_FALSE(e.selection.MarqueeReady);
@@ -146,7 +147,7 @@ TEST_F(Selectors, UndoAndRedoButtonsStepTheHistoryAndFocusTheView) {
     const int focus = host.focusRequests;
     Toolbar1_ButtonClick(e, 11);
     EXPECT_EQ(image(), Bitmap(32, 32, TransparentColor));
-    EXPECT_EQ(e.picContainer.Point(15, 15), TransparentColor);
+    EXPECT_EQ(e.surfaces.picContainer.Point(15, 15), TransparentColor);
     Toolbar1_ButtonClick(e, 12);
     EXPECT_EQ(image(), drawn);
     EXPECT_EQ(host.focusRequests, focus + 2);

@@ -94,9 +94,9 @@ protected:
 
     // Shows a picture as the document, as if it had been opened.
     void load(const Bitmap& b) {
-        e.picReal.setPicture(b);
+        e.surfaces.picReal.setPicture(b);
         PaintDown(e);
     }
-    const Bitmap& image() const { return e.picReal.image(); }
+    const Bitmap& image() const { return e.surfaces.picReal.image(); }
     std::size_t historySize() const { return e.history.undoSize(); }
 };

@@ -143,56 +143,61 @@ const Command commands[] = {
 TEST(RotateMenu, EachCommandIsOneHistoryStateAndMarksTheImageChanged) {
     for (const Command& c : commands) {
         StartedEditor t;
-        t.e.picReal.setPicture(numbered());
+        t.e.surfaces.picReal.setPicture(numbered());
         PushUndo(t.e);
-        t.e.ImageModified = false;
+        t.e.document.ImageModified = false;
         const std::size_t states = t.e.history.undoSize();
 
         c.click(t.e);
-        EXPECT_EQ(t.e.picReal.image(), c.transform(numbered())) << c.name;
-        EXPECT_EQ(t.e.picReal.picture(), t.e.picReal.image()) << c.name << ": committed";
+        EXPECT_EQ(t.e.surfaces.picReal.image(), c.transform(numbered())) << c.name;
+        EXPECT_EQ(t.e.surfaces.picReal.picture(), t.e.surfaces.picReal.image())
+            << c.name << ": committed";
         EXPECT_EQ(t.e.history.undoSize(), states + 1) << c.name;
-        EXPECT_TRUE(t.e.ImageModified) << c.name;
-        EXPECT_TRUE(t.e.undoButtonEnabled) << c.name;
+        EXPECT_TRUE(t.e.document.ImageModified) << c.name;
+        EXPECT_TRUE(t.e.undoButtons.undoButtonEnabled) << c.name;
         // The view shows the turned image: cell (0, 0) holds its pixel (0, 0).
-        EXPECT_EQ(t.e.picContainer.Point(5, 5), c.transform(numbered()).at(0, 0)) << c.name;
+        EXPECT_EQ(t.e.surfaces.picContainer.Point(5, 5), c.transform(numbered()).at(0, 0))
+            << c.name;
         EXPECT_TRUE(t.dialogs.shown.empty()) << c.name;
 
         UndoStep(t.e);
-        EXPECT_EQ(t.e.picReal.image(), numbered()) << c.name << ": undone";
+        EXPECT_EQ(t.e.surfaces.picReal.image(), numbered()) << c.name << ": undone";
         RedoStep(t.e);
-        EXPECT_EQ(t.e.picReal.image(), c.transform(numbered())) << c.name << ": redone";
+        EXPECT_EQ(t.e.surfaces.picReal.image(), c.transform(numbered())) << c.name << ": redone";
     }
 }
 
 TEST(RotateMenu, AFloatingPictureStaysWhereItIsAndIsNotTurned) {
     for (const Command& c : commands) {
         StartedEditor t;
-        t.e.picReal.setPicture(numbered());
+        t.e.surfaces.picReal.setPicture(numbered());
         PushUndo(t.e);
         t.clipboard.content = Bitmap(2, 1, Blue);
         PasteFromClipboard(t.e);
         ASSERT_TRUE(t.e.paste.PasteFloating);
-        const ShapeOverlay marquee = t.e.shRect;
+        const ShapeOverlay marquee = t.e.overlays.shRect;
 
         c.click(t.e);
-        EXPECT_EQ(t.e.picReal.image(), c.transform(numbered())) << c.name;
+        EXPECT_EQ(t.e.surfaces.picReal.image(), c.transform(numbered())) << c.name;
         EXPECT_TRUE(t.e.paste.PasteFloating) << c.name;
-        EXPECT_EQ(t.e.shRect, marquee) << c.name;
+        EXPECT_EQ(t.e.overlays.shRect, marquee) << c.name;
         // The picture still shows over cells (0, 0) and (1, 0); the turned
         // image shows beside it.
-        EXPECT_EQ(t.e.picContainer.Point(5, 5), Blue) << c.name;
-        EXPECT_EQ(t.e.picContainer.Point(15, 5), Blue) << c.name;
-        EXPECT_EQ(t.e.picContainer.Point(25, 5), c.transform(numbered()).at(2, 0)) << c.name;
+        EXPECT_EQ(t.e.surfaces.picContainer.Point(5, 5), Blue) << c.name;
+        EXPECT_EQ(t.e.surfaces.picContainer.Point(15, 5), Blue) << c.name;
+        EXPECT_EQ(t.e.surfaces.picContainer.Point(25, 5), c.transform(numbered()).at(2, 0))
+            << c.name;
 
         // Dragged away, it uncovers the turned image, not the one before.
         press(t.e, {8.0, 8.0});
         move(t.e, {58.0, 58.0});
-        EXPECT_EQ(t.e.picContainer.Point(5, 5), c.transform(numbered()).at(0, 0)) << c.name;
-        EXPECT_EQ(t.e.picContainer.Point(55, 55), Blue) << c.name;
+        EXPECT_EQ(t.e.surfaces.picContainer.Point(5, 5), c.transform(numbered()).at(0, 0))
+            << c.name;
+        EXPECT_EQ(t.e.surfaces.picContainer.Point(55, 55), Blue) << c.name;
         release(t.e, {58.0, 58.0});
-        EXPECT_EQ(t.e.picReal.image().at(5, 5), Blue) << c.name;
-        EXPECT_EQ(t.e.picReal.image().at(0, 0), c.transform(numbered()).at(0, 0)) << c.name;
+        EXPECT_EQ(t.e.surfaces.picReal.image().at(5, 5), Blue) << c.name;
+        EXPECT_EQ(t.e.surfaces.picReal.image().at(0, 0), c.transform(numbered()).at(0, 0))
+            << c.name;
     }
 }
 
@@ -208,10 +213,10 @@ const Message ChgPixMessage{ChgPixQuestion, ChgPixTitle, Buttons::OkCancel, Mess
 // `at` when the command waits for the pick.
 struct SetTransparentRun : StartedEditor {
     explicit SetTransparentRun(const Bitmap& picture) {
-        e.picReal.setPicture(picture);
+        e.surfaces.picReal.setPicture(picture);
         PushUndo(e);
         ChooseDraw(e);
-        e.ImageModified = false;
+        e.document.ImageModified = false;
     }
     void run(std::pair<int, int> at) {
         dialogs.answers.push_back(Answer::Ok);
@@ -254,15 +259,16 @@ TEST(SetTransparent, ReplacesExactlyThePickedColour) {
             for (int x = 0; x < 32; ++x)
                 if (expected.at(x, y) == c.picked)
                     expected.at(x, y) = TransparentColor;
-        EXPECT_EQ(t.e.picReal.image(), expected) << c.name;
+        EXPECT_EQ(t.e.surfaces.picReal.image(), expected) << c.name;
         ASSERT_EQ(t.dialogs.shown.size(), 1u) << c.name;
         EXPECT_EQ(t.dialogs.shown[0], ChgPixMessage) << c.name;
-        EXPECT_TRUE(t.e.ImageModified) << c.name;
+        EXPECT_TRUE(t.e.document.ImageModified) << c.name;
         EXPECT_FALSE(t.e.pick.PixelPickPending) << c.name;
         EXPECT_FALSE(t.e.pick.PickedColor.has_value()) << c.name;
 
         UndoStep(t.e);
-        EXPECT_EQ(t.e.picReal.image(), picture) << c.name << ": one Undo brings every pixel back";
+        EXPECT_EQ(t.e.surfaces.picReal.image(), picture)
+            << c.name << ": one Undo brings every pixel back";
     }
 }
 
@@ -272,9 +278,9 @@ TEST(SetTransparent, PickingTheTransparentColourStillRecordsAStateAndMarksTheCha
     SetTransparentRun t(picture);
     const std::size_t states = t.e.history.undoSize();
     t.run({4, 4});
-    EXPECT_EQ(t.e.picReal.image(), picture);
+    EXPECT_EQ(t.e.surfaces.picReal.image(), picture);
     EXPECT_EQ(t.e.history.undoSize(), states + 1);
-    EXPECT_TRUE(t.e.ImageModified);
+    EXPECT_TRUE(t.e.document.ImageModified);
 }
 
 TEST(SetTransparent, EndsWithTheDrawToolWhateverToolWasChosen) {
@@ -284,7 +290,7 @@ TEST(SetTransparent, EndsWithTheDrawToolWhateverToolWasChosen) {
     EXPECT_TRUE(t.e.tools.DrawTool);
     EXPECT_FALSE(t.e.tools.FillTool);
     EXPECT_EQ(t.e.viewCursor, ViewCursor::Pencil);
-    EXPECT_EQ(t.e.picReal.image().at(3, 3), TransparentColor);
+    EXPECT_EQ(t.e.surfaces.picReal.image().at(3, 3), TransparentColor);
 }
 
 TEST(SetTransparent, CancelChangesNothingButTheLineTool) {
@@ -294,9 +300,9 @@ TEST(SetTransparent, CancelChangesNothingButTheLineTool) {
     t.dialogs.answers.push_back(Answer::Cancel);
     mnuChgPix_Click(t.e);
     EXPECT_FALSE(t.e.tools.LineTool);
-    EXPECT_EQ(t.e.picReal.image(), numbered());
+    EXPECT_EQ(t.e.surfaces.picReal.image(), numbered());
     EXPECT_EQ(t.e.history.undoSize(), states);
-    EXPECT_FALSE(t.e.ImageModified);
+    EXPECT_FALSE(t.e.document.ImageModified);
     EXPECT_FALSE(t.e.pick.PixelPickPending);
     EXPECT_EQ(t.dialogs.shown, std::vector<Message>{ChgPixMessage});
 }
@@ -307,9 +313,9 @@ TEST(SetTransparent, TheWindowClosingDuringThePickEndsTheCommand) {
     t.dialogs.answers.push_back(Answer::Ok);
     t.host.onWait = [&] { t.e.pickAbandoned = true; };
     mnuChgPix_Click(t.e);
-    EXPECT_EQ(t.e.picReal.image(), numbered());
+    EXPECT_EQ(t.e.surfaces.picReal.image(), numbered());
     EXPECT_EQ(t.e.history.undoSize(), states);
-    EXPECT_FALSE(t.e.ImageModified);
+    EXPECT_FALSE(t.e.document.ImageModified);
 }
 
 TEST(SetTransparent, ASecondOneWhileThePickIsPendingIsRefused) {
@@ -326,7 +332,7 @@ TEST(SetTransparent, ASecondOneWhileThePickIsPendingIsRefused) {
     mnuChgPix_Click(t.e);
     ASSERT_EQ(t.dialogs.shown.size(), 2u);
     EXPECT_EQ(t.dialogs.shown[1].text, PickPendingText);
-    EXPECT_EQ(t.e.picReal.image().at(1, 1), TransparentColor);
+    EXPECT_EQ(t.e.surfaces.picReal.image().at(1, 1), TransparentColor);
 }
 
 } // namespace

@@ -38,7 +38,7 @@ TEST(CommandGuard, APasteThatRunsOutOfMemoryIsReportedAndTheWindowGoesOn) {
     FrmMain w{dialogs, clipboard};
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    const Bitmap before = w.editor().picReal.image();
+    const Bitmap before = w.editor().surfaces.picReal.image();
     auto* paste = w.findChild<QAction*>("MnuEditOpts_5");
     ASSERT_NE(paste, nullptr);
     w.sync();
@@ -48,7 +48,7 @@ TEST(CommandGuard, APasteThatRunsOutOfMemoryIsReportedAndTheWindowGoesOn) {
 
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Error # 7 - Out of memory");
-    EXPECT_EQ(w.editor().picReal.image(), before);
+    EXPECT_EQ(w.editor().surfaces.picReal.image(), before);
     EXPECT_EQ(w.editor().history.undoSize(), 1u);
     EXPECT_FALSE(w.editor().paste.PasteFloating);
     EXPECT_TRUE(w.isVisible());

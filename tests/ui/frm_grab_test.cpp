@@ -109,7 +109,7 @@ TEST(FrmGrab, ControlsAndMenuCarryTheirNames) {
 TEST(FrmGrab, ThePointerAt100By60CapturesColumns68To99AndRows28To59) {
     Window t;
     const QImage shot = pattern();
-    const Bitmap before = t.e().picReal.image();
+    const Bitmap before = t.e().surfaces.picReal.image();
     QPointer<FrmGrab> g = open(t, shot);
     clickAt(g, logical(100, 60), Qt::RightButton);
     choose(g, "mnuPopupSave");
@@ -118,12 +118,12 @@ TEST(FrmGrab, ThePointerAt100By60CapturesColumns68To99AndRows28To59) {
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
             expected.at(x, y) = colourOf(where(68 + x, 28 + y));
-    EXPECT_EQ(t.e().picReal.image(), expected);
-    EXPECT_TRUE(t.e().ImageModified);
+    EXPECT_EQ(t.e().surfaces.picReal.image(), expected);
+    EXPECT_TRUE(t.e().document.ImageModified);
     EXPECT_EQ(t.captures, 1);
     EXPECT_TRUE(closes(g));
     UndoStep(t.e());
-    EXPECT_EQ(t.e().picReal.image(), before);
+    EXPECT_EQ(t.e().surfaces.picReal.image(), before);
 }
 
 TEST(FrmGrab, TheSnapshotIsShownPixelForPixelUnderAnInvertedSquare) {
@@ -159,7 +159,7 @@ TEST(FrmGrab, TheSnapshotIsShownPixelForPixelUnderAnInvertedSquare) {
 TEST(FrmGrab, AbortEscapeAndReselectChangeNothing) {
     Window t;
     Editor& e = t.e();
-    const Bitmap before = e.picReal.image();
+    const Bitmap before = e.surfaces.picReal.image();
     const std::size_t states = e.history.undoSize();
 
     QPointer<FrmGrab> g = open(t, pattern());
@@ -182,9 +182,9 @@ TEST(FrmGrab, AbortEscapeAndReselectChangeNothing) {
     QTest::keyClick(g, Qt::Key_Escape);
     EXPECT_TRUE(closes(g));
 
-    EXPECT_EQ(e.picReal.image(), before);
+    EXPECT_EQ(e.surfaces.picReal.image(), before);
     EXPECT_EQ(e.history.undoSize(), states);
-    EXPECT_FALSE(e.ImageModified);
+    EXPECT_FALSE(e.document.ImageModified);
     EXPECT_EQ(t.captures, 0);
 }
 
@@ -196,7 +196,7 @@ TEST(FrmGrab, CaptureFromScreenTakesTheEditorAsItWasOnScreen) {
     auto* cmdGrab = t.w.findChild<QPushButton*>("cmdGrab");
     ASSERT_TRUE(cmdGrab->isEnabled());
     QWidget* picReal = t.w.findChild<QWidget*>("picReal");
-    const Bitmap sample = t.e().picReal.image();
+    const Bitmap sample = t.e().surfaces.picReal.image();
     QTest::mouseClick(cmdGrab, Qt::LeftButton);
     QPointer<FrmGrab> g = t.w.findChild<FrmGrab*>("frmGrab");
     ASSERT_TRUE(g) << (t.dialogs.shown.empty() ? "" : t.dialogs.shown.back().text);
@@ -216,7 +216,7 @@ TEST(FrmGrab, CaptureFromScreenTakesTheEditorAsItWasOnScreen) {
         for (int x = 0; x < 32; ++x) {
             const int ix = int(std::floor((px - 32 + x) / scale())) - origin.x();
             const int iy = int(std::floor((py - 32 + y) / scale())) - origin.y();
-            ASSERT_EQ(t.e().picReal.Point(x, y), sample.at(ix, iy)) << x << ", " << y;
+            ASSERT_EQ(t.e().surfaces.picReal.Point(x, y), sample.at(ix, iy)) << x << ", " << y;
         }
 }
 

@@ -56,21 +56,22 @@ TEST(HotSpotWidgets, PickACellSeeTheMarkerSaveTheStandardCursor) {
     Window t;
     QAction* clear = t.find<QAction>("mnuClearHotSpot");
     EXPECT_FALSE(clear->isEnabled());
-    const Bitmap pixels = t.e().picReal.image();
+    const Bitmap pixels = t.e().surfaces.picReal.image();
 
     // A turn first, so there is something to undo.
     t.find<QAction>("mnuRotateLeft")->trigger();
-    t.e().ImageModified = false;
-    const Bitmap turned = t.e().picReal.image();
+    t.e().document.ImageModified = false;
+    const Bitmap turned = t.e().surfaces.picReal.image();
     ASSERT_NE(turned, pixels);
 
     const QImage viewBefore = t.shown("picContainer");
     const QImage realBefore = t.shown("picReal");
     t.pickHotSpot(QPoint(75, 125)); // cell (7, 12)
-    EXPECT_EQ(t.e().CursorHotSpot, (HotSpot{7, 12}));
-    EXPECT_TRUE(t.e().ImageModified);
+    EXPECT_EQ(t.e().document.CursorHotSpot, (HotSpot{7, 12}));
+    EXPECT_TRUE(t.e().document.ImageModified);
     EXPECT_TRUE(clear->isEnabled());
-    EXPECT_EQ(t.e().picReal.image(), turned) << "the marker is never drawn into the pixels";
+    EXPECT_EQ(t.e().surfaces.picReal.image(), turned)
+        << "the marker is never drawn into the pixels";
 
     // The marker shows over the cell in the zoomed view and round the pixel
     // at actual size, and nowhere else.
@@ -85,8 +86,8 @@ TEST(HotSpotWidgets, PickACellSeeTheMarkerSaveTheStandardCursor) {
 
     // Undo takes the turn back and leaves the hot spot.
     QTest::keyClick(&t.w, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(t.e().picReal.image(), pixels);
-    EXPECT_EQ(t.e().CursorHotSpot, (HotSpot{7, 12}));
+    EXPECT_EQ(t.e().surfaces.picReal.image(), pixels);
+    EXPECT_EQ(t.e().document.CursorHotSpot, (HotSpot{7, 12}));
 
     const std::string cursor = t.file("pointer.cur");
     t.dialogs.saves.push_back(FileChoice{cursor, 5});
@@ -96,13 +97,13 @@ TEST(HotSpotWidgets, PickACellSeeTheMarkerSaveTheStandardCursor) {
     EXPECT_EQ(u16(f, at::Type), 2);
     EXPECT_EQ(u16(f, at::EntryPlanes), 7);
     EXPECT_EQ(u16(f, at::EntryBitCount), 12);
-    EXPECT_FALSE(t.e().ImageModified);
+    EXPECT_FALSE(t.e().document.ImageModified);
 
     // Clearing takes the marker away again.
     const QImage marked = t.shown("picContainer");
     const QImage realMarked = t.shown("picReal");
     clear->trigger();
-    EXPECT_FALSE(t.e().CursorHotSpot);
+    EXPECT_FALSE(t.e().document.CursorHotSpot);
     EXPECT_FALSE(clear->isEnabled());
     const QImage cleared = t.shown("picContainer");
     const QImage realCleared = t.shown("picReal");
@@ -116,9 +117,9 @@ TEST(HotSpotWidgets, EscapeOnTheQuestionSetsNothing) {
     Window t;
     t.dialogs.answers.push_back(Answer::Cancel); // what Escape answers
     t.find<QAction>("mnuHotSpot")->trigger();
-    EXPECT_FALSE(t.e().CursorHotSpot);
+    EXPECT_FALSE(t.e().document.CursorHotSpot);
     EXPECT_FALSE(t.e().pick.PixelPickPending);
-    EXPECT_FALSE(t.e().ImageModified);
+    EXPECT_FALSE(t.e().document.ImageModified);
 }
 
 TEST(HotSpotWidgets, ExportXCursorFromTheFileMenu) {
@@ -129,7 +130,7 @@ TEST(HotSpotWidgets, ExportXCursorFromTheFileMenu) {
     const std::string path = t.file("theme-pointer");
     t.dialogs.saves.push_back(FileChoice{path, 1});
     item->trigger();
-    EXPECT_EQ(readBytes(path), xcursorBytes(t.e().picReal.image(), {31, 0}));
+    EXPECT_EQ(readBytes(path), xcursorBytes(t.e().surfaces.picReal.image(), {31, 0}));
 }
 
 } // namespace

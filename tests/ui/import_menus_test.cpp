@@ -48,7 +48,7 @@ TEST(ImportMenus, OpenAndExtractShowTheChosenFile) {
     dialogs.opens = {FileChoice{program, 1}};
     extract->trigger();
     EXPECT_EQ(w.windowTitle().toStdString(), "Pixelkiln 3.0 [" + program + "]");
-    EXPECT_EQ(w.editor().picReal.image().at(20, 4), RGB(0, 0, 255));
+    EXPECT_EQ(w.editor().surfaces.picReal.image().at(20, 4), RGB(0, 0, 255));
     EXPECT_TRUE(dialogs.shown.empty());
     UseSettingsFolder("");
 }

@@ -72,19 +72,19 @@ TEST_F(KeysWindow, SaveAsNewAndExitKeysWorkWithoutTheDesktopsStandardKeys) {
 TEST_F(KeysWindow, RedoAnswersCtrlYAndCtrlShiftZOnlyWhileItCanRedo) {
     key(Qt::Key_N, Qt::ControlModifier);
     stroke({55, 55});
-    const Bitmap drawn = e.picReal.image();
+    const Bitmap drawn = e.surfaces.picReal.image();
     for (const QKeyCombination redo : {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}) {
         key(Qt::Key_Z, Qt::ControlModifier);
-        ASSERT_NE(e.picReal.image(), drawn);
+        ASSERT_NE(e.surfaces.picReal.image(), drawn);
         key(redo.key(), redo.keyboardModifiers());
-        EXPECT_EQ(e.picReal.image(), drawn) << QKeySequence(redo).toString().toStdString();
+        EXPECT_EQ(e.surfaces.picReal.image(), drawn) << QKeySequence(redo).toString().toStdString();
         EXPECT_EQ(e.history.undoSize(), 2u);
         EXPECT_EQ(e.history.redoSize(), 0u);
     }
     // Nothing to redo: neither key does anything, and Ctrl+Shift+Z is no Undo.
     key(Qt::Key_Y, Qt::ControlModifier);
     key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(e.picReal.image(), drawn);
+    EXPECT_EQ(e.surfaces.picReal.image(), drawn);
     EXPECT_EQ(e.history.undoSize(), 2u);
 }
 
@@ -127,32 +127,32 @@ TEST_F(KeysWindow, EscapeCancelsASelectionOrAFloatingPictureAndNothingElse) {
 
     key(Qt::Key_M);
     drag({45, 75}, {65, 85});
-    ASSERT_TRUE(e.shRect.visible);
-    ASSERT_TRUE(e.picMove.visible);
+    ASSERT_TRUE(e.overlays.shRect.visible);
+    ASSERT_TRUE(e.overlays.picMove.visible);
     key(Qt::Key_Escape);
-    EXPECT_FALSE(e.shRect.visible);
-    EXPECT_FALSE(e.picMove.visible);
+    EXPECT_FALSE(e.overlays.shRect.visible);
+    EXPECT_FALSE(e.overlays.picMove.visible);
     EXPECT_TRUE(e.selection.MarqueeReady) << "ready for a new marquee";
 
-    const Bitmap before = e.picReal.image();
+    const Bitmap before = e.surfaces.picReal.image();
     clipboard.content = Bitmap(3, 3, RGB(0, 0, 255));
     w.sync(); // as the system clipboard's change would
     key(Qt::Key_V, Qt::ControlModifier);
     ASSERT_TRUE(e.paste.PasteFloating);
     key(Qt::Key_Escape);
     EXPECT_FALSE(e.paste.PasteFloating);
-    EXPECT_FALSE(e.shRect.visible);
+    EXPECT_FALSE(e.overlays.shRect.visible);
 
     // While the picture is dragged its marquee is hidden; Escape still drops it.
     key(Qt::Key_V, Qt::ControlModifier);
     pointer(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {5, 5});
     pointer(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {95, 95});
     ASSERT_TRUE(e.paste.PasteDragging);
-    ASSERT_FALSE(e.shRect.visible);
+    ASSERT_FALSE(e.overlays.shRect.visible);
     key(Qt::Key_Escape);
     pointer(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {95, 95});
     EXPECT_FALSE(e.paste.PasteFloating);
-    EXPECT_EQ(e.picReal.image(), before) << "nothing was stamped";
+    EXPECT_EQ(e.surfaces.picReal.image(), before) << "nothing was stamped";
 }
 
 TEST_F(KeysWindow, TheWindowCarriesTheProgramsIconAtEverySize) {

@@ -78,14 +78,14 @@ TEST(MainWindow, MenusCarryTheirCaptionsAndShortcuts) {
 TEST(MainWindow, AStrokeWithRealMouseEventsThenCtrlZ) {
     Window t;
     QWidget* view = t.view();
-    const Colour before = t.w.editor().picReal.Point(2, 3);
+    const Colour before = t.w.editor().surfaces.picReal.Point(2, 3);
     // Press, move and release at fractional positions inside cell (2, 3).
     QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(24, 35));
     QMouseEvent move(QEvent::MouseMove, QPointF(25.5, 35.5), view->mapToGlobal(QPointF(25.5, 35.5)),
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view, &move);
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(25, 35));
-    EXPECT_EQ(t.w.editor().picReal.Point(2, 3), Black);
+    EXPECT_EQ(t.w.editor().surfaces.picReal.Point(2, 3), Black);
     EXPECT_TRUE(t.find<QAction>("MnuEditOpts_0")->isEnabled())
         << "kept current without opening the menu";
     EXPECT_TRUE(t.find<QToolButton>("Toolbar1_Button11")->isEnabled());
@@ -93,15 +93,15 @@ TEST(MainWindow, AStrokeWithRealMouseEventsThenCtrlZ) {
     EXPECT_EQ(t.find<QLineEdit>("TextY")->text(), "4");
 
     QTest::keyClick(&t.w, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(t.w.editor().picReal.Point(2, 3), before);
+    EXPECT_EQ(t.w.editor().surfaces.picReal.Point(2, 3), before);
     EXPECT_FALSE(t.find<QAction>("MnuEditOpts_0")->isEnabled());
     EXPECT_TRUE(t.find<QAction>("MnuEditOpts_1")->isEnabled());
-    EXPECT_TRUE(t.w.editor().ImageModified) << "undo leaves the modified flag";
+    EXPECT_TRUE(t.w.editor().document.ImageModified) << "undo leaves the modified flag";
 }
 
 TEST(MainWindow, CloseAsksOnlyWithUnsavedChangesAndCancelKeepsTheWindow) {
     Window t;
-    t.w.editor().ImageModified = true;
+    t.w.editor().document.ImageModified = true;
     t.dialogs.answers = {Answer::Cancel};
     EXPECT_FALSE(t.w.close());
     EXPECT_TRUE(t.w.isVisible());

@@ -89,21 +89,21 @@ TEST(OptionsWidgets, MenusHoldTheirItemsInOrder) {
 
 TEST(OptionsWidgets, RotateAndFlipFromTheMenuThenUndo) {
     Window t;
-    const Bitmap start = t.e().picReal.image();
+    const Bitmap start = t.e().surfaces.picReal.image();
     t.find<QAction>("mnuRotateRight")->trigger();
-    EXPECT_EQ(t.e().picReal.image(), RotateRight(start));
-    EXPECT_TRUE(t.e().ImageModified);
+    EXPECT_EQ(t.e().surfaces.picReal.image(), RotateRight(start));
+    EXPECT_TRUE(t.e().document.ImageModified);
     t.find<QAction>("mnuVert")->trigger();
-    EXPECT_EQ(t.e().picReal.image(), FlipVertical(RotateRight(start)));
+    EXPECT_EQ(t.e().surfaces.picReal.image(), FlipVertical(RotateRight(start)));
     QTest::keyClick(&t.w, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(&t.w, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(t.e().picReal.image(), start);
+    EXPECT_EQ(t.e().surfaces.picReal.image(), start);
 }
 
 TEST(OptionsWidgets, SetTransparentWaitsForAClickInTheView) {
     Window t;
-    t.e().picReal.PSet(3, 4, RGB(10, 20, 30));
-    t.e().picReal.PSet(30, 1, RGB(10, 20, 30));
+    t.e().surfaces.picReal.PSet(3, 4, RGB(10, 20, 30));
+    t.e().surfaces.picReal.PSet(30, 1, RGB(10, 20, 30));
     t.find<QAction>("mnuRotateLeft")->trigger(); // a repaint and a state
     t.find<QAction>("mnuRotateRight")->trigger();
     t.dialogs.answers = {Answer::Ok};
@@ -116,8 +116,8 @@ TEST(OptionsWidgets, SetTransparentWaitsForAClickInTheView) {
     });
     t.find<QAction>("mnuChgPix")->trigger();
     EXPECT_TRUE(clicked);
-    EXPECT_EQ(t.e().picReal.Point(3, 4), TransparentColor);
-    EXPECT_EQ(t.e().picReal.Point(30, 1), TransparentColor);
+    EXPECT_EQ(t.e().surfaces.picReal.Point(3, 4), TransparentColor);
+    EXPECT_EQ(t.e().surfaces.picReal.Point(30, 1), TransparentColor);
     EXPECT_EQ(t.dialogs.shown.at(0).text, ChgPixQuestion);
     EXPECT_TRUE(t.e().tools.DrawTool);
 }

@@ -196,25 +196,26 @@ public:
 
     Outcome outcome(const char* savedName) const {
         Outcome o;
-        o.image = e.picReal.image();
-        o.small = e.picReal16.image();
-        o.view = e.picContainer.image();
+        o.image = e.surfaces.picReal.image();
+        o.small = e.surfaces.picReal16.image();
+        o.view = e.surfaces.picContainer.image();
         o.undoStates = e.history.undoSize();
         o.redoStates = e.history.redoSize();
         o.historyTop = e.history.current();
-        o.modified = e.ImageModified;
+        o.modified = e.document.ImageModified;
         // Each window saves in its own folder.
-        o.caption = QString::fromStdString(e.Caption).replace(dir.path(), "FOLDER").toStdString();
+        o.caption =
+            QString::fromStdString(e.document.Caption).replace(dir.path(), "FOLDER").toStdString();
         const SelectionState& s = e.selection;
         o.selLeft = s.SelLeft;
         o.selTop = s.SelTop;
         o.selRight = s.SelRight;
         o.selBottom = s.SelBottom;
-        o.picMoveShown = e.picMove.visible;
-        o.picMoveLeft = e.picMove.left;
-        o.picMoveTop = e.picMove.top;
-        o.picMoveWidth = e.picMove.width;
-        o.picMoveHeight = e.picMove.height;
+        o.picMoveShown = e.overlays.picMove.visible;
+        o.picMoveLeft = e.overlays.picMove.left;
+        o.picMoveTop = e.overlays.picMove.top;
+        o.picMoveWidth = e.overlays.picMove.width;
+        o.picMoveHeight = e.overlays.picMove.height;
         o.floating = e.paste.PasteFloating;
         for (const Message& m : dialogs.shown)
             o.messages.push_back(m.text);
@@ -362,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(AtEachPointWhereACommandLetsEventsRun, QueuedInput,
 TEST(QueuedInputPixelPick, TheWaitForAPickTakesTheClickOnTheView) {
     Session s;
     Editor& e = s.e;
-    const Colour under = e.picReal.Point(6, 7);
+    const Colour under = e.surfaces.picReal.Point(6, 7);
     s.queuePointer(QEvent::MouseButtonPress, cellCentre(6, 7));
     s.queuePointer(QEvent::MouseButtonRelease, cellCentre(6, 7));
     // Should the click never arrive, the wait is abandoned rather than hang.

@@ -41,7 +41,7 @@ protected:
 
     // Puts a picture into the edit image and the view, as if it were opened.
     void showImage(const Bitmap& b) {
-        e.picReal.setPicture(b);
+        e.surfaces.picReal.setPicture(b);
         PaintDown(e);
         e.host.redraw();
     }
@@ -105,11 +105,11 @@ TEST_F(ToolsWindow, StrokePaintsOnlyCellsStrictlyContainingThePointer) {
     EXPECT_EQ(shown({5, 15}), q(Red)) << "the view shows the cell at once";
     release({95.5, 35.75});
 
-    EXPECT_EQ(e.picReal.Point(0, 1), Red);
-    EXPECT_EQ(e.picReal.Point(2, 3), Red);
-    EXPECT_EQ(e.picReal.Point(9, 3), Red);
+    EXPECT_EQ(e.surfaces.picReal.Point(0, 1), Red);
+    EXPECT_EQ(e.surfaces.picReal.Point(2, 3), Red);
+    EXPECT_EQ(e.surfaces.picReal.Point(9, 3), Red);
     int red = 0;
-    for (Colour c : e.picReal.image().pixels())
+    for (Colour c : e.surfaces.picReal.image().pixels())
         red += c == Red;
     EXPECT_EQ(red, 3);
     EXPECT_EQ(e.history.undoSize(), 2u);
@@ -128,8 +128,8 @@ TEST_F(ToolsWindow, FillAtNinePointSevenStartsFromTheNextColumn) {
     ASSERT_TRUE(e.tools.FillTool);
     press({9.7, 15.25}, Qt::RightButton);
     release({9.7, 15.25}, Qt::RightButton);
-    EXPECT_EQ(e.picReal.Point(0, 5), RGB(10, 60, 120));
-    EXPECT_EQ(e.picReal.Point(1, 5), Blue);
+    EXPECT_EQ(e.surfaces.picReal.Point(0, 5), RGB(10, 60, 120));
+    EXPECT_EQ(e.surfaces.picReal.Point(1, 5), Blue);
     EXPECT_EQ(shown({15, 55}), q(Blue));
 }
 
@@ -138,13 +138,13 @@ TEST_F(ToolsWindow, RectanglePreviewIsDrawnOverTheViewButIsNotPartOfIt) {
     ASSERT_TRUE(e.tools.FilledRectTool);
     press({285.25, 285.75});
     move({352.5, 340.25});
-    EXPECT_TRUE(e.Shape1.visible);
-    EXPECT_EQ(e.Shape1.width, 352.5 - 285.25) << "the preview is not snapped";
+    EXPECT_TRUE(e.overlays.Shape1.visible);
+    EXPECT_EQ(e.overlays.Shape1.width, 352.5 - 285.25) << "the preview is not snapped";
     EXPECT_EQ(shown({305, 305}), q(Red));
-    EXPECT_EQ(e.picContainer.Point(305, 305), TransparentColor);
+    EXPECT_EQ(e.surfaces.picContainer.Point(305, 305), TransparentColor);
     release({352.5, 340.25});
-    EXPECT_FALSE(e.Shape1.visible);
-    EXPECT_EQ(e.picReal.Point(31, 31), Red);
+    EXPECT_FALSE(e.overlays.Shape1.visible);
+    EXPECT_EQ(e.surfaces.picReal.Point(31, 31), Red);
 }
 
 TEST_F(ToolsWindow, ReleasedOutsideTheViewTheRectangleIsClippedToTheImage) {
@@ -158,7 +158,7 @@ TEST_F(ToolsWindow, ReleasedOutsideTheViewTheRectangleIsClippedToTheImage) {
     EXPECT_FALSE(e.gesture.RectDragging) << "the view received the release";
     for (int y = 26; y < 32; ++y)
         for (int x = 26; x < 32; ++x)
-            EXPECT_EQ(e.picReal.Point(x, y), x >= 28 && y >= 28 ? Red : TransparentColor)
+            EXPECT_EQ(e.surfaces.picReal.Point(x, y), x >= 28 && y >= 28 ? Red : TransparentColor)
                 << x << ", " << y;
     EXPECT_EQ(shown({315, 315}), q(Red));
     EXPECT_EQ(e.history.undoSize(), 2u);
@@ -169,13 +169,13 @@ TEST_F(ToolsWindow, EllipseWithTheRightButtonPreviewsAndCommitsInTheRightColour)
     ASSERT_TRUE(e.tools.CircleTool);
     press({104.75, 105.25}, Qt::RightButton);
     move({164.75, 145.25});
-    EXPECT_EQ(e.Shape1.borderColor, Blue);
-    EXPECT_EQ(e.Shape1.left, 104.75 - 30.0);
+    EXPECT_EQ(e.overlays.Shape1.borderColor, Blue);
+    EXPECT_EQ(e.overlays.Shape1.left, 104.75 - 30.0);
     release({164.75, 145.25}, Qt::RightButton);
 
     Surface expected(32, 32, TransparentColor);
     expected.Ellipse(10, 10, 3, 2, Blue);
-    EXPECT_EQ(e.picReal.image(), expected.image());
+    EXPECT_EQ(e.surfaces.picReal.image(), expected.image());
 }
 
 TEST_F(ToolsWindow, PickColorWhileErasingThenDrawWithThePickedColour) {
@@ -196,7 +196,7 @@ TEST_F(ToolsWindow, PickColorWhileErasingThenDrawWithThePickedColour) {
     press({75.0, 75.0});
     move({75.0, 75.0});
     release({75.0, 75.0});
-    EXPECT_EQ(e.picReal.Point(7, 7), RGB(0, 200, 100));
+    EXPECT_EQ(e.surfaces.picReal.Point(7, 7), RGB(0, 200, 100));
 }
 
 // The tool keys work while a button is held; the gesture they cut short
@@ -208,7 +208,7 @@ TEST_F(ToolsWindow, ToolKeysWhileAButtonIsHeldEndTheGesture) {
     QTest::keyClick(&w, Qt::Key_B);
     move({55.5, 55.5});
     move({65.5, 55.5});
-    EXPECT_EQ(e.picReal.image(), Bitmap(32, 32, TransparentColor)) << "no stroke survived";
+    EXPECT_EQ(e.surfaces.picReal.image(), Bitmap(32, 32, TransparentColor)) << "no stroke survived";
 
     QTest::keyClick(&w, Qt::Key_L);
     press({25.5, 25.5});
@@ -221,9 +221,9 @@ TEST_F(ToolsWindow, ToolKeysWhileAButtonIsHeldEndTheGesture) {
     move({115.5, 115.5});
     release({115.5, 115.5});
     move({135.5, 135.5});
-    EXPECT_FALSE(e.Line2.visible) << "no line preview follows the pointer";
-    EXPECT_EQ(e.picReal.Point(11, 11), Red) << "strokes paint again";
-    EXPECT_EQ(e.picReal.Point(9, 9), TransparentColor) << "the cut line drew nothing";
+    EXPECT_FALSE(e.overlays.Line2.visible) << "no line preview follows the pointer";
+    EXPECT_EQ(e.surfaces.picReal.Point(11, 11), Red) << "strokes paint again";
+    EXPECT_EQ(e.surfaces.picReal.Point(9, 9), TransparentColor) << "the cut line drew nothing";
 }
 
 TEST_F(ToolsWindow, EachToolSetsTheViewCursorWithItsHotSpot) {

@@ -100,8 +100,8 @@ void FrmMain::runEditorCommand(void (*command)(Editor&)) {
 
 FrmMain::FrmMain(Dialogs& dialogs, Clipboard& clipboard, const FrmMainOptions& options)
     : editor_(dialogs, clipboard, *this) {
-    editor_.programFolder = options.programFolder;
-    editor_.programPath = QCoreApplication::applicationFilePath().toStdString();
+    editor_.paths.programFolder = options.programFolder;
+    editor_.paths.programPath = QCoreApplication::applicationFilePath().toStdString();
     setObjectName("frmMain");
     setWindowIcon(programIcon());
     auto* client = new QWidget(this);
@@ -248,8 +248,8 @@ void FrmMain::buildControls(QWidget* client) {
     picContainer_->setGeometry(64, 8, 321, 321);
     picContainer_->runCommand = [this](const std::function<void()>& command) { run(command); };
 
-    picBasic_ =
-        new BitmapWidget([this]() -> const Bitmap& { return editor_.picBasic.image(); }, client);
+    picBasic_ = new BitmapWidget(
+        [this]() -> const Bitmap& { return editor_.surfaces.picBasic.image(); }, client);
     picBasic_->setObjectName("picBasic");
     picBasic_->setGeometry(392, 8, 150, 114);
     picBasic_->onPress = [this](int b, QPointF p) {
@@ -327,30 +327,30 @@ void FrmMain::buildControls(QWidget* client) {
 
     frame_ = new PaintedWidget(
         [this](QPainter& p, const QRect& r) {
-            p.setPen(toQColor(editor_.frameColour));
+            p.setPen(toQColor(editor_.surfaces.frameColour));
             p.drawRect(r.adjusted(0, 0, -1, -1));
         },
         client);
     frame_->setObjectName("picRealFrame");
     frame_->setGeometry(391, 322, 34, 34);
-    picReal_ =
-        new BitmapWidget([this]() -> const Bitmap& { return editor_.picReal.image(); }, client);
+    picReal_ = new BitmapWidget(
+        [this]() -> const Bitmap& { return editor_.surfaces.picReal.image(); }, client);
     picReal_->setObjectName("picReal");
     picReal_->setGeometry(392, 323, 32, 32);
     picReal_->setToolTip("32x32 view");
     picReal_->overlay = [this](QPainter& p) {
-        if (editor_.CursorHotSpot)
-            drawHotSpotMarker(p, *editor_.CursorHotSpot, 1);
+        if (editor_.document.CursorHotSpot)
+            drawHotSpotMarker(p, *editor_.document.CursorHotSpot, 1);
     };
-    picReal16_ =
-        new BitmapWidget([this]() -> const Bitmap& { return editor_.picReal16.image(); }, client);
+    picReal16_ = new BitmapWidget(
+        [this]() -> const Bitmap& { return editor_.surfaces.picReal16.image(); }, client);
     picReal16_->setObjectName("picReal16");
     picReal16_->setGeometry(432, 339, 16, 16);
     picReal16_->setToolTip("16x16 view");
 }
 
 void FrmMain::sync() {
-    setWindowTitle(QString::fromStdString(editor_.Caption));
+    setWindowTitle(QString::fromStdString(editor_.document.Caption));
     const ReadOuts& r = editor_.readOuts;
     textR_->setText(QString::fromStdString(r.TextR));
     textG_->setText(QString::fromStdString(r.TextG));
@@ -371,8 +371,8 @@ void FrmMain::sync() {
     const int inForce = toolbarButtonInForce(editor_.tools);
     for (int i = 1; i <= 10; ++i)
         toolButtons_[static_cast<std::size_t>(i - 1)]->setChecked(i == inForce);
-    toolButtons_[10]->setEnabled(editor_.undoButtonEnabled);
-    toolButtons_[11]->setEnabled(editor_.redoButtonEnabled);
+    toolButtons_[10]->setEnabled(editor_.undoButtons.undoButtonEnabled);
+    toolButtons_[11]->setEnabled(editor_.undoButtons.redoButtonEnabled);
 
     if (editor_.selection.timerRunning && !timer1_.isActive())
         timer1_.start();

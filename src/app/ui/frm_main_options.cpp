@@ -125,11 +125,11 @@ void FrmMain::buildCommand1(QWidget* client) {
 void FrmMain::syncOptions() {
     showLink(label7_, editor_.links.Label7);
     showLink(label8_, editor_.links.Label8);
-    command1_->setText(QString::fromStdString(editor_.Command1Caption));
-    mnuClearHotSpot_->setEnabled(editor_.CursorHotSpot.has_value());
+    command1_->setText(QString::fromStdString(editor_.cursorTryOut.Command1Caption));
+    mnuClearHotSpot_->setEnabled(editor_.document.CursorHotSpot.has_value());
 
     // The window's own pointer; controls with a pointer of their own keep it.
-    const WindowPointer& p = editor_.pointer;
+    const WindowPointer& p = editor_.cursorTryOut.pointer;
     const bool custom = p.MousePointer == PointerKind::Custom && !p.MouseIcon.empty();
     const bool shownCustom =
         shownPointer_.MousePointer == PointerKind::Custom && !shownPointer_.MouseIcon.empty();

@@ -62,19 +62,26 @@ ViewWidget::ViewWidget(Editor& e, QWidget* parent) : QWidget(parent), e_(e) {
 }
 
 void ViewWidget::refreshAll() {
-    image_ = toQImage(e_.picContainer.image());
+    image_ = toQImage(e_.surfaces.picContainer.image());
     update();
 }
 
 void ViewWidget::refreshRect(const QRect& r) {
-    updateQImage(image_, e_.picContainer.image(), r);
+    updateQImage(image_, e_.surfaces.picContainer.image(), r);
     update(r);
 }
 
 ViewWidget::OverlayState ViewWidget::overlayState() const {
-    const PictureOverlay& m = e_.picMove;
-    return {e_.Shape1, e_.shRect, e_.Line2, m.visible,       m.left,
-            m.top,     m.width,   m.height, e_.CursorHotSpot};
+    const PictureOverlay& m = e_.overlays.picMove;
+    return {e_.overlays.Shape1,
+            e_.overlays.shRect,
+            e_.overlays.Line2,
+            m.visible,
+            m.left,
+            m.top,
+            m.width,
+            m.height,
+            e_.document.CursorHotSpot};
 }
 
 void ViewWidget::dispatch(const std::function<void()>& call) {
@@ -90,7 +97,7 @@ void ViewWidget::syncOverlays() {
 }
 
 bool ViewWidget::overPicMove(const QPointF& p) const {
-    const PictureOverlay& m = e_.picMove;
+    const PictureOverlay& m = e_.overlays.picMove;
     return m.visible && p.x() >= m.left && p.y() >= m.top && p.x() < m.left + m.width &&
            p.y() < m.top + m.height;
 }
@@ -126,19 +133,22 @@ void ViewWidget::paintEvent(QPaintEvent*) {
     painted_ = overlayState();
     QPainter p(this);
     p.drawImage(0, 0, image_);
-    if (e_.picMove.visible && !e_.picMove.picture.empty())
-        p.drawImage(e_.picMove.left, e_.picMove.top, toQImage(e_.picMove.picture));
-    if (e_.Line2.visible) {
-        QPen pen(toQColor(e_.Line2.color), e_.Line2.width, Qt::SolidLine, Qt::RoundCap);
+    if (e_.overlays.picMove.visible && !e_.overlays.picMove.picture.empty())
+        p.drawImage(e_.overlays.picMove.left, e_.overlays.picMove.top,
+                    toQImage(e_.overlays.picMove.picture));
+    if (e_.overlays.Line2.visible) {
+        QPen pen(toQColor(e_.overlays.Line2.color), e_.overlays.Line2.width, Qt::SolidLine,
+                 Qt::RoundCap);
         p.setPen(pen);
-        p.drawLine(QPointF(e_.Line2.x1, e_.Line2.y1), QPointF(e_.Line2.x2, e_.Line2.y2));
+        p.drawLine(QPointF(e_.overlays.Line2.x1, e_.overlays.Line2.y1),
+                   QPointF(e_.overlays.Line2.x2, e_.overlays.Line2.y2));
     }
-    if (e_.Shape1.visible)
-        drawShape(p, e_.Shape1);
-    if (e_.shRect.visible)
-        drawShape(p, e_.shRect);
-    if (e_.CursorHotSpot)
-        drawHotSpotMarker(p, *e_.CursorHotSpot, 10);
+    if (e_.overlays.Shape1.visible)
+        drawShape(p, e_.overlays.Shape1);
+    if (e_.overlays.shRect.visible)
+        drawShape(p, e_.overlays.shRect);
+    if (e_.document.CursorHotSpot)
+        drawHotSpotMarker(p, *e_.document.CursorHotSpot, 10);
 }
 
 void ViewWidget::mousePressEvent(QMouseEvent* ev) {
@@ -148,7 +158,8 @@ void ViewWidget::mousePressEvent(QMouseEvent* ev) {
         return;
     dispatch([&] {
         if (overPicMove(pos))
-            picMove_MouseDown(e_, button, pos.x() - e_.picMove.left, pos.y() - e_.picMove.top);
+            picMove_MouseDown(e_, button, pos.x() - e_.overlays.picMove.left,
+                              pos.y() - e_.overlays.picMove.top);
         else
             viewPress(e_, button, pos.x(), pos.y());
     });
