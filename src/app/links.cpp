@@ -68,17 +68,17 @@ void Label8_Click(Editor& e) {
     e.host.openWebLink(HelpAddress());
 }
 
-void Label7_MouseMove(Editor& e) {
-    e.links.Label7.foreColor = LinkRed;
+void Label7_MouseMove(LinkLabels& links) {
+    links.Label7.foreColor = LinkRed;
 }
 
-void Label8_MouseMove(Editor& e) {
-    e.links.Label8.foreColor = LinkRed;
+void Label8_MouseMove(LinkLabels& links) {
+    links.Label8.foreColor = LinkRed;
 }
 
-void frmMain_MouseMove(Editor& e) {
-    e.links.Label7.foreColor = LinkBlue;
-    e.links.Label8.foreColor = LinkBlue;
+void frmMain_MouseMove(LinkLabels& links) {
+    links.Label7.foreColor = LinkBlue;
+    links.Label8.foreColor = LinkBlue;
 }
 
 bool isWebAddress(const std::string& address) {

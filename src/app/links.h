@@ -45,10 +45,10 @@ void GetRandomDonate(LinkLabel& label);
 
 void Label7_Click(Editor& e);
 void Label8_Click(Editor& e);
-void Label7_MouseMove(Editor& e);
-void Label8_MouseMove(Editor& e);
+void Label7_MouseMove(LinkLabels& links);
+void Label8_MouseMove(LinkLabels& links);
 // The mouse over the window's background (not over a control).
-void frmMain_MouseMove(Editor& e);
+void frmMain_MouseMove(LinkLabels& links);
 
 // The settings and the pages they name when they are empty.
 constexpr const char* HelpAddressKey = "HelpAddress";

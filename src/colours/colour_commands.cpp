@@ -13,16 +13,16 @@ bool refuseWhilePickPending(Editor& e) {
     return true;
 }
 
-void setButtonColour(Editor& e, int button, Colour c) {
+void setButtonColour(ColourSlots& colours, int button, Colour c) {
     if (button == 1)
-        e.colours.PicMseColor = c;
+        colours.PicMseColor = c;
     else
-        e.colours.PicMseColorR = c;
+        colours.PicMseColorR = c;
 }
 
-Colour paletteColourAt(const Editor& e, double x, double y) {
-    return e.surfaces.picBasic.Point(palette::samplePoint(palette::cellOf(x)),
-                                     palette::samplePoint(palette::cellOf(y)));
+Colour paletteColourAt(const Surface& picBasic, double x, double y) {
+    return picBasic.Point(palette::samplePoint(palette::cellOf(x)),
+                          palette::samplePoint(palette::cellOf(y)));
 }
 
 } // namespace
@@ -30,17 +30,17 @@ Colour paletteColourAt(const Editor& e, double x, double y) {
 void picBasic_MouseDown(Editor& e, int button, double x, double y) {
     if (refuseWhilePickPending(e))
         return;
-    const Colour c = paletteColourAt(e, x, y);
+    const Colour c = paletteColourAt(e.surfaces.picBasic, x, y);
     // A click in the palette's right or bottom margin samples outside it;
     // there is no colour there to take.
     if (c == OutsideColour)
         return;
-    setButtonColour(e, button, c);
+    setButtonColour(e.colours, button, c);
     e.host.redraw();
 }
 
 void picBasic_MouseMove(Editor& e, double x, double y) {
-    showColour(e.readOuts, paletteColourAt(e, x, y));
+    showColour(e.readOuts, paletteColourAt(e.surfaces.picBasic, x, y));
     e.host.redraw();
 }
 
@@ -54,13 +54,13 @@ void cmdMore_MouseDown(Editor& e, int button) {
     Colour c = *chosen;
     if (c == TransparentColor)
         c = RGB(196, 196, 196);
-    setButtonColour(e, button, c);
+    setButtonColour(e.colours, button, c);
     e.tools.EraseTool = false;
     e.host.redraw();
 }
 
 void picTransparent_MouseDown(Editor& e, int button) {
-    setButtonColour(e, button, e.colours.picTransparent);
+    setButtonColour(e.colours, button, e.colours.picTransparent);
     e.host.redraw();
 }
 

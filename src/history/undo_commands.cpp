@@ -6,15 +6,15 @@
 namespace {
 
 // The toolbar's Undo and Redo buttons follow the stacks.
-void updateButtons(Editor& e) {
-    e.undoButtons.undoButtonEnabled = e.history.canUndo();
-    e.undoButtons.redoButtonEnabled = e.history.canRedo();
+void updateButtons(const History& history, UndoButtons& buttons) {
+    buttons.undoButtonEnabled = history.canUndo();
+    buttons.redoButtonEnabled = history.canRedo();
 }
 
 // Makes the state the current image and shows it: one repaint, one redraw.
 void showState(Editor& e, const Bitmap& state) {
     e.surfaces.picReal.setPicture(state);
-    updateButtons(e);
+    updateButtons(e.history, e.undoButtons);
     PaintDown(e);
     e.host.redraw();
 }
@@ -23,13 +23,13 @@ void showState(Editor& e, const Bitmap& state) {
 
 void ClearHistory(Editor& e) {
     e.history.ClearHistory();
-    updateButtons(e);
+    updateButtons(e.history, e.undoButtons);
 }
 
 void PushUndo(Editor& e) {
     e.surfaces.picReal.commit();
     e.history.PushUndo(e.surfaces.picReal.image());
-    updateButtons(e);
+    updateButtons(e.history, e.undoButtons);
 }
 
 void UndoStep(Editor& e) {

@@ -45,9 +45,9 @@ std::optional<Bitmap> loadSaved(const std::string& path, KilnError& error) {
     return std::move(picture->topLeft);
 }
 
-void nameDocument(Editor& e, const std::string& path) {
-    e.document.CurrentFile = path;
-    e.document.Caption = captionFor(path);
+void nameDocument(Document& d, const std::string& path) {
+    d.CurrentFile = path;
+    d.Caption = captionFor(path);
 }
 
 // What Save As changes as soon as the dialog returns, kept so that a write
@@ -125,7 +125,7 @@ SaveOutcome mnuSave_Click(Editor& e) {
     SaveSetting("SaveDir", slash == std::string::npos ? "" : path.substr(0, slash + 1));
     SaveSetting("SaveIndex", std::to_string(choice->filterIndex));
     const std::optional<IconType> type = iconTypeForFilterIndex(choice->filterIndex);
-    nameDocument(e, path);
+    nameDocument(e.document, path);
     if (!type)
         return failWrite(
             e, before,
@@ -137,7 +137,7 @@ SaveOutcome mnuSave_Click(Editor& e) {
     if (*type == IconType::Cursor) {
         if (auto error = writeCursor(e, path, source))
             return failWrite(e, before, *error);
-        nameDocument(e, path);
+        nameDocument(e.document, path);
     } else if (auto error = WriteIconType(path, source, *type)) {
         return failWrite(e, before, *error);
     }

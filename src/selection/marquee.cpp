@@ -143,7 +143,7 @@ void picMove_MouseDown(Editor& e, int button, double x, double y) {
         e.dialogs.message({PicMoveHintText, app::Title, Buttons::Ok, MessageIcon::None});
 }
 
-void Timer1_Timer(Editor& e) {
-    BorderStyle& b = e.overlays.shRect.borderStyle;
+void Timer1_Timer(Overlays& o) {
+    BorderStyle& b = o.shRect.borderStyle;
     b = b == BorderStyle::Dotted ? BorderStyle::DashDot : BorderStyle::Dotted;
 }

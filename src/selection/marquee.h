@@ -7,6 +7,8 @@
 // Select return to Ready; any other tool leaves Select Area (ResetTools).
 #pragma once
 
+#include "image/overlays.h"
+
 struct Editor;
 
 constexpr const char* ClickWithoutDragText =
@@ -32,4 +34,4 @@ bool selectionCompleted(const Editor& e);
 void picMove_MouseDown(Editor& e, int button, double x, double y);
 // One tick of Timer1: the marquee's border turns dash-dot when dotted, and
 // dotted otherwise.
-void Timer1_Timer(Editor& e);
+void Timer1_Timer(Overlays& o);

@@ -54,21 +54,21 @@ void combine(Bitmap& target, long long left, long long top, int scale, const Bit
 }
 
 // Where the picture's top-left cell lies in view units.
-long long floatingLeft(const Editor& e) {
-    return static_cast<long long>(view::Pitch) * targetCell(e.overlays.shRect.left);
+long long floatingLeft(const Overlays& o) {
+    return static_cast<long long>(view::Pitch) * targetCell(o.shRect.left);
 }
-long long floatingTop(const Editor& e) {
-    return static_cast<long long>(view::Pitch) * targetCell(e.overlays.shRect.top);
+long long floatingTop(const Overlays& o) {
+    return static_cast<long long>(view::Pitch) * targetCell(o.shRect.top);
 }
 
 // The part of the view the floating picture covers; empty when it is off the
 // view.
 ViewRect floatingRectInView(const Editor& e) {
     const Bitmap& p = e.paste.picCB;
-    const Span xs =
-        covered(floatingLeft(e), static_cast<long long>(view::Pitch) * p.width(), view::Size);
-    const Span ys =
-        covered(floatingTop(e), static_cast<long long>(view::Pitch) * p.height(), view::Size);
+    const Span xs = covered(floatingLeft(e.overlays),
+                            static_cast<long long>(view::Pitch) * p.width(), view::Size);
+    const Span ys = covered(floatingTop(e.overlays),
+                            static_cast<long long>(view::Pitch) * p.height(), view::Size);
     if (xs.end <= xs.begin || ys.end <= ys.begin)
         return {0, 0, 0, 0};
     return {static_cast<int>(xs.begin), static_cast<int>(ys.begin),
@@ -104,8 +104,8 @@ void startFloatingPaste(Editor& e, Bitmap picture) {
 }
 
 void drawFloatingPicture(Editor& e) {
-    combine(e.surfaces.picContainer.pixels(), floatingLeft(e), floatingTop(e), view::Pitch,
-            e.paste.picCB);
+    combine(e.surfaces.picContainer.pixels(), floatingLeft(e.overlays), floatingTop(e.overlays),
+            view::Pitch, e.paste.picCB);
 }
 
 void pasteHandCursor(Editor& e, double x, double y) {

@@ -63,11 +63,11 @@ TEST(LinkLabels, RedUnderTheMouseBlueAgainOnlyOverTheBackground) {
     EXPECT_EQ(l.Label8.foreColor, LinkBlue);
     EXPECT_EQ(LinkBlue, 0xFF0000);
     EXPECT_EQ(LinkRed, 0x0000FF);
-    Label8_MouseMove(t.e);
+    Label8_MouseMove(t.e.links);
     EXPECT_EQ(l.Label8.foreColor, LinkRed);
-    Label7_MouseMove(t.e);
+    Label7_MouseMove(t.e.links);
     EXPECT_EQ(l.Label7.foreColor, LinkRed);
-    frmMain_MouseMove(t.e);
+    frmMain_MouseMove(t.e.links);
     EXPECT_EQ(l.Label7.foreColor, LinkBlue);
     EXPECT_EQ(l.Label8.foreColor, LinkBlue);
     EXPECT_EQ(l.Label8.caption, "online help");

@@ -192,14 +192,14 @@ TEST_F(SelectionTest, TimerAlternatesDottedAndDashDot) {
     EXPECT_TRUE(e.selection.timerRunning);
     select(3, 3, 6, 7);
     EXPECT_TRUE(e.selection.timerRunning);
-    Timer1_Timer(e);
+    Timer1_Timer(e.overlays);
     const BorderStyle first = e.overlays.shRect.borderStyle;
     ASSERT_TRUE(first == BorderStyle::Dotted || first == BorderStyle::DashDot);
     const BorderStyle second =
         first == BorderStyle::Dotted ? BorderStyle::DashDot : BorderStyle::Dotted;
     std::vector<BorderStyle> seen;
     for (int i = 0; i < 4; ++i) {
-        Timer1_Timer(e);
+        Timer1_Timer(e.overlays);
         seen.push_back(e.overlays.shRect.borderStyle);
     }
     EXPECT_EQ(seen, (std::vector<BorderStyle>{second, first, second, first}));

@@ -118,7 +118,8 @@ FrmMain::FrmMain(Dialogs& dialogs, Clipboard& clipboard, const FrmMainOptions& o
     buildToolbar(client);
 
     timer1_.setInterval(500);
-    connect(&timer1_, &QTimer::timeout, this, [this] { run([this] { Timer1_Timer(editor_); }); });
+    connect(&timer1_, &QTimer::timeout, this,
+            [this] { run([this] { Timer1_Timer(editor_.overlays); }); });
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { sync(); });
 
     Load(editor_, options.commandLine);
@@ -477,6 +478,6 @@ void FrmMain::mouseMoveEvent(QMouseEvent* ev) {
     QWidget* under = childAt(ev->position().toPoint());
     if ((under == nullptr || under == centralWidget()) &&
         (editor_.links.Label7.foreColor != LinkBlue || editor_.links.Label8.foreColor != LinkBlue))
-        run([this] { frmMain_MouseMove(editor_); });
+        run([this] { frmMain_MouseMove(editor_.links); });
     QMainWindow::mouseMoveEvent(ev);
 }

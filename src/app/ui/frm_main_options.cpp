@@ -95,7 +95,7 @@ void FrmMain::buildLinkLabels(QWidget* client) {
     label8_->onClick = [this] { runEditorCommand(Label8_Click); };
     label8_->onMove = [this] {
         if (editor_.links.Label8.foreColor != LinkRed)
-            runEditorCommand(Label8_MouseMove);
+            runEditorCommand([](Editor& e) { Label8_MouseMove(e.links); });
     };
 
     label7_ = new LinkLabelWidget(client);
@@ -104,13 +104,13 @@ void FrmMain::buildLinkLabels(QWidget* client) {
     label7_->onClick = [this] { runEditorCommand(Label7_Click); };
     label7_->onMove = [this] {
         if (editor_.links.Label7.foreColor != LinkRed)
-            runEditorCommand(Label7_MouseMove);
+            runEditorCommand([](Editor& e) { Label7_MouseMove(e.links); });
     };
     for (LinkLabelWidget* l : {label7_, label8_})
         l->onBackgroundMove = [this] {
             const LinkLabels& links = editor_.links;
             if (links.Label7.foreColor != LinkBlue || links.Label8.foreColor != LinkBlue)
-                runEditorCommand(frmMain_MouseMove);
+                runEditorCommand([](Editor& e) { frmMain_MouseMove(e.links); });
         };
 }
 
