@@ -17,6 +17,21 @@ KilnError tooLarge(const std::string& path) {
             "Path/File access error: " + path + " is too large to be a picture"};
 }
 
+// One read(2) into `to`, again when a signal cuts it short: the count read, 0
+// at the end, or -1 with `error` set.
+ssize_t readOnce(int fd, std::uint8_t* to, std::size_t size, const std::string& path,
+                 KilnError& error) {
+    for (;;) {
+        const ssize_t n = ::read(fd, to, size);
+        if (n >= 0)
+            return n;
+        if (errno != EINTR) {
+            error = errorFromErrno(errno, path);
+            return -1;
+        }
+    }
+}
+
 } // namespace
 
 std::optional<Bytes> readStream(int fd, const std::string& path, KilnError& error,
@@ -24,13 +39,9 @@ std::optional<Bytes> readStream(int fd, const std::string& path, KilnError& erro
     Bytes data;
     std::uint8_t buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = errorFromErrno(errno, path);
+        const ssize_t n = readOnce(fd, buffer, sizeof buffer, path, error);
+        if (n < 0)
             return std::nullopt;
-        }
         if (n == 0)
             return data;
         if (static_cast<std::size_t>(n) > limit - data.size()) {
@@ -66,13 +77,9 @@ std::optional<Bytes> readFile(const std::string& path, KilnError& error, std::si
     Bytes data(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
     while (got < data.size()) {
-        const ssize_t n = ::read(fd.get(), data.data() + got, data.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = errorFromErrno(errno, path);
+        const ssize_t n = readOnce(fd.get(), data.data() + got, data.size() - got, path, error);
+        if (n < 0)
             return std::nullopt;
-        }
         if (n == 0)
             break; // shrank while we read
         got += static_cast<std::size_t>(n);
