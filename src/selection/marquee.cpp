@@ -35,21 +35,19 @@ void setCorners(SelectionState& s, int fixedX, int fixedY, int movingX, int movi
 
 } // namespace
 
-void startMarquee(Editor& e, double x, double y) {
-    SelectionState& s = e.selection;
+void startMarquee(SelectionState& s, Overlays& o, double x, double y) {
     s.MarqueeDragging = true;
     const int a = cellEdge(x), b = cellEdge(y);
     s.MarqueeAnchorX = s.MarqueeFixedX = s.MarqueeMovingX = a;
     s.MarqueeAnchorY = s.MarqueeFixedY = s.MarqueeMovingY = b;
     // The marquee inverts what lies under its border; it stays hidden until
     // the first move.
-    e.overlays.shRect.inverted = true;
-    e.overlays.shRect.width = 0;
-    e.overlays.shRect.height = 0;
+    o.shRect.inverted = true;
+    o.shRect.width = 0;
+    o.shRect.height = 0;
 }
 
-void trackMarquee(Editor& e, double x, double y) {
-    SelectionState& s = e.selection;
+void trackMarquee(SelectionState& s, Overlays& o, double x, double y) {
     const int ax = s.MarqueeAnchorX, ay = s.MarqueeAnchorY;
     // The fixed corner sits on the far side of the anchor cell and the moving
     // corner on the far side of the pointer's cell, so both cells are always
@@ -71,7 +69,7 @@ void trackMarquee(Editor& e, double x, double y) {
 
     if (!s.MarqueeDragging)
         return;
-    ShapeOverlay& m = e.overlays.shRect;
+    ShapeOverlay& m = o.shRect;
     m.width = std::abs(s.MarqueeMovingX - s.MarqueeFixedX);
     m.height = std::abs(s.MarqueeMovingY - s.MarqueeFixedY);
     m.visible = true;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "image/overlays.h"
+#include "selection/selection_state.h"
 
 struct Editor;
 
@@ -17,10 +18,10 @@ constexpr const char* ClickWithoutDragText =
 constexpr const char* PicMoveHintText = "Right click for PopUp menu or use Edit on Menubar.";
 
 // Press on the view while Ready: anchors the marquee at the pressed cell.
-void startMarquee(Editor& e, double x, double y);
+void startMarquee(SelectionState& s, Overlays& o, double x, double y);
 // Move on the view while Select Area is in force: the marquee spans the anchor
 // cell and the pointer's cell, clamped to the view.
-void trackMarquee(Editor& e, double x, double y);
+void trackMarquee(SelectionState& s, Overlays& o, double x, double y);
 // Release on the view while Select Area is in force: the marquee becomes the
 // selection (SelLeft..SelBottom) and picMove shows the covered part of the view.
 void completeMarquee(Editor& e);

@@ -115,11 +115,10 @@ void pasteHandCursor(Editor& e, double x, double y) {
         e.viewCursor = ViewCursor::Hand;
 }
 
-void startPasteDrag(Editor& e, double x, double y) {
-    PasteState& p = e.paste;
+void startPasteDrag(PasteState& p, const Overlays& o, double x, double y) {
     p.PasteDragging = true;
-    p.GrabOffsetX = view::roundHalfEven(x - e.overlays.shRect.left);
-    p.GrabOffsetY = view::roundHalfEven(y - e.overlays.shRect.top);
+    p.GrabOffsetX = view::roundHalfEven(x - o.shRect.left);
+    p.GrabOffsetY = view::roundHalfEven(y - o.shRect.top);
     p.DragCellX = view::imageCoord(x);
     p.DragCellY = view::imageCoord(y);
 }

@@ -12,6 +12,8 @@
 // it covers.
 #pragma once
 
+#include "image/overlays.h"
+#include "selection/selection_state.h"
 #include "surface/bitmap.h"
 
 struct Editor;
@@ -26,7 +28,7 @@ void drawFloatingPicture(Editor& e);
 // marquee of a floating picture.
 void pasteHandCursor(Editor& e, double x, double y);
 // Press while a picture floats (any button, anywhere on the view).
-void startPasteDrag(Editor& e, double x, double y);
+void startPasteDrag(PasteState& p, const Overlays& o, double x, double y);
 // Move while dragging: the picture follows only when the pointer's cell
 // changes, so it always moves by whole cells.
 void movePaste(Editor& e, double x, double y);

@@ -21,10 +21,10 @@ void viewPress(Editor& e, int button, double x, double y) {
     const ToolFlags& t = e.tools;
     // 1. A floating pasted picture takes every press.
     if (e.paste.PasteFloating)
-        return startPasteDrag(e, x, y);
+        return startPasteDrag(e.paste, e.overlays, x, y);
     // 2. Select Area waiting for a marquee.
     if (t.SelectTool && e.selection.MarqueeReady)
-        return startMarquee(e, x, y);
+        return startMarquee(e.selection, e.overlays, x, y);
     // 3. Pick Color armed on top of the tool.
     if (t.PickColorTool)
         return pickColour(e, button, x, y);
@@ -54,7 +54,7 @@ void viewMove(Editor& e, int buttons, double x, double y) {
         return movePaste(e, x, y);
     // 3. Select Area tracks its marquee.
     if (t.SelectTool)
-        return trackMarquee(e, x, y);
+        return trackMarquee(e.selection, e.overlays, x, y);
     // 4. The drags of the tool in force; Pick Color and Fill Area drag nothing.
     if (t.PickColorTool || t.FillTool)
         return;
