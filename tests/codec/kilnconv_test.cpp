@@ -172,13 +172,14 @@ TEST(Kilnconv, BatchWritesOneFilePerInputAndReportsTheBadOnes) {
               editorBytes(Valid + "pattern.png", IconType::Cursor));
 }
 
-TEST(Kilnconv, BatchIntoAMissingFolderFailsEveryInput) {
+TEST(Kilnconv, BatchIntoAMissingFolderIsOneUsageError) {
     TempFolder dir;
     const std::string out = dir.file("gone");
-    const Outcome run =
-        kilnconv({"--type", "ico24", "--out-dir", q(out), q(Valid + "pattern.png")});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "kilnconv: Error # 76 - Path not found: " + out + "/pattern.ico\n");
+    const Outcome run = kilnconv({"--type", "ico24", "--out-dir", q(out), q(Valid + "pattern.png"),
+                                  q(Valid + "pattern.gif")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "kilnconv: the folder " + out + " does not exist\nTry 'kilnconv --help'.\n");
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 // A PNG of noise cut 200 bytes into its pixel data: too early for row 31 of
@@ -253,6 +254,14 @@ TEST(Kilnconv, HelpAndUsageErrors) {
          "--hotspot needs the type cur or xcursor"},
         {{"--type", "ico1", "--hotspot", "1,1", "--out-dir", "o", "a.png"},
          "--hotspot needs the type cur or xcursor"},
+        // A second value would silently win over the first.
+        {{"a.png", "b.ico", "--type", "ico1", "--type", "ico4"}, "--type is given more than once"},
+        {{"a.png", "b.cur", "--hotspot=1,1", "--hotspot", "2,2"},
+         "--hotspot is given more than once"},
+        {{"--type", "ico4", "--out-dir", "o", "--out-dir=p", "a.png"},
+         "--out-dir is given more than once"},
+        {{"--version", "extra"}, "--version takes no other arguments"},
+        {{"a.png", "--version"}, "--version takes no other arguments"},
     };
     for (const auto& r : rows) {
         const Outcome run = kilnconv(r.args);
@@ -314,7 +323,7 @@ TEST(Kilnconv, HotSpotMakesTheStandardCursorAndXCursorTakesItToo) {
     // A batch of X cursors is named as cursor themes name them: no extension.
     const Outcome batch = kilnconv(
         {"--type", "xcursor", "--hotspot", "1,2", "--out-dir", q(dir.file("theme")), q(input)});
-    EXPECT_EQ(batch.exitCode, 1) << "the folder does not exist yet";
+    EXPECT_EQ(batch.exitCode, 2) << "the folder does not exist yet";
     std::filesystem::create_directory(dir.file("theme"));
     const Outcome again = kilnconv(
         {"--type", "xcursor", "--hotspot", "1,2", "--out-dir", q(dir.file("theme")), q(input)});

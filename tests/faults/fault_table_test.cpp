@@ -317,7 +317,8 @@ protected:
                 w == Writer::ConvertOne
                     ? kilnconv(converter, {Png, target})
                     : kilnconv(converter, {"--type", "ico24", "--out-dir", folder.string(), Png});
-            EXPECT_EQ(code, err.empty() ? 0 : 1) << err;
+            const bool usage = err.find("Try 'kilnconv --help'") != std::string::npos;
+            EXPECT_EQ(code, err.empty() ? 0 : usage ? 2 : 1) << err;
             const std::string prefix = "kilnconv: ";
             if (err.rfind(prefix, 0) != 0 || err.back() != '\n')
                 return err;
@@ -430,7 +431,10 @@ TEST_P(FaultTable, TheUserIsToldAndNothingIsLostOrLeftBehind) {
         expected = "Error # 57 - Device I/O error: " + target;
         break;
     case Fault::FolderGone:
-        expected = "Error # 76 - Path not found: " + target;
+        // The converter checks its output folder once, before any input.
+        expected = writer == Writer::ConvertBatch
+                       ? "the folder " + folder.string() + " does not exist\nTry 'kilnconv --help'."
+                       : "Error # 76 - Path not found: " + target;
         break;
     case Fault::ReadOnlyFolder:
         expected = "Error # 70 - Permission denied: " + target;

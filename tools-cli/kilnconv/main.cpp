@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #ifndef KILN_VERSION
@@ -45,13 +46,13 @@ constexpr const char* Usage =
     "                 xcursor; when not given, a cursor read as INPUT keeps\n"
     "                 its own hot spot, and any other picture has none (0,0\n"
     "                 for xcursor)\n"
-    "  --out-dir DIR  convert every INPUT into DIR\n"
+    "  --out-dir DIR  convert every INPUT into DIR, a folder that must exist\n"
     "  --help         this text\n"
-    "  --version      the program's version\n"
+    "  --version      the program's version (given alone)\n"
     "  --             the arguments after it are files, even if they start with -\n"
     "\n"
-    "Exit status: 0 every file converted, 1 an input or output error, 2 usage\n"
-    "error.\n";
+    "Each option is given once. Exit status: 0 every file converted, 1 an input\n"
+    "or output error, 2 usage error (a missing --out-dir folder among them).\n";
 
 int usageError(const std::string& what) {
     std::fprintf(stderr, "kilnconv: %s\nTry 'kilnconv --help'.\n", what.c_str());
@@ -66,29 +67,37 @@ struct Arguments {
     std::vector<std::string> files;
     std::string typeName;
     std::string hotSpot;
+    bool typeGiven = false;
     bool hotSpotGiven = false;
     std::string outDir;
     bool batch = false;
 };
 
 // The value of an option given as "--name value" or "--name=value"; false when
-// `arg` is not that option.
+// `arg` is not that option. `fault` says what is wrong with it: no value, or
+// the option given before (`given`), since a second value would silently win.
 bool optionValue(const std::string& name, int argc, char** argv, int& i, std::string& value,
-                 std::string& missing) {
+                 bool& given, std::string& fault) {
     const std::string arg = argv[i];
     if (arg == name) {
-        if (i + 1 == argc) {
-            missing = name + " needs a value";
-            return true;
-        }
-        value = argv[++i];
-        return true;
-    }
-    if (arg.rfind(name + "=", 0) == 0) {
+        if (i + 1 == argc)
+            fault = name + " needs a value";
+        else
+            value = argv[++i];
+    } else if (arg.rfind(name + "=", 0) == 0) {
         value = arg.substr(name.size() + 1);
-        return true;
+    } else {
+        return false;
     }
-    return false;
+    if (given && fault.empty())
+        fault = name + " is given more than once";
+    given = true;
+    return true;
+}
+
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 } // namespace
@@ -100,7 +109,7 @@ int main(int argc, char** argv) {
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        std::string missing;
+        std::string fault;
         if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
             a.files.push_back(arg);
         } else if (arg == "--") {
@@ -109,19 +118,15 @@ int main(int argc, char** argv) {
             std::fputs(Usage, stdout);
             return 0;
         } else if (arg == "--version") {
+            if (argc != 2)
+                return usageError("--version takes no other arguments");
             std::fputs("kilnconv " KILN_VERSION "\n", stdout);
             return 0;
-        } else if (optionValue("--type", argc, argv, i, a.typeName, missing)) {
-            if (!missing.empty())
-                return usageError(missing);
-        } else if (optionValue("--hotspot", argc, argv, i, a.hotSpot, missing)) {
-            if (!missing.empty())
-                return usageError(missing);
-            a.hotSpotGiven = true;
-        } else if (optionValue("--out-dir", argc, argv, i, a.outDir, missing)) {
-            if (!missing.empty())
-                return usageError(missing);
-            a.batch = true;
+        } else if (optionValue("--type", argc, argv, i, a.typeName, a.typeGiven, fault) ||
+                   optionValue("--hotspot", argc, argv, i, a.hotSpot, a.hotSpotGiven, fault) ||
+                   optionValue("--out-dir", argc, argv, i, a.outDir, a.batch, fault)) {
+            if (!fault.empty())
+                return usageError(fault);
         } else {
             return usageError("unknown option " + arg);
         }
@@ -164,6 +169,9 @@ int main(int argc, char** argv) {
     }
 
     if (a.batch) {
+        // Checked once here rather than failing once for every input.
+        if (!isFolder(a.outDir))
+            return usageError("the folder " + a.outDir + " does not exist");
         const std::vector<BatchFailure> failures = ConvertBatch(a.files, a.outDir, target);
         for (const BatchFailure& f : failures)
             report(f.error);
