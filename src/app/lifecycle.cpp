@@ -5,6 +5,7 @@
 #include "app/environment_checks.h"
 #include "app/links.h"
 #include "colours/palette.h"
+#include "files/read.h"
 #include "history/undo_commands.h"
 #include "iconfile/live_preview.h"
 #include "iconfile/long_path.h"
@@ -81,6 +82,13 @@ void openCommandLineFile(Editor& e, const std::string& commandLine) {
         e.document.CurrentFile = longName;
     e.document.Caption = captionFor(e.document.CurrentFile);
 
+    // Opening a pipe would wait for a writer before the window ever shows.
+    if (const auto refusal = fileio::refuseSpecialFile(e.document.CurrentFile)) {
+        e.dialogs.message({refusal->message(), app::Title, Buttons::Ok, MessageIcon::Exclamation});
+        e.document.CurrentFile.clear();
+        e.document.Caption = app::titleAndVersion();
+        return;
+    }
     if (!namesPicture(e.document.CurrentFile)) {
         // Programs, documents and the rest show the icon of the file.
         if (!GetLargeIcon(e)) {

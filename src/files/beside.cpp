@@ -85,11 +85,7 @@ std::optional<KilnError> replaceRefusal(const Target& t, const std::string& path
     const mode_t type = t.st.st_mode & S_IFMT;
     if (type == S_IFDIR)
         return errorFromErrno(EISDIR, path);
-    const char* kind = type == S_IFIFO                      ? " is a pipe, not a file"
-                       : type == S_IFCHR || type == S_IFBLK ? " is a device, not a file"
-                       : type == S_IFSOCK                   ? " is a socket, not a file"
-                                                            : nullptr;
-    if (kind != nullptr)
+    if (const char* kind = specialFileKind(t.st.st_mode))
         return KilnError{error_code::PathFileAccess, "Path/File access error: " + path + kind};
     if (::access(t.path.c_str(), W_OK) != 0)
         return errorFromErrno(errno, path);

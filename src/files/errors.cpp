@@ -50,6 +50,14 @@ bool folderOfExists(const std::string& path) {
 
 } // namespace
 
+const char* specialFileKind(unsigned mode) {
+    const unsigned type = mode & S_IFMT;
+    return type == S_IFIFO                      ? " is a pipe, not a file"
+           : type == S_IFCHR || type == S_IFBLK ? " is a device, not a file"
+           : type == S_IFSOCK                   ? " is a socket, not a file"
+                                                : nullptr;
+}
+
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);

@@ -21,6 +21,10 @@ enum class FileUse {
 // table for every errno the file code can meet; 75 for any other.
 KilnError errorFromErrno(int err, const std::string& path, FileUse use = FileUse::Any);
 
+// " is a pipe, not a file" and the like for a file that holds no bytes of
+// its own (a pipe, device or socket, by its st_mode); nullptr for any other.
+const char* specialFileKind(unsigned mode);
+
 // The folder part of `path`: "." for a bare name, "/" for a name at the root.
 std::string folderOf(const std::string& path);
 

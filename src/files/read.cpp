@@ -88,6 +88,15 @@ std::optional<Bytes> readFile(const std::string& path, KilnError& error, std::si
     return data;
 }
 
+std::optional<KilnError> refuseSpecialFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    if (const char* kind = specialFileKind(st.st_mode))
+        return KilnError{error_code::PathFileAccess, "Path/File access error: " + path + kind};
+    return std::nullopt;
+}
+
 bool exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;

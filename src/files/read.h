@@ -26,4 +26,9 @@ std::optional<Bytes> readStream(int fd, const std::string& path, KilnError& erro
 
 bool exists(const std::string& path);
 
+// Why `path` is no file to open for its contents: it names a pipe (which
+// would wait for a writer), a device or a socket (75). Nothing for a plain
+// file, a folder or a path that names nothing.
+std::optional<KilnError> refuseSpecialFile(const std::string& path);
+
 } // namespace fileio

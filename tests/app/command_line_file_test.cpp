@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -115,6 +116,27 @@ TEST_F(CommandLineFile, TheOpenPrefixAloneNamesNoFile) {
     // A file beside it still opens.
     StartedEditor opened("/open ../arrow.ico");
     EXPECT_EQ(opened.e.document.CurrentFile, root + "/Icons/Arrow.ico");
+}
+
+// A pipe would wait for a writer before the window shows, and a device may
+// never end: both are refused at once.
+TEST_F(CommandLineFile, APipeOrADeviceIsRefusedWithoutWaiting) {
+    const std::string pipe = root + "/Icons/waiting.ico";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* kind;
+    } rows[] = {{pipe, " is a pipe, not a file"}, {"/dev/zero", " is a device, not a file"}};
+    for (const auto& r : rows) {
+        StartedEditor t(r.path);
+        ASSERT_EQ(t.dialogs.shown.size(), 1u) << r.path;
+        EXPECT_EQ(t.dialogs.shown[0].text,
+                  "Error # 75 - Path/File access error: " + r.path + r.kind);
+        EXPECT_EQ(t.e.surfaces.picReal.image(), sampleIcon()) << r.path;
+        EXPECT_EQ(t.e.document.CurrentFile, "") << r.path;
+        EXPECT_EQ(t.e.document.Caption, "Pixelkiln 3.0") << r.path;
+        EXPECT_FALSE(t.e.document.ImageModified) << r.path;
+    }
 }
 
 TEST_F(CommandLineFile, AProgramThatCannotBeReadLeavesTheSample) {
