@@ -21,7 +21,13 @@ QIcon NameOnlyIcons::icon(const QFileInfo& info) const {
     if (!info.isFile())
         return icon(File);
     const QMimeType mime = mimeByName(info);
-    return QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName(), icon(File)));
+    const auto kept = iconByType_.constFind(mime.name());
+    if (kept != iconByType_.constEnd())
+        return *kept;
+    const QIcon found =
+        QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName(), icon(File)));
+    iconByType_.insert(mime.name(), found);
+    return found;
 }
 
 QString NameOnlyIcons::type(const QFileInfo& info) const {
