@@ -11,7 +11,10 @@
 
 struct Editor;
 
-constexpr const char* OpenFilter = "Icons (*.ico;*.cur)|*.ico;*.cur|Images "
-                                   "(*.bmp;*.jpg;*gif;*wmf)|*.bmp;*.jpg;*.gif;*wmf";
+// The first two entries keep their places, so a remembered "OpenIndex" keeps
+// its meaning; the last two list what the loader reads besides them.
+constexpr const char* OpenFilter =
+    "Icons (*.ico;*.cur)|*.ico;*.cur|Images (*.bmp;*.jpg;*gif;*wmf)|*.bmp;*.jpg;*.gif;*wmf|"
+    "PNG and JPEG pictures (*.png;*.jpg;*.jpeg)|*.png;*.jpg;*.jpeg|All files (*)|*";
 
 void mnuOpen_Click(Editor& e);

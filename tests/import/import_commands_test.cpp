@@ -144,7 +144,8 @@ TEST_F(ImportCommand, DialogsAskWithTheirFilterAndRememberTheirChoice) {
         int index;
     } commands[] = {
         {Open, "Open",
-         "Icons (*.ico;*.cur)|*.ico;*.cur|Images (*.bmp;*.jpg;*gif;*wmf)|*.bmp;*.jpg;*.gif;*wmf",
+         "Icons (*.ico;*.cur)|*.ico;*.cur|Images (*.bmp;*.jpg;*gif;*wmf)|*.bmp;*.jpg;*.gif;*wmf|"
+         "PNG and JPEG pictures (*.png;*.jpg;*.jpeg)|*.png;*.jpg;*.jpeg|All files (*)|*",
          "OpenDir", "OpenIndex", 2},
         {Extract, "Extract", "All Files (*.*)|*.*", "ExtractDir", "ExtractIndex", 1},
     };

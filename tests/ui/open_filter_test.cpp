@@ -64,7 +64,7 @@ TEST(OpenFilter, TextsAsGivenAndEachListsItsFiles) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     QStringList texts;
-    std::set<QString> icons, pictures;
+    std::set<QString> icons, pictures, pngAndJpeg, all;
     whenDialogShows([&](QFileDialog& d) {
         auto* types = d.findChild<QComboBox*>("fileTypeCombo");
         ASSERT_NE(types, nullptr);
@@ -72,17 +72,45 @@ TEST(OpenFilter, TextsAsGivenAndEachListsItsFiles) {
             texts << types->itemText(i);
         icons = listedNames(d, 2);
         // As a user's choice in the list: the index, then the signals.
-        types->setCurrentIndex(1);
-        emit types->activated(1);
-        emit types->textActivated(types->currentText());
+        auto choose = [types](int i) {
+            types->setCurrentIndex(i);
+            emit types->activated(i);
+            emit types->textActivated(types->currentText());
+        };
+        choose(1);
         pictures = listedNames(d, 4);
+        choose(2);
+        pngAndJpeg = listedNames(d, 2);
+        choose(3);
+        all = listedNames(d, 8);
         d.reject();
     });
     QtDialogs dialogs;
     EXPECT_FALSE(dialogs.openFile({OpenFilter, 1, dir.path().toStdString(), ""}));
-    EXPECT_EQ(texts, QStringList({"Icons (*.ico;*.cur)", "Images (*.bmp;*.jpg;*gif;*wmf)"}));
+    EXPECT_EQ(texts, QStringList({"Icons (*.ico;*.cur)", "Images (*.bmp;*.jpg;*gif;*wmf)",
+                                  "PNG and JPEG pictures (*.png;*.jpg;*.jpeg)", "All files (*)"}));
     EXPECT_EQ(icons, (std::set<QString>{"a.ico", "b.cur"}));
     EXPECT_EQ(pictures, (std::set<QString>{"c.bmp", "d.jpg", "e.gif", "f.wmf"}));
+    EXPECT_EQ(pngAndJpeg, (std::set<QString>{"d.jpg", "g.png"}));
+    EXPECT_EQ(all.size(), 8u);
+}
+
+// Extract is for programs, and programs here have no extension: its "*.*"
+// lists every file, as it does where every name has one.
+TEST(OpenFilter, ExtractListsFilesWithoutAnExtension) {
+    QTemporaryDir dir;
+    for (const char* name : {"tool", "a.ico", "libx.so.1", ".hidden-not"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    std::set<QString> listed;
+    whenDialogShows([&](QFileDialog& d) {
+        listed = listedNames(d, 3);
+        d.reject();
+    });
+    QtDialogs dialogs;
+    EXPECT_FALSE(dialogs.openFile({ExtractFilter, 1, dir.path().toStdString(), ""}));
+    EXPECT_EQ(listed, (std::set<QString>{"a.ico", "libx.so.1", "tool"}));
 }
 
 TEST(OpenFilter, FiltersThatQtReadsStayAsTheyAre) {

@@ -9,6 +9,7 @@
 #include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace {
 
@@ -42,8 +43,13 @@ protected:
 void listByPatterns(QFileDialog& dialog, const std::string& filter) {
     const QStringList parts = QString::fromStdString(filter).split('|');
     QList<QStringList> patterns;
-    for (qsizetype i = 1; i < parts.size(); i += 2)
-        patterns << parts[i].split(';', Qt::SkipEmptyParts);
+    for (qsizetype i = 1; i < parts.size(); i += 2) {
+        QStringList p = parts[i].split(';', Qt::SkipEmptyParts);
+        // "*.*" is every file where names have extensions; here it would
+        // hide the programs, which have none.
+        p.replaceInStrings(QRegularExpression("^\\*\\.\\*$"), "*");
+        patterns << p;
+    }
     auto use = [&dialog, patterns](const QString& text) {
         auto* model = dialog.findChild<QFileSystemModel*>();
         const qsizetype i = dialog.nameFilters().indexOf(text);
