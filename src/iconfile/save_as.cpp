@@ -4,6 +4,7 @@
 #include "codec/icon_type.h"
 #include "codec/picture_decoder.h"
 #include "files/write.h"
+#include "history/undo_commands.h"
 #include "iconfile/live_preview.h"
 #include "iconfile/read_back.h"
 #include "iconfile/save_filter.h"
@@ -160,6 +161,10 @@ SaveOutcome mnuSave_Click(Editor& e) {
     }
 
     PaintDown(e);
+    // A type of fewer colours changes the image: that change is a step of its
+    // own, so Undo returns to the image exactly as it was before the save.
+    if (e.surfaces.picReal.image() != source)
+        PushUndo(e);
     if (*type == IconType::Icon24) {
         // The read-back is a step of the command: when it fails the command
         // ends with its error and the image stays marked unsaved. Only the

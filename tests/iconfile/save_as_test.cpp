@@ -1,6 +1,7 @@
 #include "app/lifecycle.h"
 #include "codec/icon_reader.h"
 #include "codec/icon_writer.h"
+#include "history/undo_commands.h"
 #include "iconfile/icon_test_files.h"
 #include "iconfile/save_as.h"
 #include "iconfile/save_filter.h"
@@ -191,6 +192,31 @@ TEST_F(SaveAsTest, SixteenColoursShowOnlyWhatTheFileHolds) {
     EXPECT_EQ(e.surfaces.picReal.Point(5, 5), RGB(255, 0, 0));
     EXPECT_EQ(e.surfaces.picReal.Point(31, 0), TransparentColor);
     EXPECT_EQ(e.surfaces.picReal.Point(1, 30), RGB(0, 0, 255));
+}
+
+// Saved at fewer colours, the image shows what the file holds; Undo takes
+// back that reduction alone, and Redo brings it again.
+TEST_F(SaveAsTest, UndoAfterASaveAtFewerColoursReturnsToTheImageBeforeIt) {
+    ClearHistory(e);
+    PushUndo(e);
+    const Bitmap drawn = e.surfaces.picReal.image();
+    for (const int index : {3, 4}) { // 16 colours, monochrome
+        choose(dir.file("reduced.ico"), index);
+        ASSERT_EQ(mnuSave_Click(e), SaveOutcome::Saved) << index;
+        const Bitmap reduced = e.surfaces.picReal.image();
+        ASSERT_NE(reduced, drawn) << index;
+        EXPECT_TRUE(e.undoButtons.undoButtonEnabled) << index;
+        UndoStep(e);
+        EXPECT_EQ(e.surfaces.picReal.image(), drawn) << index;
+        RedoStep(e);
+        EXPECT_EQ(e.surfaces.picReal.image(), reduced) << index;
+        UndoStep(e);
+    }
+    // A save that keeps every colour records nothing.
+    const std::size_t steps = e.history.undoSize();
+    choose(dir.file("same.ico"), 1);
+    ASSERT_EQ(mnuSave_Click(e), SaveOutcome::Saved);
+    EXPECT_EQ(e.history.undoSize(), steps);
 }
 
 TEST_F(SaveAsTest, CursorMovesThePreviewFileOverAnExistingTarget) {
