@@ -1,8 +1,10 @@
 #include "iconfile/save_as.h"
 
 #include "app/editor.h"
+#include "codec/icon_summary.h"
 #include "codec/icon_type.h"
 #include "codec/picture_decoder.h"
+#include "files/read.h"
 #include "files/write.h"
 #include "history/undo_commands.h"
 #include "iconfile/live_preview.h"
@@ -102,6 +104,30 @@ std::string DefaultSaveName(const std::string& currentFile, const std::string& c
     return text.substr(start, dot - start);
 }
 
+namespace {
+
+// Saving over an icon that holds more than the editor writes (several sizes,
+// alpha) loses the rest: say what, and let the user keep the file. True when
+// the user keeps it.
+bool keepsRicherFile(Editor& e, const std::string& path) {
+    KilnError unread;
+    if (fileio::refuseSpecialFile(path))
+        return false; // the writer refuses it with its reason
+    const std::optional<Bytes> bytes = fileio::readFile(path, unread, MaxIconFileBytes);
+    if (!bytes)
+        return false;
+    const std::optional<IconFileSummary> held = summariseIconFile(*bytes);
+    if (!held || !held->richerThanOneImage())
+        return false;
+    const Answer a =
+        e.dialogs.message({path + " " + describeIconFile(*held) +
+                               "; the saved file will hold one 32 x 32 image.\n\nReplace it?",
+                           "Save As", Buttons::OkCancel, MessageIcon::Exclamation});
+    return a != Answer::Ok;
+}
+
+} // namespace
+
 SaveOutcome mnuSave_Click(Editor& e) {
     FileDialogRequest request;
     // Index 0 and no folder: the dialog keeps what it was last given.
@@ -118,7 +144,7 @@ SaveOutcome mnuSave_Click(Editor& e) {
     request.filter = SaveFilter;
 
     const std::optional<FileChoice> choice = e.dialogs.saveFile(request);
-    if (!choice)
+    if (!choice || keepsRicherFile(e, choice->path))
         return SaveOutcome::Cancelled;
     const std::string& path = choice->path;
     const Naming before{e.document.CurrentFile, e.document.Caption, saveDir, saveIndex};

@@ -219,6 +219,49 @@ TEST_F(SaveAsTest, UndoAfterASaveAtFewerColoursReturnsToTheImageBeforeIt) {
     EXPECT_EQ(e.history.undoSize(), steps);
 }
 
+// Saving over a file that holds more than one 32 x 32 image says what will be
+// lost; Cancel keeps the file and the document as they were.
+TEST_F(SaveAsTest, ReplacingARicherIconSaysWhatIsLost) {
+    const struct {
+        const char* fixture;
+        const char* holds; // empty: no question
+    } rows[] = {
+        {"valid/magick_three_sizes.ico", "holds 3 images up to 48 x 48 with alpha"},
+        {"valid/pillow_png_entries.ico", "holds 2 images up to 32 x 32 with alpha"},
+        {"valid/magick_32bit.ico", "holds one 32 x 32 image with alpha"},
+        {"valid/magick_palette.ico", ""},
+    };
+    for (const auto& r : rows) {
+        const std::string target = dir.file("over.ico");
+        fs::copy_file(std::string(KILN_TEST_DATA) + "/" + r.fixture, target,
+                      fs::copy_options::overwrite_existing);
+        const Bytes old = readBytes(target);
+        const std::string caption = e.document.Caption;
+        t.dialogs.shown.clear();
+        t.dialogs.answers = {Answer::Cancel};
+        choose(target, 1);
+        const SaveOutcome outcome = mnuSave_Click(e);
+        if (std::string(r.holds).empty()) {
+            EXPECT_EQ(outcome, SaveOutcome::Saved) << r.fixture;
+            EXPECT_TRUE(t.dialogs.shown.empty()) << r.fixture;
+            continue;
+        }
+        EXPECT_EQ(outcome, SaveOutcome::Cancelled) << r.fixture;
+        ASSERT_EQ(t.dialogs.shown.size(), 1u) << r.fixture;
+        EXPECT_EQ(t.dialogs.shown[0].text,
+                  target + " " + r.holds +
+                      "; the saved file will hold one 32 x 32 image.\n\nReplace it?");
+        EXPECT_EQ(t.dialogs.shown[0].buttons, Buttons::OkCancel);
+        EXPECT_EQ(readBytes(target), old) << r.fixture;
+        EXPECT_EQ(e.document.Caption, caption) << r.fixture;
+        // OK replaces it.
+        t.dialogs.answers = {Answer::Ok};
+        choose(target, 1);
+        EXPECT_EQ(mnuSave_Click(e), SaveOutcome::Saved) << r.fixture;
+        EXPECT_EQ(readBytes(target).size(), 3266u) << r.fixture; // one 24-bit image
+    }
+}
+
 TEST_F(SaveAsTest, CursorMovesThePreviewFileOverAnExistingTarget) {
     const std::string path = dir.file("arrow.cur");
     writeBytes(path, Bytes(9000, 1));
