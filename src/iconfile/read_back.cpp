@@ -6,9 +6,7 @@
 #include "files/read.h"
 #include "files/write.h"
 
-namespace {
-
-void drawReadBack(Editor& e, const IconImage& icon) {
+void ReadBackIcon(Editor& e, const IconImage& icon) {
     Bitmap& mask = e.picMask.pixels();
     Bitmap& image = e.PicImage.pixels();
     mask.fill(White);
@@ -20,14 +18,12 @@ void drawReadBack(Editor& e, const IconImage& icon) {
         }
 }
 
-} // namespace
-
 std::optional<KilnError> ReadBackBytes(Editor& e, ByteView file, const std::string& name) {
     KilnError error;
     const std::optional<IconImage> icon = ReadIcon(file, name, error);
     if (!icon)
         return error;
-    drawReadBack(e, *icon);
+    ReadBackIcon(e, *icon);
     return std::nullopt;
 }
 
