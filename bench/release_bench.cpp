@@ -10,6 +10,7 @@
 #include "app/editor.h"
 #include "app/lifecycle.h"
 #include "history/undo_commands.h"
+#include "silent_seams.h"
 #include "tools/dispatch.h"
 
 #include <benchmark/benchmark.h>
@@ -18,19 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct SilentDialogs : Dialogs {
-    Answer message(const Message&) override { return Answer::Ok; }
-    std::optional<Colour> chooseColour(Colour) override { return std::nullopt; }
-    std::optional<FileChoice> saveFile(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<FileChoice> openFile(const FileDialogRequest&) override { return std::nullopt; }
-};
-
-struct NoClipboard : Clipboard {
-    bool hasBitmap() const override { return false; }
-    std::optional<Bitmap> getBitmap() const override { return std::nullopt; }
-    bool setBitmap(const Bitmap&) override { return false; }
-};
 
 // A started editor (Draw tool in force) whose preview file goes to a folder
 // of its own.
