@@ -4,6 +4,7 @@
 #include "codec/icon_reader.h"
 #include "codec/icon_writer.h"
 #include "iconfile/live_preview.h"
+#include "silent_seams.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,19 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct SilentDialogs : Dialogs {
-    Answer message(const Message&) override { return Answer::Ok; }
-    std::optional<Colour> chooseColour(Colour) override { return std::nullopt; }
-    std::optional<FileChoice> saveFile(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<FileChoice> openFile(const FileDialogRequest&) override { return std::nullopt; }
-};
-
-struct NoClipboard : Clipboard {
-    bool hasBitmap() const override { return false; }
-    std::optional<Bitmap> getBitmap() const override { return std::nullopt; }
-    bool setBitmap(const Bitmap&) override { return false; }
-};
 
 Bitmap busyPicture() {
     Bitmap b(32, 32);

@@ -8,6 +8,7 @@
 #include "app/editor.h"
 #include "app/lifecycle.h"
 #include "selection/clipboard_commands.h"
+#include "silent_seams.h"
 #include "tools/dispatch.h"
 #include "tools/selectors.h"
 
@@ -47,14 +48,6 @@ void operator delete(void* p, std::size_t) noexcept {
 }
 
 namespace {
-
-class SilentDialogs : public Dialogs {
-public:
-    Answer message(const Message&) override { return Answer::Ok; }
-    std::optional<Colour> chooseColour(Colour) override { return std::nullopt; }
-    std::optional<FileChoice> saveFile(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<FileChoice> openFile(const FileDialogRequest&) override { return std::nullopt; }
-};
 
 // Hands out a copy of its picture, as a conversion from the system
 // clipboard's image does.

@@ -5,6 +5,7 @@
 #include "app/editor.h"
 #include "app/lifecycle.h"
 #include "image/paint_down.h"
+#include "silent_seams.h"
 #include "tools/dispatch.h"
 
 #include <benchmark/benchmark.h>
@@ -14,21 +15,6 @@
 #include <stdexcept>
 
 namespace {
-
-class SilentDialogs : public Dialogs {
-public:
-    Answer message(const Message&) override { return Answer::Ok; }
-    std::optional<Colour> chooseColour(Colour) override { return std::nullopt; }
-    std::optional<FileChoice> saveFile(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<FileChoice> openFile(const FileDialogRequest&) override { return std::nullopt; }
-};
-
-class NoClipboard : public Clipboard {
-public:
-    bool hasBitmap() const override { return false; }
-    std::optional<Bitmap> getBitmap() const override { return std::nullopt; }
-    bool setBitmap(const Bitmap&) override { return false; }
-};
 
 struct BenchEditor {
     SilentDialogs dialogs;

@@ -10,16 +10,8 @@
 #include <algorithm>
 
 void mnuHotSpot_Click(Editor& e) {
-    // A second pick while one waits would take the click from under it.
-    if (e.pick.PixelPickPending) {
-        e.dialogs.message({PickPendingText, app::Title, Buttons::Ok, MessageIcon::None});
+    if (!AskForPixel(e, HotSpotQuestion, HotSpotTitle))
         return;
-    }
-    if (e.dialogs.message({HotSpotQuestion, HotSpotTitle, Buttons::OkCancel, MessageIcon::None}) ==
-        Answer::Cancel)
-        return;
-    if (!RequestPixelPick(e))
-        return; // the window closed while waiting
     // The view's last grid line lies one unit beyond the last cell.
     const int last = view::ImageSize - 1;
     e.document.CursorHotSpot =

@@ -1,7 +1,6 @@
 #include "codec/icon_type.h"
 
 #include "codec/cursor_writer.h"
-#include "codec/icon_reader.h"
 #include "codec/icon_writer.h"
 #include "files/write.h"
 
@@ -20,15 +19,19 @@ int depthOf(IconType type) {
     return 24;
 }
 
-Bytes savedFileBytes(const Bitmap& image, IconType type) {
-    Bytes file = firstPassBytes(image, depthOf(type));
-    if (type != IconType::Icon24)
-        return file;
+EncodedIcon encodeIcon24(const Bitmap& image) {
+    EncodedIcon icon{firstPassBytes(image, depthOf(IconType::Icon24)), std::nullopt};
     KilnError error;
-    const std::optional<IconImage> back = ReadIcon(file, "", error);
-    if (back)
-        putSecondPass(file, back->colours, back->mask);
-    return file;
+    icon.picture = ReadIcon(icon.file, "", error);
+    if (icon.picture)
+        putSecondPass(icon.file, icon.picture->colours, icon.picture->mask);
+    return icon;
+}
+
+Bytes savedFileBytes(const Bitmap& image, IconType type) {
+    if (type == IconType::Icon24)
+        return encodeIcon24(image).file;
+    return firstPassBytes(image, depthOf(type));
 }
 
 Bytes savedFileBytes(const Bitmap& image, IconType type, std::optional<HotSpot> hotSpot) {

@@ -4,6 +4,7 @@
 
 #include "codec/hot_spot.h"
 #include "codec/icon_format.h"
+#include "codec/icon_reader.h"
 #include "platform/error.h"
 #include "surface/bitmap.h"
 
@@ -23,6 +24,17 @@ Bytes savedFileBytes(const Bitmap& image, IconType type);
 // With the user's hot spot: a cursor that has one is the standard cursor
 // (cursor_writer.h); a cursor without one, and every icon, as above.
 Bytes savedFileBytes(const Bitmap& image, IconType type, std::optional<HotSpot> hotSpot);
+
+// A 24-bit icon's bytes with the picture they hold. The second pass writes
+// the first pass back as it was read, so reading the finished bytes gives this
+// same picture: a caller that needs both has nothing left to decode.
+struct EncodedIcon {
+    Bytes file; // savedFileBytes(image, IconType::Icon24)
+    // The first pass read back; nothing only when it cannot be read, and
+    // then `file` is the first pass alone.
+    std::optional<IconImage> picture;
+};
+EncodedIcon encodeIcon24(const Bitmap& image);
 
 // The preview file holds the 24-bit icon's bytes.
 inline constexpr IconType PreviewFileType = IconType::Icon24;

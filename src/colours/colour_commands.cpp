@@ -6,13 +6,6 @@
 
 namespace {
 
-bool refuseWhilePickPending(Editor& e) {
-    if (!e.pick.PixelPickPending)
-        return false;
-    e.dialogs.message({PickPendingText, app::Title, Buttons::Ok, MessageIcon::None});
-    return true;
-}
-
 void setButtonColour(ColourSlots& colours, int button, Colour c) {
     if (button == 1)
         colours.PicMseColor = c;
@@ -28,7 +21,7 @@ Colour paletteColourAt(const Surface& picBasic, double x, double y) {
 } // namespace
 
 void picBasic_MouseDown(Editor& e, int button, double x, double y) {
-    if (refuseWhilePickPending(e))
+    if (RefuseWhilePickPending(e))
         return;
     const Colour c = paletteColourAt(e.surfaces.picBasic, x, y);
     // A click in the palette's right or bottom margin samples outside it;
@@ -45,7 +38,7 @@ void picBasic_MouseMove(Editor& e, double x, double y) {
 }
 
 void cmdMore_MouseDown(Editor& e, int button) {
-    if (refuseWhilePickPending(e))
+    if (RefuseWhilePickPending(e))
         return;
     const Colour initial = button == 1 ? e.colours.PicMseColor : e.colours.PicMseColorR;
     auto chosen = e.dialogs.chooseColour(initial);
@@ -81,4 +74,20 @@ std::optional<Colour> RequestPixelPick(Editor& e) {
     e.pick.PickedColor.reset();
     e.pick.PixelPickPending = false;
     return picked;
+}
+
+bool RefuseWhilePickPending(Editor& e) {
+    if (!e.pick.PixelPickPending)
+        return false;
+    e.dialogs.message({PickPendingText, app::Title, Buttons::Ok, MessageIcon::None});
+    return true;
+}
+
+std::optional<Colour> AskForPixel(Editor& e, const char* question, const char* title) {
+    if (RefuseWhilePickPending(e))
+        return std::nullopt;
+    if (e.dialogs.message({question, title, Buttons::OkCancel, MessageIcon::None}) ==
+        Answer::Cancel)
+        return std::nullopt;
+    return RequestPixelPick(e);
 }

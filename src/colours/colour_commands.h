@@ -20,3 +20,13 @@ void swatch_MouseMove(Editor& e, Colour swatchColour);
 // window running. Returns the colour picked, or nothing when the window closed
 // while waiting (the waiting command then ends).
 std::optional<Colour> RequestPixelPick(Editor& e);
+
+// While a pixel pick waits, says so ("Click on pixel in Expanded View") and
+// returns true: a second command that wants the view's click would take it
+// from under the first.
+bool RefuseWhilePickPending(Editor& e);
+
+// The start of a command that asks for a pixel: refused while another pick
+// waits, then `question` under `title` with OK and Cancel, then the pick.
+// Nothing when refused, cancelled or the window closed while waiting.
+std::optional<Colour> AskForPixel(Editor& e, const char* question, const char* title);

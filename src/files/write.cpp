@@ -36,10 +36,15 @@ std::optional<KilnError> replaceFile(const std::string& path, ByteView bytes) {
     return std::nullopt;
 }
 
-std::optional<KilnError> writeFile(const std::string& path, ByteView bytes) {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+namespace {
+
+// Opens `path` for writing with `flags` added and writes `bytes` from its
+// start. `use` names a missing file when the open fails.
+std::optional<KilnError> openAndWrite(const std::string& path, int flags, FileUse use,
+                                      ByteView bytes) {
+    Fd fd(::open(path.c_str(), flags | O_WRONLY | O_CLOEXEC, 0666));
     if (fd.get() < 0)
-        return errorFromErrno(errno, path, FileUse::Create);
+        return errorFromErrno(errno, path, use);
     if (auto e = writeAll(fd.get(), bytes, path))
         return e;
     if (fd.close() != 0)
@@ -47,15 +52,14 @@ std::optional<KilnError> writeFile(const std::string& path, ByteView bytes) {
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<KilnError> writeFile(const std::string& path, ByteView bytes) {
+    return openAndWrite(path, O_CREAT | O_TRUNC, FileUse::Create, bytes);
+}
+
 std::optional<KilnError> overwriteStart(const std::string& path, ByteView bytes) {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return errorFromErrno(errno, path, FileUse::Read);
-    if (auto e = writeAll(fd.get(), bytes, path))
-        return e;
-    if (fd.close() != 0)
-        return errorFromErrno(errno, path);
-    return std::nullopt;
+    return openAndWrite(path, 0, FileUse::Read, bytes);
 }
 
 std::optional<KilnError> moveFile(const std::string& from, const std::string& to) {

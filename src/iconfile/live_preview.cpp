@@ -128,24 +128,35 @@ void SaveTemp(Editor& e) {
     const std::string path = PreviewPath(e.paths.programFolder);
     const Bitmap source = e.surfaces.picReal.image();
     e.host.processEvents();
-    const Bytes bytes = savedFileBytes(source, PreviewFileType);
-    // The hidden surfaces hold the read-back, as after every second pass.
-    if (ReadBackBytes(e, bytes, path.empty() ? PreviewFileName : path))
+    // The picture the encoder read back between its passes is the one the
+    // bytes hold, so it serves the hidden surfaces and the view: a refresh
+    // encodes once and reads once.
+    static_assert(PreviewFileType == IconType::Icon24);
+    const EncodedIcon preview = encodeIcon24(source);
+    if (!preview.picture)
         return drawSmallIcon(e, nullptr);
+    const IconImage& icon = *preview.picture;
+    // The hidden surfaces hold the read-back, as after every second pass.
+    ReadBackIcon(e.readBack, icon);
 
     // The preview file is the program's own, so it is written in place. What
     // cannot be written is not reported: the 16 x 16 view is then drawn from
     // the same bytes in memory.
     PreviewFile file(path);
     if (!file.open())
-        return GetSmallIcon(e, bytes, PreviewFileName);
-    if (!file.writeWhole(bytes)) {
+        return drawSmallIcon(e, &icon);
+    if (!file.writeWhole(preview.file)) {
         // Written part way (a full disk, a file size limit): a file that is
         // partly the old picture must not be read later as the cursor.
         (void)fileio::removeFile(path);
-        return GetSmallIcon(e, bytes, PreviewFileName);
+        return drawSmallIcon(e, &icon);
     }
-    const std::optional<Bytes> written = file.read(bytes.size());
+    // The view shows what the file holds. Read back, that is the bytes just
+    // written, whose picture is known; a file changed under us is read anew,
+    // and one that cannot be read leaves the view empty.
+    const std::optional<Bytes> written = file.read(preview.file.size());
+    if (written && *written == preview.file)
+        return drawSmallIcon(e, &icon);
     GetSmallIcon(e, written ? ByteView(*written) : ByteView(), path);
 }
 

@@ -1,8 +1,10 @@
 // The live preview: after every repaint the edit image is written as the icon
 // file "temp.ico" in the preview folder (Editor::programFolder) and the 16 x 16
 // view picReal16 is drawn from that file. The bytes come from the one encoder
-// (savedFileBytes, codec/icon_type.h); the file is opened once for writing
-// them and reading them for the view.
+// (encodeIcon24, codec/icon_type.h) with the picture they hold, which fills
+// the hidden surfaces and draws the view: each refresh encodes once and
+// decodes once. The file is opened once for writing the bytes and reading
+// them back for the view.
 //
 // The file holds the edit image in the second-pass 24-bit layout. When the
 // folder is empty or the file cannot be written, nothing is reported and the

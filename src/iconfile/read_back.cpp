@@ -6,11 +6,9 @@
 #include "files/read.h"
 #include "files/write.h"
 
-namespace {
-
-void drawReadBack(Editor& e, const IconImage& icon) {
-    Bitmap& mask = e.readBack.picMask.pixels();
-    Bitmap& image = e.readBack.PicImage.pixels();
+void ReadBackIcon(ReadBackSurfaces& r, const IconImage& icon) {
+    Bitmap& mask = r.picMask.pixels();
+    Bitmap& image = r.PicImage.pixels();
     mask.fill(White);
     image.fill(Black);
     for (int y = 0; y < 32 && y < icon.height(); ++y)
@@ -20,14 +18,12 @@ void drawReadBack(Editor& e, const IconImage& icon) {
         }
 }
 
-} // namespace
-
 std::optional<KilnError> ReadBackBytes(Editor& e, ByteView file, const std::string& name) {
     KilnError error;
     const std::optional<IconImage> icon = ReadIcon(file, name, error);
     if (!icon)
         return error;
-    drawReadBack(e, *icon);
+    ReadBackIcon(e.readBack, *icon);
     return std::nullopt;
 }
 

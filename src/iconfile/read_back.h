@@ -6,12 +6,14 @@
 #pragma once
 
 #include "codec/icon_format.h"
+#include "iconfile/read_back_surfaces.h"
 #include "platform/error.h"
 
 #include <optional>
 #include <string>
 
 struct Editor;
+struct IconImage;
 
 // Reads the icon at `path` with our own reader: its mask alone into picMask
 // (white where transparent) and its colour image alone into PicImage, both
@@ -19,6 +21,8 @@ struct Editor;
 std::optional<KilnError> ReadBack(Editor& e, const std::string& path);
 // The same from a file held in memory.
 std::optional<KilnError> ReadBackBytes(Editor& e, ByteView file, const std::string& name);
+// The same from an icon already read.
+void ReadBackIcon(ReadBackSurfaces& r, const IconImage& icon);
 
 // Rewrites the first 3262 bytes of the file at `path` from PicImage and
 // picMask (putSecondPass), keeping its length and the bytes after them; a file

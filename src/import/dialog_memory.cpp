@@ -1,5 +1,7 @@
 #include "import/dialog_memory.h"
 
+#include "app/editor.h"
+#include "iconfile/save_as.h"
 #include "platform/settings.h"
 
 #include <charconv>
@@ -27,4 +29,14 @@ void rememberChoice(const DialogKeys& keys, const FileChoice& choice) {
     const std::size_t slash = choice.path.rfind('/');
     SaveSetting(keys.dir, slash == std::string::npos ? "" : choice.path.substr(0, slash + 1));
     SaveSetting(keys.index, std::to_string(choice.filterIndex));
+}
+
+std::optional<FileChoice> ChooseFileToOpen(Editor& e, const DialogKeys& keys,
+                                           const std::string& filter) {
+    if (!PromptSaveChanges(e))
+        return std::nullopt;
+    std::optional<FileChoice> choice = e.dialogs.openFile(rememberedRequest(keys, filter));
+    if (choice)
+        rememberChoice(keys, *choice);
+    return choice;
 }

@@ -2,7 +2,6 @@
 
 #include "app/editor.h"
 #include "history/undo_commands.h"
-#include "iconfile/save_as.h"
 #include "image/paint_down.h"
 #include "import/dialog_memory.h"
 #include "import/file_icon.h"
@@ -46,13 +45,9 @@ bool GetLargeIcon(Editor& e) {
 }
 
 void mnuExtract_Click(Editor& e) {
-    if (!PromptSaveChanges(e))
-        return;
-    const std::optional<FileChoice> choice =
-        e.dialogs.openFile(rememberedRequest(ExtractKeys, ExtractFilter));
+    const std::optional<FileChoice> choice = ChooseFileToOpen(e, ExtractKeys, ExtractFilter);
     if (!choice)
         return;
-    rememberChoice(ExtractKeys, *choice);
 
     KilnError error;
     const std::optional<FileIcon> icon = lookUp(e, choice->path, error);

@@ -2,7 +2,6 @@
 
 #include "app/editor.h"
 #include "history/undo_commands.h"
-#include "iconfile/save_as.h"
 #include "image/paint_down.h"
 #include "import/dialog_memory.h"
 #include "import/picture_loader.h"
@@ -13,13 +12,9 @@ constexpr DialogKeys OpenKeys{"OpenDir", "OpenIndex"};
 } // namespace
 
 void mnuOpen_Click(Editor& e) {
-    if (!PromptSaveChanges(e))
-        return;
-    const std::optional<FileChoice> choice =
-        e.dialogs.openFile(rememberedRequest(OpenKeys, OpenFilter));
+    const std::optional<FileChoice> choice = ChooseFileToOpen(e, OpenKeys, OpenFilter);
     if (!choice)
         return;
-    rememberChoice(OpenKeys, *choice);
 
     KilnError error;
     std::optional<LoadedPicture> picture;

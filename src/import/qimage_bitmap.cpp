@@ -13,15 +13,3 @@ Bitmap bitmapFromQImage(const QImage& image) {
     }
     return b;
 }
-
-QImage qimageFromBitmap(const Bitmap& b) {
-    QImage img(b.width(), b.height(), QImage::Format_RGB32);
-    for (int y = 0; y < b.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < b.width(); ++x) {
-            const Colour c = b.at(x, y);
-            line[x] = qRgb(redOf(c), greenOf(c), blueOf(c));
-        }
-    }
-    return img;
-}

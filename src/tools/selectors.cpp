@@ -1,6 +1,7 @@
 #include "tools/selectors.h"
 
 #include "app/editor.h"
+#include "colours/colour_commands.h"
 #include "history/undo_commands.h"
 #include "image/paint_down.h"
 #include "tools/pixel_tools.h"
@@ -138,10 +139,8 @@ void ChooseSelectArea(Editor& e) {
 void ChoosePickColor(Editor& e) {
     if (e.tools.SelectTool)
         return;
-    if (e.pick.PixelPickPending) {
-        e.dialogs.message({PickPendingText, app::Title, Buttons::Ok, MessageIcon::None});
+    if (RefuseWhilePickPending(e))
         return;
-    }
     endGesture(e);
     e.tools.PickColorTool = true;
     e.viewCursor = ViewCursor::ColorPicker;

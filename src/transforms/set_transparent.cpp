@@ -19,20 +19,9 @@ int ReplaceWithTransparent(Bitmap& image, Colour picked) {
 
 void mnuChgPix_Click(Editor& e) {
     e.tools.LineTool = false;
-    // A second Set Transparent while the first waits for its pixel would
-    // take the pick from under it.
-    if (e.pick.PixelPickPending) {
-        e.dialogs.message({PickPendingText, app::Title, Buttons::Ok, MessageIcon::None});
-        return;
-    }
-    if (e.dialogs.message({ChgPixQuestion, ChgPixTitle, Buttons::OkCancel, MessageIcon::None}) ==
-        Answer::Cancel)
-        return;
-    // Sets PixelPickPending, resets the tools and waits; clears the pick again
-    // once it has the colour.
-    const std::optional<Colour> picked = RequestPixelPick(e);
+    const std::optional<Colour> picked = AskForPixel(e, ChgPixQuestion, ChgPixTitle);
     if (!picked)
-        return; // the window closed while waiting
+        return;
     {
         Hourglass busy(e.host);
         e.surfaces.picReal.commit();

@@ -2,10 +2,10 @@
 #include "codec/xcursor_writer.h"
 #include "iconfile/icon_test_files.h"
 #include "import/picture_loader.h"
+#include "support/kilnconv.h"
 
 #include <QBuffer>
 #include <QImage>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -25,23 +25,10 @@ namespace {
 
 const std::string Valid = std::string(KILN_TEST_DATA) + "/valid/";
 
-struct Outcome {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-Outcome kilnconv(const QStringList& args) {
-    QProcess p;
-    p.start(KILNCONV_PATH, args);
-    if (!p.waitForFinished(60000))
-        return {-1, "", "did not finish"};
-    return {p.exitCode(), p.readAllStandardOutput().toStdString(),
-            p.readAllStandardError().toStdString()};
-}
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
+// The arguments, then those of a table row.
+std::vector<std::string> plus(std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
 }
 
 Bytes editorBytes(const std::string& input, IconType type) {
@@ -52,13 +39,13 @@ Bytes editorBytes(const std::string& input, IconType type) {
 }
 
 TEST(Kilnconv, HelpSaysWhichColourBecomesTransparentAndVersionPrintsTheVersion) {
-    const Outcome help = kilnconv({"--help"});
+    const ProgramRun help = kilnconv({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("opaque pixel of exactly\nRGB(197,197,197)"), std::string::npos)
         << help.out;
     EXPECT_NE(help.out.find("kilnconv --type TYPE [--hotspot X,Y] --out-dir DIR INPUT..."),
               std::string::npos);
-    const Outcome version = kilnconv({"--version"});
+    const ProgramRun version = kilnconv({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "kilnconv 3.0\n");
 }
@@ -67,15 +54,14 @@ TEST(Kilnconv, DoubleDashEndsTheOptions) {
     TempFolder dir;
     const std::string dashed = dir.file("-pattern.png");
     std::filesystem::copy_file(Valid + "pattern.png", dashed);
-    const Outcome plain = kilnconv({"--", q(Valid + "pattern.png"), q(dir.file("a.ico"))});
+    const ProgramRun plain = kilnconv({"--", Valid + "pattern.png", dir.file("a.ico")});
     EXPECT_EQ(plain.exitCode, 0) << plain.err;
     EXPECT_EQ(readBytes(dir.file("a.ico")), editorBytes(Valid + "pattern.png", IconType::Icon24));
     // A file whose name starts with a dash, reached from its own folder.
-    QProcess p;
-    p.setWorkingDirectory(q(dir.path.string()));
-    p.start(KILNCONV_PATH, {"--type", "cur", "--", "-pattern.png", "-out.cur"});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const ProgramRun dashedRun = kilnconv({"--type", "cur", "--", "-pattern.png", "-out.cur"},
+                                          {.workingDirectory = dir.path.string()});
+    ASSERT_NE(dashedRun.exitCode, -1) << dashedRun.err;
+    EXPECT_EQ(dashedRun.exitCode, 0) << dashedRun.err;
     EXPECT_EQ(readBytes(dir.file("-out.cur")), editorBytes(dashed, IconType::Cursor));
 }
 
@@ -141,9 +127,9 @@ TEST(Kilnconv, BatchWritesOneFilePerInputAndReportsTheBadOnes) {
     // After the bad input, a good one with its name: its output is written.
     const std::string sameName = dir.file("zero_images.gif");
     std::filesystem::copy_file(Valid + "pattern.gif", sameName);
-    const Outcome run = kilnconv({"--type", "ico4", "--out-dir", q(out), q(Valid + "pattern.png"),
-                                  q(bad), q(sameName), q(dir.file("none.gif")),
-                                  q(Valid + "pattern_100x80.bmp"), q(Valid + "pattern.gif")});
+    const ProgramRun run =
+        kilnconv({"--type", "ico4", "--out-dir", out, Valid + "pattern.png", bad, sameName,
+                  dir.file("none.gif"), Valid + "pattern_100x80.bmp", Valid + "pattern.gif"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(readBytes(out + "/pattern.ico"),
               editorBytes(Valid + "pattern.png", IconType::Icon16));
@@ -166,7 +152,7 @@ TEST(Kilnconv, BatchWritesOneFilePerInputAndReportsTheBadOnes) {
     EXPECT_EQ(names,
               (std::vector<std::string>{"pattern.ico", "pattern_100x80.ico", "zero_images.ico"}));
 
-    const Outcome good = kilnconv({"--type=cur", "--out-dir=" + q(out), q(Valid + "pattern.png")});
+    const ProgramRun good = kilnconv({"--type=cur", "--out-dir=" + out, Valid + "pattern.png"});
     EXPECT_EQ(good.exitCode, 0) << good.err;
     EXPECT_EQ(readBytes(out + "/pattern.cur"),
               editorBytes(Valid + "pattern.png", IconType::Cursor));
@@ -175,8 +161,8 @@ TEST(Kilnconv, BatchWritesOneFilePerInputAndReportsTheBadOnes) {
 TEST(Kilnconv, BatchIntoAMissingFolderIsOneUsageError) {
     TempFolder dir;
     const std::string out = dir.file("gone");
-    const Outcome run = kilnconv({"--type", "ico24", "--out-dir", q(out), q(Valid + "pattern.png"),
-                                  q(Valid + "pattern.gif")});
+    const ProgramRun run = kilnconv(
+        {"--type", "ico24", "--out-dir", out, Valid + "pattern.png", Valid + "pattern.gif"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err, "kilnconv: the folder " + out + " does not exist\nTry 'kilnconv --help'.\n");
     EXPECT_FALSE(std::filesystem::exists(out));
@@ -209,12 +195,10 @@ TEST(Kilnconv, TheSameFaultGivesTheSameMessageWhateverThePicturesSize) {
         const std::string folder = dir.file(std::to_string(side));
         std::filesystem::create_directory(folder);
         writeBytes(folder + "/" + name, cutPng(side));
-        QProcess p;
-        p.setWorkingDirectory(q(folder));
-        p.start(KILNCONV_PATH, {q(name), "out.ico"});
-        ASSERT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitCode(), 1) << side;
-        const std::string err = p.readAllStandardError().toStdString();
+        const ProgramRun run = kilnconv({name, "out.ico"}, {.workingDirectory = folder});
+        ASSERT_NE(run.exitCode, -1) << run.err;
+        EXPECT_EQ(run.exitCode, 1) << side;
+        const std::string& err = run.err;
         EXPECT_EQ(err.rfind("kilnconv: Error # 481 - Invalid picture: cut.png: ", 0), 0u) << err;
         if (first.empty())
             first = err;
@@ -223,14 +207,14 @@ TEST(Kilnconv, TheSameFaultGivesTheSameMessageWhateverThePicturesSize) {
 }
 
 TEST(Kilnconv, HelpAndUsageErrors) {
-    const Outcome help = kilnconv({"--help"});
+    const ProgramRun help = kilnconv({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(
         help.out.rfind("Usage: kilnconv INPUT OUTPUT [--type ico24|ico8|ico4|ico1|cur|xcursor]", 0),
         0u);
     EXPECT_NE(help.out.find("--hotspot X,Y"), std::string::npos);
     const struct {
-        QStringList args;
+        std::vector<std::string> args;
         const char* message;
     } rows[] = {
         {{}, "expected INPUT and OUTPUT"},
@@ -264,7 +248,7 @@ TEST(Kilnconv, HelpAndUsageErrors) {
         {{"a.png", "--version"}, "--version takes no other arguments"},
     };
     for (const auto& r : rows) {
-        const Outcome run = kilnconv(r.args);
+        const ProgramRun run = kilnconv(r.args);
         EXPECT_EQ(run.exitCode, 2) << r.message;
         EXPECT_NE(run.err.find(std::string("kilnconv: ") + r.message), std::string::npos)
             << run.err;
@@ -276,7 +260,7 @@ TEST(Kilnconv, WritesTheBytesSaveAsWrites) {
     const struct {
         const char* input;
         const char* output;
-        QStringList extra;
+        std::vector<std::string> extra;
         IconType type;
     } rows[] = {
         {"pattern.png", "a.ico", {}, IconType::Icon24},
@@ -288,7 +272,7 @@ TEST(Kilnconv, WritesTheBytesSaveAsWrites) {
     };
     for (const auto& r : rows) {
         const std::string out = dir.file(r.output);
-        const Outcome run = kilnconv(QStringList{q(Valid + r.input), q(out)} + r.extra);
+        const ProgramRun run = kilnconv(plus({Valid + r.input, out}, r.extra));
         ASSERT_EQ(run.exitCode, 0) << r.input << ": " << run.err;
         EXPECT_EQ(readBytes(out), editorBytes(Valid + r.input, r.type))
             << r.input << " to " << r.output;
@@ -304,7 +288,7 @@ TEST(Kilnconv, HotSpotMakesTheStandardCursorAndXCursorTakesItToo) {
     const Bitmap image = PlaceInEditImage(*picture);
     const struct {
         const char* output;
-        QStringList extra;
+        std::vector<std::string> extra;
         Bytes expected;
     } rows[] = {
         {"a.cur", {"--hotspot", "31,0"}, savedFileBytes(image, IconType::Cursor, HotSpot{31, 0})},
@@ -316,17 +300,17 @@ TEST(Kilnconv, HotSpotMakesTheStandardCursorAndXCursorTakesItToo) {
     };
     for (const auto& r : rows) {
         const std::string out = dir.file(r.output);
-        const Outcome run = kilnconv(QStringList{q(input), q(out)} + r.extra);
+        const ProgramRun run = kilnconv(plus({input, out}, r.extra));
         ASSERT_EQ(run.exitCode, 0) << r.output << ": " << run.err;
         EXPECT_EQ(readBytes(out), r.expected) << r.output;
     }
     // A batch of X cursors is named as cursor themes name them: no extension.
-    const Outcome batch = kilnconv(
-        {"--type", "xcursor", "--hotspot", "1,2", "--out-dir", q(dir.file("theme")), q(input)});
+    const ProgramRun batch =
+        kilnconv({"--type", "xcursor", "--hotspot", "1,2", "--out-dir", dir.file("theme"), input});
     EXPECT_EQ(batch.exitCode, 2) << "the folder does not exist yet";
     std::filesystem::create_directory(dir.file("theme"));
-    const Outcome again = kilnconv(
-        {"--type", "xcursor", "--hotspot", "1,2", "--out-dir", q(dir.file("theme")), q(input)});
+    const ProgramRun again =
+        kilnconv({"--type", "xcursor", "--hotspot", "1,2", "--out-dir", dir.file("theme"), input});
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(readBytes(dir.file("theme/pattern")), xcursorBytes(image, {1, 2}));
 }
@@ -334,14 +318,14 @@ TEST(Kilnconv, HotSpotMakesTheStandardCursorAndXCursorTakesItToo) {
 TEST(Kilnconv, ACursorKeepsItsHotSpotUnlessAnotherIsGiven) {
     TempFolder dir;
     const std::string cursor = dir.file("arrow.cur");
-    ASSERT_EQ(kilnconv({q(Valid + "pattern.png"), q(cursor), "--hotspot", "7,3"}).exitCode, 0);
+    ASSERT_EQ(kilnconv({Valid + "pattern.png", cursor, "--hotspot", "7,3"}).exitCode, 0);
     KilnError error;
     const auto picture = LoadPicture(cursor, error);
     ASSERT_TRUE(picture) << error.message();
     const Bitmap image = PlaceInEditImage(*picture);
     const struct {
         const char* output;
-        QStringList extra;
+        std::vector<std::string> extra;
         Bytes expected;
     } rows[] = {
         {"same.cur", {}, savedFileBytes(image, IconType::Cursor, HotSpot{7, 3})},
@@ -353,7 +337,7 @@ TEST(Kilnconv, ACursorKeepsItsHotSpotUnlessAnotherIsGiven) {
     };
     for (const auto& r : rows) {
         const std::string out = dir.file(r.output);
-        const Outcome run = kilnconv(QStringList{q(cursor), q(out)} + r.extra);
+        const ProgramRun run = kilnconv(plus({cursor, out}, r.extra));
         ASSERT_EQ(run.exitCode, 0) << r.output << ": " << run.err;
         EXPECT_EQ(readBytes(out), r.expected) << r.output;
     }
@@ -364,22 +348,22 @@ TEST(Kilnconv, ReplacesAnExistingOutputOnlyWhenTheConversionWorks) {
     TempFolder dir;
     const std::string out = dir.file("out.ico");
     writeBytes(out, Bytes(10, 7));
-    const Outcome bad =
-        kilnconv({q(std::string(KILN_TEST_DATA) + "/invalid/zero_images.ico"), q(out)});
+    const ProgramRun bad =
+        kilnconv({std::string(KILN_TEST_DATA) + "/invalid/zero_images.ico", out});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_NE(bad.err.find("kilnconv: Error # 481 - Invalid picture: "), std::string::npos)
         << bad.err;
     EXPECT_EQ(readBytes(out), Bytes(10, 7));
-    EXPECT_EQ(kilnconv({q(Valid + "pattern.png"), q(out)}).exitCode, 0);
+    EXPECT_EQ(kilnconv({Valid + "pattern.png", out}).exitCode, 0);
     EXPECT_EQ(readBytes(out).size(), 3266u);
 }
 
 TEST(Kilnconv, FileErrorsExitWithOne) {
     TempFolder dir;
-    const Outcome missing = kilnconv({q(dir.file("none.png")), q(dir.file("a.ico"))});
+    const ProgramRun missing = kilnconv({dir.file("none.png"), dir.file("a.ico")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.err, "kilnconv: Error # 53 - File not found: " + dir.file("none.png") + "\n");
-    const Outcome noFolder = kilnconv({q(Valid + "pattern.png"), q(dir.file("gone/a.ico"))});
+    const ProgramRun noFolder = kilnconv({Valid + "pattern.png", dir.file("gone/a.ico")});
     EXPECT_EQ(noFolder.exitCode, 1);
     EXPECT_EQ(noFolder.err,
               "kilnconv: Error # 76 - Path not found: " + dir.file("gone/a.ico") + "\n");

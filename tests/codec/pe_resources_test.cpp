@@ -1,6 +1,7 @@
 #include "codec/pe_resources.h"
 
 #include "codec/program_builder.h"
+#include "support/pattern.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +22,6 @@ constexpr std::uint32_t RtIcon = 3, RtGroupIcon = 14;
 Bytes fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-// The fixtures' pattern (tests/data/README.md) with its transparent quadrant.
-Colour pattern(int x, int y) {
-    const int qx = x / 16, qy = y / 16;
-    if (qx == 0 && qy == 0)
-        return x == y ? Black : RGB(255, 0, 0);
-    if (qy == 0)
-        return RGB(0, 0, 255);
-    return qx == 0 ? White : TransparentColor;
 }
 
 std::optional<ProgramIcon> readBytes(const Bytes& b, KilnError& error) {

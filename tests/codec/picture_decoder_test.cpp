@@ -1,5 +1,6 @@
 // The picture decoders against files that other tools made (tests/data/README.md).
 #include "codec/picture_decoder.h"
+#include "support/pattern.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,6 @@ const std::string Valid = std::string(KILN_TEST_DATA) + "/valid/";
 const std::string Invalid = std::string(KILN_TEST_DATA) + "/invalid/";
 
 using Expected = std::function<Colour(int, int)>;
-
-// The fixtures' pattern, repeated every 32 pixels; `clear` is the colour of
-// the bottom-right quadrant.
-Colour pattern(int x, int y, Colour clear) {
-    const int qx = x / 16 % 2, qy = y / 16 % 2;
-    if (qx == 0 && qy == 0)
-        return x % 16 == y % 16 ? Black : RGB(255, 0, 0);
-    if (qy == 0)
-        return RGB(0, 0, 255);
-    return qx == 0 ? White : clear;
-}
 
 Colour onWhite(int x, int y) {
     return pattern(x, y, White);

@@ -23,6 +23,7 @@
 #include "platform/settings.h"
 #include "support/fakes.h"
 #include "support/file_faults.h"
+#include "support/run_program.h"
 #include "support/scoped_env.h"
 #include "system/file_associations.h"
 
@@ -31,13 +32,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sched.h>
-#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 using namespace testicons;
 namespace fs = std::filesystem;
@@ -170,35 +167,6 @@ std::vector<std::string> listing(const fs::path& folder) {
     return names;
 }
 
-// kilnconv's exit code and what it wrote to its error output; `program` is
-// the converter or its copy with the I/O errors built in.
-std::pair<int, std::string> kilnconv(const char* program, const std::vector<std::string>& args) {
-    int err[2];
-    if (::pipe(err) != 0)
-        return {-1, "no pipe"};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    posix_spawn_file_actions_addclose(&actions, err[0]);
-    std::vector<char*> argv{const_cast<char*>(program)};
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(err[1]);
-    std::string text;
-    char buf[512];
-    for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;)
-        text.append(buf, static_cast<std::size_t>(n));
-    ::close(err[0]);
-    int status = 0;
-    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid)
-        return {-1, "not started"};
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
-}
-
 // Points the XDG variables at `folder` for the life of the object.
 struct XdgAt {
     explicit XdgAt(const fs::path& folder)
@@ -313,12 +281,14 @@ protected:
         }
         case Writer::ConvertOne:
         case Writer::ConvertBatch: {
-            const auto [code, err] =
+            // The converter or its copy with the I/O errors built in.
+            const ProgramRun converted =
                 w == Writer::ConvertOne
-                    ? kilnconv(converter, {Png, target})
-                    : kilnconv(converter, {"--type", "ico24", "--out-dir", folder.string(), Png});
+                    ? runProgram(converter, {Png, target})
+                    : runProgram(converter, {"--type", "ico24", "--out-dir", folder.string(), Png});
+            const std::string& err = converted.err;
             const bool usage = err.find("Try 'kilnconv --help'") != std::string::npos;
-            EXPECT_EQ(code, err.empty() ? 0 : usage ? 2 : 1) << err;
+            EXPECT_EQ(converted.exitCode, err.empty() ? 0 : usage ? 2 : 1) << err;
             const std::string prefix = "kilnconv: ";
             if (err.rfind(prefix, 0) != 0 || err.back() != '\n')
                 return err;

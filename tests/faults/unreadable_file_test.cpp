@@ -7,15 +7,14 @@
 #include "import/extract.h"
 #include "import/open.h"
 #include "platform/settings.h"
+#include "support/kilnconv.h"
 #include "support/started_editor.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -69,15 +68,11 @@ TEST_F(UnreadableFile, TheCommandLineSaysWhyAndKeepsTheSampleIcon) {
 }
 
 TEST_F(UnreadableFile, TheConverterSaysWhyAndWritesNothing) {
-    const std::string out = dir.file("out.ico"), err = dir.file("err.txt");
-    const std::string command =
-        std::string(KILNCONV_PATH) + " '" + path + "' '" + out + "' 2>'" + err + "'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    const Bytes text = testicons::readBytes(err);
-    EXPECT_EQ(std::string(text.begin(), text.end()),
-              "kilnconv: Error # 70 - Permission denied: " + path + "\n");
+    const std::string out = dir.file("out.ico");
+    const ProgramRun run = kilnconv({path, out});
+    ASSERT_NE(run.exitCode, -1) << run.err;
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "kilnconv: Error # 70 - Permission denied: " + path + "\n");
     EXPECT_FALSE(fs::exists(out));
 }
 

@@ -6,6 +6,7 @@
 #include "files/write.h"
 #include "iconfile/icon_test_files.h"
 #include "support/file_faults.h"
+#include "support/kilnconv.h"
 
 #include <gtest/gtest.h>
 
@@ -182,60 +183,11 @@ TEST(ReadFile, APipeIsReadToItsEndUpToTheBound) {
     }
 }
 
-// Runs kilnconv with `input` written to its standard input through a pipe.
-struct Piped {
-    int exitCode;
-    std::string err;
-};
-
-Piped kilnconvFromPipe(const std::vector<std::string>& args, const Bytes& input) {
-    int in[2], err[2];
-    if (::pipe(in) != 0 || ::pipe(err) != 0)
-        return {-1, "no pipe"};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
-    posix_spawn_file_actions_addclose(&actions, err[0]);
-    std::vector<char*> argv{const_cast<char*>(KILNCONV_PATH)};
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, KILNCONV_PATH, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(err[1]);
-    if (spawned != 0)
-        return {-1, "not started"};
-    const auto oldPipe = std::signal(SIGPIPE, SIG_IGN); // kilnconv may stop reading early
-    std::thread writer([&] {
-        std::size_t done = 0;
-        while (done < input.size()) {
-            const ssize_t n = ::write(in[1], input.data() + done, input.size() - done);
-            if (n <= 0)
-                break;
-            done += static_cast<std::size_t>(n);
-        }
-        ::close(in[1]);
-    });
-    std::string text;
-    char buf[512];
-    for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;)
-        text.append(buf, static_cast<std::size_t>(n));
-    ::close(err[0]);
-    writer.join();
-    std::signal(SIGPIPE, oldPipe);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
-}
-
 TEST(Kilnconv, ReadsAPictureFromStandardInput) {
     TempFolder dir;
     const std::string out = dir.file("piped.ico");
-    const Piped run = kilnconvFromPipe({"/dev/stdin", out}, readBytes(Png));
+    const Bytes png = readBytes(Png);
+    const ProgramRun run = kilnconv({"/dev/stdin", out}, {.input = png});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     KilnError error;
     const auto direct = convertedBytes(Png, IconType::Icon24, error);
@@ -244,7 +196,7 @@ TEST(Kilnconv, ReadsAPictureFromStandardInput) {
 
     Bytes huge = readBytes(Png);
     huge.resize(fileio::MaxReadBytes + 1, 0);
-    const Piped big = kilnconvFromPipe({"/dev/stdin", dir.file("big.ico")}, huge);
+    const ProgramRun big = kilnconv({"/dev/stdin", dir.file("big.ico")}, {.input = huge});
     EXPECT_EQ(big.exitCode, 1);
     EXPECT_EQ(big.err, "kilnconv: Error # 75 - Path/File access error: /dev/stdin is too large "
                        "to be a picture\n");
@@ -266,7 +218,7 @@ TEST(Kilnconv, ARefusedOutputIsReportedAndLeftAsItWas) {
         {pipe, "Error # 75 - Path/File access error: " + pipe + " is a pipe, not a file"},
     };
     for (const auto& r : rows) {
-        const Piped run = kilnconvFromPipe({Png, r.output}, {});
+        const ProgramRun run = kilnconv({Png, r.output});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.err, "kilnconv: " + r.message + "\n");
     }

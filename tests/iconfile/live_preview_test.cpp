@@ -78,6 +78,21 @@ TEST_F(PreviewTest, ReadBackFillsTheHiddenSurfaces) {
     EXPECT_EQ(e.readBack.PicImage.Point(3, 3), RGB(3, 6, 9));
 }
 
+// The hidden surfaces and the 16 x 16 view come from the picture the encoder
+// kept, not from reading the file: they must be exactly what the file holds.
+TEST_F(PreviewTest, TheSurfacesAndTheSmallViewAreThoseOfTheFileWritten) {
+    Bitmap b = sample();
+    for (int i = 0; i < 32; ++i)
+        b.at(31 - i, i / 2) = i % 3 == 0 ? TransparentColor : RGB(7 * i, 255 - i, 3 * i);
+    show(b);
+    KilnError error;
+    const auto file = ReadIconFile(temp, error);
+    ASSERT_TRUE(file) << error.message();
+    EXPECT_EQ(e.readBack.picMask.image(), file->mask);
+    EXPECT_EQ(e.readBack.PicImage.image(), file->colours);
+    EXPECT_EQ(e.surfaces.picReal16.image(), smallIconView(*file, Grey));
+}
+
 TEST_F(PreviewTest, SmallViewOfAFullyTransparentImageIsOnlyTheBackground) {
     show(Bitmap(32, 32, TransparentColor));
     EXPECT_EQ(e.surfaces.picReal16.image(), Bitmap(16, 16, Grey));

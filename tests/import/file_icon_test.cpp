@@ -1,6 +1,7 @@
 #include "import/file_icon.h"
 
 #include "resources/fallback_icons.h"
+#include "support/pattern.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,16 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string Data = std::string(KILN_TEST_DATA) + "/";
-
-// The fixtures' pattern (tests/data/README.md) with its transparent quadrant.
-Colour pattern(int x, int y) {
-    const int qx = x / 16, qy = y / 16;
-    if (qx == 0 && qy == 0)
-        return x == y ? Black : RGB(255, 0, 0);
-    if (qy == 0)
-        return RGB(0, 0, 255);
-    return qx == 0 ? White : TransparentColor;
-}
 
 bool isPattern(const Bitmap& b) {
     if (b.width() != 32 || b.height() != 32)

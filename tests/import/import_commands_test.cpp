@@ -7,6 +7,7 @@
 #include "platform/settings.h"
 #include "resources/fallback_icons.h"
 #include "support/gesture.h"
+#include "support/pattern.h"
 #include "support/started_editor.h"
 #include "tools/selectors.h"
 
@@ -21,17 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string Data = std::string(KILN_TEST_DATA) + "/";
-
-// The fixtures' pattern (tests/data/README.md); `clear` is the colour of its
-// bottom-right quadrant.
-Colour pattern(int x, int y, Colour clear = TransparentColor) {
-    const int qx = x / 16 % 2, qy = y / 16 % 2;
-    if (qx == 0 && qy == 0)
-        return x % 16 == y % 16 ? Black : RGB(255, 0, 0);
-    if (qy == 0)
-        return RGB(0, 0, 255);
-    return qx == 0 ? White : clear;
-}
 
 // Everything a command may change, to compare before and after.
 struct State {

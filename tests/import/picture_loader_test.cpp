@@ -1,6 +1,7 @@
 #include "import/picture_loader.h"
 
 #include "codec/picture_decoder.h"
+#include "support/pattern.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,6 @@ namespace {
 
 const std::string Valid = std::string(KILN_TEST_DATA) + "/valid/";
 const std::string Invalid = std::string(KILN_TEST_DATA) + "/invalid/";
-
-// The fixtures' pattern (tests/data/README.md); `clear` is the colour of the
-// bottom-right quadrant: TransparentColor, or white where the format has no
-// transparency.
-Colour pattern(int x, int y, Colour clear) {
-    const int qx = x / 16 % 2, qy = y / 16 % 2;
-    if (qx == 0 && qy == 0)
-        return x % 16 == y % 16 ? Black : RGB(255, 0, 0);
-    if (qy == 0)
-        return RGB(0, 0, 255);
-    return qx == 0 ? White : clear;
-}
 
 Bitmap load(const std::string& path) {
     KilnError error;

@@ -5,12 +5,12 @@
 // the pointer and the expectations are in screen pixels.
 #include "app/ui/frm_grab.h"
 #include "app/ui/frm_main.h"
+#include "support/event_wait.h"
 #include "support/fakes.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QDeadlineTimer>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
@@ -20,8 +20,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
@@ -54,22 +52,10 @@ private:
     QImage picture_;
 };
 
-bool waitFor(const std::function<bool()>& condition) {
-    QDeadlineTimer deadline(10000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
 void xdotool(const QStringList& args) {
     QProcess p;
     p.start("xdotool", args);
-    QDeadlineTimer deadline(10000);
-    while (!p.waitForFinished(10) && !deadline.hasExpired())
-        QCoreApplication::processEvents();
+    waitForEnd(p);
     ASSERT_EQ(p.state(), QProcess::NotRunning) << args.join(' ').toStdString();
     EXPECT_EQ(p.exitCode(), 0) << args.join(' ').toStdString();
 }

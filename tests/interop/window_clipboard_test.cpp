@@ -4,7 +4,7 @@
 #include "app/ui/frm_main.h"
 #include "platform/qt/qt_clipboard.h"
 #include "selection/marquee.h"
-#include "support/fakes.h"
+#include "support/main_window.h"
 #include "xclip.h"
 
 #include <QAction>
@@ -20,21 +20,8 @@ namespace {
 
 using namespace xclip;
 
-struct Window {
-    ScriptedDialogs dialogs;
-    QtClipboard clipboard;
-    FrmMain w{dialogs, clipboard};
-    Window() {
-        w.show();
-        w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-    }
-    template <typename T = QWidget> T* find(const char* name) {
-        T* found = w.findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    QWidget* view() { return find("picContainer"); }
+struct Window : BasicMainWindow<QtClipboard> {
+    Window() : BasicMainWindow({.active = true}) {}
     bool enabled(const char* action) { return find<QAction>(action)->isEnabled(); }
 
     // A left-button drag on the view with real mouse events.

@@ -3,18 +3,15 @@
 #pragma once
 
 #include "platform/clipboard.h"
+#include "support/event_wait.h"
 
 #include <QClipboard>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryFile>
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace xclip {
 
@@ -23,22 +20,10 @@ namespace xclip {
 inline QByteArray xclipOut(const QString& target) {
     QProcess p;
     p.start("xclip", {"-selection", "clipboard", "-t", target, "-o"});
-    QDeadlineTimer deadline(10000);
-    while (!p.waitForFinished(10) && !deadline.hasExpired())
-        QCoreApplication::processEvents();
+    waitForEnd(p);
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return p.readAllStandardOutput();
-}
-
-inline bool waitFor(const std::function<bool()>& condition) {
-    QDeadlineTimer deadline(10000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
 }
 
 // Another program that owns the clipboard with a PNG until it is ended.

@@ -3,7 +3,7 @@
 #include "app/ui/frm_grab.h"
 #include "app/ui/frm_main.h"
 #include "history/undo_commands.h"
-#include "support/fakes.h"
+#include "support/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,16 +19,8 @@
 
 namespace {
 
-struct Window {
-    ScriptedDialogs dialogs;
-    MemoryClipboard clipboard;
-    FrmMain w{dialogs, clipboard};
+struct Window : MainWindow {
     int captures = 0;
-    Window() {
-        w.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
-    }
-    Editor& e() { return w.editor(); }
 };
 
 QScreen* screen() {

@@ -5,12 +5,10 @@
 #include "app/ui/frm_main.h"
 #include "codec/xcursor_writer.h"
 #include "iconfile/icon_test_files.h"
-#include "platform/settings.h"
-#include "support/fakes.h"
+#include "support/main_window.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -19,24 +17,8 @@ using namespace testicons;
 
 namespace {
 
-struct Window {
-    QTemporaryDir dir;
-    ScriptedDialogs dialogs;
-    MemoryClipboard clipboard;
-    FrmMain w{dialogs, clipboard, FrmMainOptions{"", dir.path().toStdString()}};
-    Window() {
-        UseSettingsFolder(dir.path().toStdString());
-        w.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
-    }
-    ~Window() { UseSettingsFolder(""); }
-    template <typename T = QWidget> T* find(const char* name) {
-        T* found = w.findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    Editor& e() { return w.editor(); }
-    std::string file(const char* name) { return dir.filePath(name).toStdString(); }
+struct Window : MainWindow {
+    Window() : MainWindow({.ownFolder = true}) {}
     // Runs Set Cursor Hot Spot, answering OK and clicking the view at `at`.
     void pickHotSpot(QPoint at) {
         dialogs.answers.push_back(Answer::Ok);

@@ -10,13 +10,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace {
 
-// The test pictures and programs, beside this folder.
-const std::string Data =
-    std::filesystem::path(__FILE__).parent_path().parent_path().string() + "/data/";
+// The test pictures and programs.
+const std::string Data = std::string(KILN_TEST_DATA) + "/";
 
 TEST(ImportMenus, OpenAndExtractShowTheChosenFile) {
     QTemporaryDir dir;

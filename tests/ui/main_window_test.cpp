@@ -1,5 +1,5 @@
 #include "app/ui/frm_main.h"
-#include "support/fakes.h"
+#include "support/main_window.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -11,21 +11,7 @@
 
 namespace {
 
-struct Window {
-    ScriptedDialogs dialogs;
-    MemoryClipboard clipboard;
-    FrmMain w{dialogs, clipboard};
-    Window() {
-        w.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
-    }
-    template <typename T = QWidget> T* find(const char* name) {
-        T* found = w.findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    QWidget* view() { return find("picContainer"); }
-};
+using Window = MainWindow;
 
 TEST(MainWindow, ControlsSitAtTheirPlacesAndSizes) {
     Window t;

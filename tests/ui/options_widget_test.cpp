@@ -3,7 +3,7 @@
 #include "app/links.h"
 #include "app/ui/frm_main.h"
 #include "platform/settings.h"
-#include "support/fakes.h"
+#include "support/main_window.h"
 #include "transforms/rotate_flip.h"
 #include "transforms/set_transparent.h"
 
@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -31,28 +30,13 @@ public slots:
 
 namespace {
 
-struct Window {
-    QTemporaryDir dir;
-    ScriptedDialogs dialogs;
-    MemoryClipboard clipboard;
-    FrmMain w{dialogs, clipboard, FrmMainOptions{"", dir.path().toStdString()}};
-    Window() {
-        UseSettingsFolder(dir.path().toStdString());
-        w.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
-    }
+struct Window : MainWindow {
+    Window() : MainWindow({.ownFolder = true}) {}
     ~Window() {
-        UseSettingsFolder("");
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->objectName() == "frmHelp")
                 top->close();
     }
-    template <typename T = QWidget> T* find(const char* name) {
-        T* found = w.findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    Editor& e() { return w.editor(); }
     // Moves the mouse over `widget` at `at` as the window system would.
     void hover(QWidget* widget, QPoint at = {3, 3}) {
         QMouseEvent move(QEvent::MouseMove, QPointF(at), widget->mapToGlobal(QPointF(at)),

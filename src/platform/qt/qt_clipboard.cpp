@@ -1,5 +1,6 @@
 #include "platform/qt/qt_clipboard.h"
 
+#include "app/ui/qt_convert.h"
 #include "import/qimage_bitmap.h"
 
 #include <QClipboard>
@@ -7,7 +8,7 @@
 #include <QMimeData>
 
 QImage clipboardImage(const Bitmap& b) {
-    return qimageFromBitmap(b);
+    return toQImage(b);
 }
 
 Bitmap bitmapFromClipboardImage(const QImage& image) {
