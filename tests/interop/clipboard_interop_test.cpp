@@ -27,23 +27,32 @@ Bitmap sample3x2() {
     return b;
 }
 
-void expectSamePixels(const QImage& got, const Bitmap& expected) {
+// With `alpha`, a transparent pixel is expected with alpha 0; without, as
+// the opaque grey that stands for it.
+void expectSamePixels(const QImage& got, const Bitmap& expected, bool alpha) {
     ASSERT_EQ(got.width(), expected.width());
     ASSERT_EQ(got.height(), expected.height());
     for (int y = 0; y < expected.height(); ++y)
         for (int x = 0; x < expected.width(); ++x) {
             const Colour c = expected.at(x, y);
-            EXPECT_EQ(got.pixel(x, y), qRgb(redOf(c), greenOf(c), blueOf(c)))
-                << "pixel (" << x << ", " << y << ")";
+            if (alpha && c == TransparentColor)
+                EXPECT_EQ(qAlpha(got.pixel(x, y)), 0) << "pixel (" << x << ", " << y << ")";
+            else
+                EXPECT_EQ(got.pixel(x, y), qRgb(redOf(c), greenOf(c), blueOf(c)))
+                    << "pixel (" << x << ", " << y << ")";
         }
 }
 
-TEST(ClipboardInterop, AnotherProgramReadsOurCopyAsPng) {
+TEST(ClipboardInterop, AnotherProgramReadsOurCopyAsPngWithAlphaAndAsABitmap) {
     QtClipboard cb;
     ASSERT_TRUE(cb.setBitmap(sample3x2()));
     const QByteArray targets = xclipOut("TARGETS");
     EXPECT_TRUE(targets.contains("image/png")) << targets.toStdString();
-    expectSamePixels(pngImage(xclipOut("image/png")), sample3x2());
+    EXPECT_TRUE(targets.contains("image/bmp")) << targets.toStdString();
+    expectSamePixels(pngImage(xclipOut("image/png")), sample3x2(), true);
+    expectSamePixels(QImage::fromData(xclipOut("image/bmp"), "BMP"), sample3x2(), false);
+    // And back: our own copy pastes as it was copied.
+    EXPECT_EQ(cb.getBitmap(), sample3x2());
 }
 
 TEST(ClipboardInterop, WeReadAPngFromAnotherProgram) {
@@ -98,7 +107,7 @@ TEST_F(InteropEditor, CopyOfASelectionReachesAnotherProgram) {
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
             expected.at(c, r) = RGB(8 * (4 + c), 8 * (7 + r), 100);
-    expectSamePixels(pngImage(xclipOut("image/png")), expected);
+    expectSamePixels(pngImage(xclipOut("image/png")), expected, true);
 }
 
 TEST_F(InteropEditor, PictureFromAnotherProgramIsPastedAndStamped) {

@@ -66,7 +66,9 @@ TEST(InteropWindow, SelectThenPopUpMenuAndCtrlCReachAnotherProgram) {
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c) {
             const Colour p = e.surfaces.picReal.Point(4 + c, 7 + r);
-            EXPECT_EQ(copied.pixel(c, r), qRgb(redOf(p), greenOf(p), blueOf(p)));
+            EXPECT_EQ(copied.pixel(c, r), p == TransparentColor
+                                              ? qRgba(0, 0, 0, 0)
+                                              : qRgb(redOf(p), greenOf(p), blueOf(p)));
         }
 }
 
