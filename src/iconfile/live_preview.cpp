@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,10 +63,41 @@ private:
 
 } // namespace
 
-std::string PreviewPath(const std::string& folder) {
+std::string PreviewPath(const std::string& folder, const std::string& name) {
     if (folder.empty())
         return {};
-    return folder + (folder.back() == '/' ? "" : "/") + PreviewFileName;
+    return folder + (folder.back() == '/' ? "" : "/") + name;
+}
+
+std::string PreviewPath(const ProgramPaths& paths) {
+    return PreviewPath(paths.programFolder, paths.previewName);
+}
+
+PreviewClaim::PreviewClaim(const std::string& folder) {
+    if (folder.empty())
+        return;
+    for (int n = 1; n <= 99; ++n) {
+        const std::string name = n == 1 ? PreviewFileName : "temp-" + std::to_string(n) + ".ico";
+        const std::string lock = PreviewPath(folder, name) + ".lock";
+        const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return; // no locks here: the usual name, as for a single editor
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            fd_ = fd;
+            lockPath_ = lock;
+            name_ = name;
+            return;
+        }
+        ::close(fd);
+    }
+}
+
+PreviewClaim::~PreviewClaim() {
+    if (fd_ < 0)
+        return;
+    // Removed while still held, so no other editor can be holding it.
+    ::unlink(lockPath_.c_str());
+    ::close(fd_);
 }
 
 std::string PreviewFolderFor(const std::string& programDir) {
@@ -125,7 +157,7 @@ void SaveTemp(Editor& e) {
     // Every refresh of the preview ends a Set as Cursor try-out: the pointer
     // kind goes back to the ordinary one, the picture and the button stay.
     e.cursorTryOut.pointer.MousePointer = PointerKind::Default;
-    const std::string path = PreviewPath(e.paths.programFolder);
+    const std::string path = PreviewPath(e.paths);
     const Bitmap source = e.surfaces.picReal.image();
     e.host.processEvents();
     // The picture the encoder read back between its passes is the one the
@@ -161,7 +193,7 @@ void SaveTemp(Editor& e) {
 }
 
 void DeleteTemp(Editor& e) {
-    const std::string path = PreviewPath(e.paths.programFolder);
+    const std::string path = PreviewPath(e.paths);
     if (!path.empty())
         (void)fileio::removeFile(path);
 }

@@ -12,6 +12,8 @@
 // every edit.
 #pragma once
 
+#include "platform/program_paths.h"
+
 #include "codec/icon_format.h"
 #include "surface/bitmap.h"
 
@@ -34,9 +36,32 @@ void GetSmallIcon(Editor& e, ByteView iconFile, const std::string& name);
 void DeleteTemp(Editor& e);
 
 // The preview file's path: the folder, "/" unless it already ends with one,
-// then "temp.ico". Empty when the folder is empty.
-std::string PreviewPath(const std::string& folder);
+// then the name, "temp.ico" unless given. Empty when the folder is empty.
 inline constexpr const char* PreviewFileName = "temp.ico";
+std::string PreviewPath(const std::string& folder, const std::string& name = PreviewFileName);
+// This editor's preview file.
+std::string PreviewPath(const ProgramPaths& paths);
+
+// A preview file claimed for one running editor, so that two editors never
+// write, show or delete each other's: "temp.ico" when no other editor holds
+// it, else "temp-2.ico", "temp-3.ico" ... A claim is a lock on "<name>.lock"
+// beside it, held while the claim lives; the lock of an editor that ended
+// without cleaning up goes with its process, and its name is free again.
+class PreviewClaim {
+public:
+    explicit PreviewClaim(const std::string& folder);
+    PreviewClaim(const PreviewClaim&) = delete;
+    PreviewClaim& operator=(const PreviewClaim&) = delete;
+    ~PreviewClaim();
+    // The claimed name; "temp.ico" when no lock could be taken at all (a
+    // folder that takes no files), as before there were claims.
+    const std::string& name() const { return name_; }
+
+private:
+    int fd_ = -1;
+    std::string lockPath_;
+    std::string name_ = PreviewFileName;
+};
 
 // The folder for the preview file: the program's own folder when the user may
 // write there, otherwise the per-user cache folder "pixelkiln" (an installed

@@ -73,7 +73,7 @@ SaveOutcome failWrite(Editor& e, const Naming& before, const KilnError& error) {
 // the standard cursor; the repaint after the save writes the preview file
 // again as the icon it always is.
 std::optional<KilnError> writeCursor(Editor& e, const std::string& path, const Bitmap& source) {
-    const std::string temp = PreviewPath(e.paths.programFolder);
+    const std::string temp = PreviewPath(e.paths);
     if (temp.empty())
         return WriteIconType(path, source, IconType::Cursor, e.document.CursorHotSpot);
     if (auto error = fileio::removeFile(temp))

@@ -11,7 +11,7 @@ void Command1_Click(Editor& e) {
         // and the button as they are.
         KilnError error;
         const std::optional<IconImage> icon =
-            ReadIconFile(PreviewPath(e.paths.programFolder), error);
+            ReadIconFile(PreviewPath(e.paths), error);
         if (!icon || icon->width() == 0 || icon->height() == 0)
             return;
         p.MouseIcon = icon->picture();

@@ -1,4 +1,5 @@
 #include "codec/icon_reader.h"
+#include "codec/icon_type.h"
 #include "codec/icon_writer.h"
 #include "iconfile/icon_test_files.h"
 #include "iconfile/live_preview.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 using namespace testicons;
 
@@ -200,6 +202,50 @@ TEST(SmallIconView, AnIconOfAnotherSizeIsDividedIntoSixteenBlocks) {
     const Bitmap small = smallIconView(icon, Grey);
     EXPECT_EQ(small.at(0, 0), RGB(5, 6, 7));
     EXPECT_EQ(small.at(3, 4), Grey);
+}
+
+} // namespace
+
+namespace {
+
+// Two editors running at once, each with its own claim: each writes, shows
+// and deletes only its own preview file.
+TEST(PreviewClaim, EachRunningEditorKeepsToItsOwnPreviewFile) {
+    TempFolder dir;
+    const std::string folder = dir.path.string();
+    {
+        PreviewClaim first(folder);
+        EXPECT_EQ(first.name(), "temp.ico");
+        TestEditor a, b;
+        a.e.paths.programFolder = folder;
+        a.e.paths.previewName = first.name();
+        {
+            PreviewClaim second(folder);
+            EXPECT_EQ(second.name(), "temp-2.ico");
+            b.e.paths.programFolder = folder;
+            b.e.paths.previewName = second.name();
+            a.e.surfaces.picReal.setPicture(Bitmap(32, 32, Black));
+            b.e.surfaces.picReal.setPicture(Bitmap(32, 32, White));
+            SaveTemp(a.e);
+            SaveTemp(b.e);
+            EXPECT_EQ(readBytes(folder + "/temp.ico"),
+                      savedFileBytes(a.e.surfaces.picReal.image(), PreviewFileType));
+            EXPECT_EQ(readBytes(folder + "/temp-2.ico"),
+                      savedFileBytes(b.e.surfaces.picReal.image(), PreviewFileType));
+            DeleteTemp(b.e); // the second editor closes
+            EXPECT_FALSE(std::filesystem::exists(folder + "/temp-2.ico"));
+            EXPECT_TRUE(std::filesystem::exists(folder + "/temp.ico"));
+        }
+        // The second name is free again once its editor has ended.
+        PreviewClaim third(folder);
+        EXPECT_EQ(third.name(), "temp-2.ico");
+    }
+    EXPECT_EQ(PreviewClaim(folder).name(), "temp.ico");
+    // No lock is left behind by an editor that ended.
+    EXPECT_FALSE(std::filesystem::exists(folder + "/temp.ico.lock"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/temp-2.ico.lock"));
+    // A folder that takes no files: the usual name, as before there were claims.
+    EXPECT_EQ(PreviewClaim(folder + "/missing").name(), "temp.ico");
 }
 
 } // namespace

@@ -99,8 +99,9 @@ void FrmMain::runEditorCommand(void (*command)(Editor&)) {
 }
 
 FrmMain::FrmMain(Dialogs& dialogs, Clipboard& clipboard, const FrmMainOptions& options)
-    : editor_(dialogs, clipboard, *this) {
+    : editor_(dialogs, clipboard, *this), preview_(options.programFolder) {
     editor_.paths.programFolder = options.programFolder;
+    editor_.paths.previewName = preview_.name();
     editor_.paths.programPath = QCoreApplication::applicationFilePath().toStdString();
     setObjectName("frmMain");
     setWindowIcon(programIcon());

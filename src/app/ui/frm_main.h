@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/editor.h"
+#include "iconfile/live_preview.h"
 #include "tools/tool_state.h"
 
 #include <QMainWindow>
@@ -72,6 +73,8 @@ private:
     const QCursor& cursorFor(ViewCursor which);
 
     Editor editor_;
+    // This window's own preview file, which no other running editor touches.
+    PreviewClaim preview_;
     ViewWidget* picContainer_ = nullptr;
     BitmapWidget* picReal_ = nullptr;
     BitmapWidget* picReal16_ = nullptr;
