@@ -1,0 +1,56 @@
+// The tool table: one row a tool, and everything the editor knows of a tool
+// is in its row. The toolbar and its keys, the selectors, the toolbar
+// pictures, the view's cursor, the tool in force and the pointer dispatch all
+// read it.
+#pragma once
+
+#include "tools/tool_id.h"
+#include "tools/tool_state.h"
+
+#include <span>
+
+// What a press on the view starts while the tool is in force.
+enum class Gesture {
+    Stroke,     // paints the cells the pointer crosses (the pencil and the eraser)
+    Fill,       // fills on the press
+    ColourPick, // armed over the tool in force; the next press takes a colour
+    Marquee,    // drags out a selection
+    Figure,     // drags a rubber band, drawn into the image on release
+};
+
+// The toolbar pictures, drawn in resources/ (toolPicture).
+enum class ToolPicture {
+    Eraser,
+    Bucket,
+    Eyedropper,
+    Pencil,
+    Line,
+    Marquee,
+    Oval,
+    FilledOval,
+    Box,
+    FilledBox,
+};
+
+struct ToolSpec {
+    ToolId id;
+    int button;          // its toolbar button, 1-based
+    const char* key;     // its key, as key sequences spell it portably ("Shift+C")
+    const char* name;    // the button's text
+    ToolPicture picture; // the button's picture
+    ViewCursor cursor;   // the view's cursor while it is in force
+    bool ToolFlags::*flag; // the flag that says it is in force
+    Gesture gesture;
+};
+
+// After the tools, the toolbar's last two buttons step the history.
+constexpr int UndoButton = 11;
+constexpr int RedoButton = 12;
+constexpr int ToolbarButtons = 12;
+
+// Every tool, in ToolId order (which is the toolbar's).
+std::span<const ToolSpec> toolTable();
+const ToolSpec& toolSpec(ToolId id);
+// The tool on toolbar button `index`; null for the history buttons and for no
+// button at all.
+const ToolSpec* toolOnButton(int index);
