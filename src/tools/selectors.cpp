@@ -4,6 +4,7 @@
 #include "history/undo_commands.h"
 #include "image/paint_down.h"
 #include "tools/pixel_tools.h"
+#include "tools/tool_in_force.h"
 
 namespace {
 
@@ -35,10 +36,8 @@ void startChoice(Editor& e) {
 } // namespace
 
 void ResetTools(Editor& e) {
-    ToolFlags& t = e.tools;
     e.paste.PasteFloating = false;
-    t.EraseTool = t.RectTool = t.LineTool = t.FillTool = t.FilledRectTool = false;
-    t.CircleTool = t.FilledCircleTool = t.DrawTool = t.SelectTool = t.PickColorTool = false;
+    e.tools = ToolFlags{};
     e.selection.timerRunning = false;
     e.shRect.visible = false;
     e.selection.MarqueeDragging = false;
@@ -67,36 +66,35 @@ void setShape(Editor& e, ShapeForm form, FillStyle style) {
 
 void ChooseDraw(Editor& e) {
     startChoice(e);
-    e.tools.DrawTool = true;
+    setToolInForce(e.tools, ToolId::Draw);
     e.host.focusView();
     e.viewCursor = ViewCursor::Pencil;
 }
 
 void ChooseErase(Editor& e) {
     startChoice(e);
-    e.tools.EraseTool = true;
-    e.tools.DrawTool = true;
+    setToolInForce(e.tools, ToolId::Erase);
     e.viewCursor = ViewCursor::Eraser;
     e.host.focusView();
 }
 
 void ChooseFill(Editor& e) {
     startChoice(e);
-    e.tools.FillTool = true;
+    setToolInForce(e.tools, ToolId::Fill);
     e.host.focusView();
     e.viewCursor = ViewCursor::Flood;
 }
 
 void ChooseLine(Editor& e) {
     startChoice(e);
-    e.tools.LineTool = true;
+    setToolInForce(e.tools, ToolId::Line);
     e.host.focusView();
     e.viewCursor = ViewCursor::Pencil;
 }
 
 void ChooseRect(Editor& e) {
     startChoice(e);
-    e.tools.RectTool = true;
+    setToolInForce(e.tools, ToolId::Rect);
     setShape(e, ShapeForm::Rectangle, FillStyle::Hollow);
     e.host.focusView();
     e.viewCursor = ViewCursor::Pencil;
@@ -104,7 +102,7 @@ void ChooseRect(Editor& e) {
 
 void ChooseFilledRect(Editor& e) {
     startChoice(e);
-    e.tools.FilledRectTool = true;
+    setToolInForce(e.tools, ToolId::FilledRect);
     setShape(e, ShapeForm::Rectangle, FillStyle::Solid);
     e.host.focusView();
     e.viewCursor = ViewCursor::Pencil;
@@ -112,7 +110,7 @@ void ChooseFilledRect(Editor& e) {
 
 void ChooseCircle(Editor& e) {
     startChoice(e);
-    e.tools.CircleTool = true;
+    setToolInForce(e.tools, ToolId::Circle);
     setShape(e, ShapeForm::Oval, FillStyle::Hollow);
     e.host.focusView();
     e.viewCursor = ViewCursor::Pencil;
@@ -120,7 +118,7 @@ void ChooseCircle(Editor& e) {
 
 void ChooseFilledCircle(Editor& e) {
     startChoice(e);
-    e.tools.FilledCircleTool = true;
+    setToolInForce(e.tools, ToolId::FilledCircle);
     setShape(e, ShapeForm::Oval, FillStyle::Solid);
     e.host.focusView();
     e.viewCursor = ViewCursor::Pencil;
@@ -129,7 +127,7 @@ void ChooseFilledCircle(Editor& e) {
 void ChooseSelectArea(Editor& e) {
     startChoice(e);
     e.viewCursor = ViewCursor::Pencil;
-    e.tools.SelectTool = true;
+    setToolInForce(e.tools, ToolId::SelectArea);
     e.selection.timerRunning = true;
     e.paste.PasteDragging = false;
     e.selection.MarqueeReady = true;

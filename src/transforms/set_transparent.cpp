@@ -5,6 +5,7 @@
 #include "history/undo_commands.h"
 #include "image/paint_down.h"
 #include "tools/selectors.h"
+#include "tools/tool_in_force.h"
 
 int ReplaceWithTransparent(Bitmap& image, Colour picked) {
     int changed = 0;
@@ -18,7 +19,8 @@ int ReplaceWithTransparent(Bitmap& image, Colour picked) {
 }
 
 void mnuChgPix_Click(Editor& e) {
-    e.tools.LineTool = false;
+    if (e.tools.inForce == ToolId::Line)
+        setToolInForce(e.tools, std::nullopt);
     // A second Set Transparent while the first waits for its pixel would
     // take the pick from under it.
     if (e.pick.PixelPickPending) {
