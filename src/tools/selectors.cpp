@@ -4,22 +4,22 @@
 #include "history/undo_commands.h"
 #include "image/paint_down.h"
 #include "tools/pixel_tools.h"
+#include "tools/shape_tools.h"
 #include "tools/tool_in_force.h"
+#include "tools/tool_table.h"
 
 namespace {
 
 // Drops whatever gesture a held button had begun: no flag of it survives, and
 // its preview goes.
 void dropGesture(Editor& e) {
-    GestureState& g = e.gesture;
-    g.StrokeActive = g.LineDragging = g.RectDragging = g.CircleDragging = false;
-    e.Line2.visible = false;
-    e.Shape1.visible = false;
+    e.gesture.StrokeActive = false;
+    dropFigureDrag(e);
 }
 
 // A tool chosen while a button is still held ends that gesture. A stroke ends
 // as its release would: its cells are in the image and on screen already, so
-// they are kept and recorded. A shape drag is dropped: its figure exists only
+// they are kept and recorded. A figure drag is dropped: its figure exists only
 // as the preview until the release commits it.
 void endGesture(Editor& e) {
     if (e.gesture.StrokeActive)
@@ -54,16 +54,6 @@ void ResetTools(Editor& e) {
     e.host.redraw();
 }
 
-namespace {
-
-void setShape(Editor& e, ShapeForm form, FillStyle style) {
-    e.Shape1.form = form;
-    e.Shape1.fillStyle = style;
-    e.picReal.fillStyle = style;
-}
-
-} // namespace
-
 void ChooseDraw(Editor& e) {
     startChoice(e);
     setToolInForce(e.tools, ToolId::Draw);
@@ -95,7 +85,7 @@ void ChooseLine(Editor& e) {
 void ChooseRect(Editor& e) {
     startChoice(e);
     setToolInForce(e.tools, ToolId::Rect);
-    setShape(e, ShapeForm::Rectangle, FillStyle::Hollow);
+    prepareFigure(e, toolSpec(ToolId::Rect).figure);
     e.host.focusView();
     e.viewCursor = ViewCursor::Pencil;
 }
@@ -103,7 +93,7 @@ void ChooseRect(Editor& e) {
 void ChooseFilledRect(Editor& e) {
     startChoice(e);
     setToolInForce(e.tools, ToolId::FilledRect);
-    setShape(e, ShapeForm::Rectangle, FillStyle::Solid);
+    prepareFigure(e, toolSpec(ToolId::FilledRect).figure);
     e.host.focusView();
     e.viewCursor = ViewCursor::Pencil;
 }
@@ -111,7 +101,7 @@ void ChooseFilledRect(Editor& e) {
 void ChooseCircle(Editor& e) {
     startChoice(e);
     setToolInForce(e.tools, ToolId::Circle);
-    setShape(e, ShapeForm::Oval, FillStyle::Hollow);
+    prepareFigure(e, toolSpec(ToolId::Circle).figure);
     e.host.focusView();
     e.viewCursor = ViewCursor::Pencil;
 }
@@ -119,7 +109,7 @@ void ChooseCircle(Editor& e) {
 void ChooseFilledCircle(Editor& e) {
     startChoice(e);
     setToolInForce(e.tools, ToolId::FilledCircle);
-    setShape(e, ShapeForm::Oval, FillStyle::Solid);
+    prepareFigure(e, toolSpec(ToolId::FilledCircle).figure);
     e.host.focusView();
     e.viewCursor = ViewCursor::Pencil;
 }

@@ -29,9 +29,7 @@ struct ToolFlags {
 
 struct GestureState {
     bool StrokeActive = false;
-    bool LineDragging = false;
-    bool RectDragging = false;
-    bool CircleDragging = false;
-    double AnchorX = 0; // view units, unrounded
+    bool FigureDragging = false; // a line, rectangle or ellipse from press to release
+    double AnchorX = 0;          // view units, unrounded
     double AnchorY = 0;
 };

@@ -1,9 +1,11 @@
 // The tool table: one row a tool, and everything the editor knows of a tool
 // is in its row. The toolbar and its keys, the selectors, the toolbar
 // pictures, the view's cursor, the tool in force and the pointer dispatch all
-// read it.
+// read it. A new tool is a ToolId, a row and, for a figure, a draw function
+// (figures.h).
 #pragma once
 
+#include "tools/figures.h"
 #include "tools/tool_id.h"
 #include "tools/tool_state.h"
 
@@ -16,6 +18,15 @@ enum class Gesture {
     ColourPick, // armed over the tool in force; the next press takes a colour
     Marquee,    // drags out a selection
     Figure,     // drags a rubber band, drawn into the image on release
+};
+
+// The rubber band a figure's drag shows over the view.
+enum class Rubber {
+    None,
+    Line, // the line preview, from the press to the pointer
+    Box,  // the shape preview with the press and the pointer at opposite corners
+    Oval, // an oval shape preview centred on the press, as wide and tall as the
+          // pointer is far from it
 };
 
 // The toolbar pictures, drawn in resources/ (toolPicture).
@@ -32,6 +43,13 @@ enum class ToolPicture {
     FilledBox,
 };
 
+// How a figure tool previews and draws; empty for the other tools.
+struct FigureSpec {
+    Rubber rubber = Rubber::None;
+    DrawFigure draw = nullptr;
+    bool filled = false; // drawn (and previewed) filled
+};
+
 struct ToolSpec {
     ToolId id;
     int button;            // its toolbar button, 1-based
@@ -41,6 +59,7 @@ struct ToolSpec {
     ViewCursor cursor;     // the view's cursor while it is in force
     bool ToolFlags::*flag; // the flag that says it is in force
     Gesture gesture;
+    FigureSpec figure;
 };
 
 // After the tools, the toolbar's last two buttons step the history.

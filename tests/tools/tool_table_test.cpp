@@ -23,6 +23,10 @@ TEST(ToolTable, EveryToolHasItsOwnButtonKeyAndPicture) {
         buttons.insert(tool.button);
         keys.insert(tool.key);
         pictures.insert(tool.picture);
+        // A figure tool, and only a figure tool, has a rubber band and draws.
+        const bool figure = tool.gesture == Gesture::Figure;
+        EXPECT_EQ(tool.figure.rubber != Rubber::None, figure);
+        EXPECT_EQ(tool.figure.draw != nullptr, figure);
     }
     EXPECT_EQ(buttons.size(), toolTable().size());
     EXPECT_EQ(keys.size(), toolTable().size());
