@@ -3,7 +3,6 @@
 #include "app/editor.h"
 #include "platform/error.h"
 #include "tools/selectors.h"
-#include "tools/tool_table.h"
 
 #include <exception>
 #include <new>
@@ -41,7 +40,7 @@ void chooseAgain(Editor& e, const ToolFlags& tools) {
     e.gesture.StrokeActive = false;
     // The tool under an armed Pick Color: the pick is dropped.
     if (tools.inForce)
-        Toolbar1_ButtonClick(e, toolSpec(*tools.inForce).button);
+        chooseTool(e, *tools.inForce);
     else
         ResetTools(e);
 }

@@ -27,10 +27,21 @@ void endGesture(Editor& e) {
     dropGesture(e);
 }
 
-// What every selector but ChoosePickColor does first.
-void startChoice(Editor& e) {
+void armPickColour(Editor& e) {
+    if (e.tools.SelectTool)
+        return;
+    if (e.pick.PixelPickPending) {
+        e.dialogs.message({PickPendingText, app::Title, Buttons::Ok, MessageIcon::None});
+        return;
+    }
     endGesture(e);
-    ResetTools(e);
+    e.tools.PickColorTool = true;
+    e.viewCursor = toolSpec(ToolId::PickColor).cursor;
+}
+
+void armMarquee(Editor& e) {
+    e.selection.timerRunning = true;
+    e.selection.MarqueeReady = true;
 }
 
 } // namespace
@@ -54,128 +65,30 @@ void ResetTools(Editor& e) {
     e.host.redraw();
 }
 
-void ChooseDraw(Editor& e) {
-    startChoice(e);
-    setToolInForce(e.tools, ToolId::Draw);
-    e.host.focusView();
-    e.viewCursor = ViewCursor::Pencil;
-}
-
-void ChooseErase(Editor& e) {
-    startChoice(e);
-    setToolInForce(e.tools, ToolId::Erase);
-    e.viewCursor = ViewCursor::Eraser;
-    e.host.focusView();
-}
-
-void ChooseFill(Editor& e) {
-    startChoice(e);
-    setToolInForce(e.tools, ToolId::Fill);
-    e.host.focusView();
-    e.viewCursor = ViewCursor::Flood;
-}
-
-void ChooseLine(Editor& e) {
-    startChoice(e);
-    setToolInForce(e.tools, ToolId::Line);
-    e.host.focusView();
-    e.viewCursor = ViewCursor::Pencil;
-}
-
-void ChooseRect(Editor& e) {
-    startChoice(e);
-    setToolInForce(e.tools, ToolId::Rect);
-    prepareFigure(e, toolSpec(ToolId::Rect).figure);
-    e.host.focusView();
-    e.viewCursor = ViewCursor::Pencil;
-}
-
-void ChooseFilledRect(Editor& e) {
-    startChoice(e);
-    setToolInForce(e.tools, ToolId::FilledRect);
-    prepareFigure(e, toolSpec(ToolId::FilledRect).figure);
-    e.host.focusView();
-    e.viewCursor = ViewCursor::Pencil;
-}
-
-void ChooseCircle(Editor& e) {
-    startChoice(e);
-    setToolInForce(e.tools, ToolId::Circle);
-    prepareFigure(e, toolSpec(ToolId::Circle).figure);
-    e.host.focusView();
-    e.viewCursor = ViewCursor::Pencil;
-}
-
-void ChooseFilledCircle(Editor& e) {
-    startChoice(e);
-    setToolInForce(e.tools, ToolId::FilledCircle);
-    prepareFigure(e, toolSpec(ToolId::FilledCircle).figure);
-    e.host.focusView();
-    e.viewCursor = ViewCursor::Pencil;
-}
-
-void ChooseSelectArea(Editor& e) {
-    startChoice(e);
-    e.viewCursor = ViewCursor::Pencil;
-    setToolInForce(e.tools, ToolId::SelectArea);
-    e.selection.timerRunning = true;
-    e.paste.PasteDragging = false;
-    e.selection.MarqueeReady = true;
-}
-
-void ChoosePickColor(Editor& e) {
-    if (e.tools.SelectTool)
-        return;
-    if (e.pick.PixelPickPending) {
-        e.dialogs.message({PickPendingText, app::Title, Buttons::Ok, MessageIcon::None});
-        return;
-    }
+void chooseTool(Editor& e, ToolId tool) {
+    const ToolSpec& row = toolSpec(tool);
+    if (row.gesture == Gesture::ColourPick)
+        return armPickColour(e);
     endGesture(e);
-    e.tools.PickColorTool = true;
-    e.viewCursor = ViewCursor::ColorPicker;
+    ResetTools(e);
+    setToolInForce(e.tools, tool);
+    e.viewCursor = row.cursor;
+    if (row.gesture == Gesture::Figure)
+        prepareFigure(e, row.figure);
+    if (row.gesture == Gesture::Marquee)
+        armMarquee(e);
+    else
+        e.host.focusView();
 }
 
 void Toolbar1_ButtonClick(Editor& e, int index) {
-    switch (index) {
-    case 1:
-        ChooseErase(e);
-        break;
-    case 2:
-        ChooseFill(e);
-        break;
-    case 3:
-        ChoosePickColor(e);
-        break;
-    case 4:
-        ChooseDraw(e);
-        break;
-    case 5:
-        ChooseLine(e);
-        break;
-    case 6:
-        ChooseSelectArea(e);
-        break;
-    case 7:
-        ChooseCircle(e);
-        break;
-    case 8:
-        ChooseFilledCircle(e);
-        break;
-    case 9:
-        ChooseRect(e);
-        break;
-    case 10:
-        ChooseFilledRect(e);
-        break;
-    case 11:
+    if (const ToolSpec* tool = toolOnButton(index))
+        return chooseTool(e, tool->id);
+    if (index == UndoButton)
         UndoStep(e);
-        e.host.focusView();
-        break;
-    case 12:
+    else if (index == RedoButton)
         RedoStep(e);
-        e.host.focusView();
-        break;
-    default:
-        break;
-    }
+    else
+        return;
+    e.host.focusView();
 }
