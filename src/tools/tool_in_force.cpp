@@ -6,7 +6,8 @@ void setToolInForce(ToolFlags& t, std::optional<ToolId> tool) {
     flags.inForce = tool;
     if (tool) {
         const ToolSpec& row = toolSpec(*tool);
-        flags.*row.flag = true;
+        if (row.flag)
+            flags.*row.flag = true;
         // The stroke rules of the dispatch ask for DrawTool: the eraser is the
         // pencil drawing transparent.
         if (row.gesture == Gesture::Stroke)

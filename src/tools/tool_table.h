@@ -52,12 +52,14 @@ struct FigureSpec {
 
 struct ToolSpec {
     ToolId id;
-    int button;            // its toolbar button, 1-based
-    const char* key;       // its key, as key sequences spell it portably ("Shift+C")
-    const char* name;      // the button's text
-    ToolPicture picture;   // the button's picture
-    ViewCursor cursor;     // the view's cursor while it is in force
-    bool ToolFlags::*flag; // the flag that says it is in force
+    int button;          // its toolbar button, 1-based
+    const char* key;     // its key, as key sequences spell it portably ("Shift+C")
+    const char* name;    // the button's text
+    ToolPicture picture; // the button's picture
+    ViewCursor cursor;   // the view's cursor while it is in force
+    // The flag that says it is in force; null for a tool that no code asks
+    // about by its flag.
+    bool ToolFlags::*flag;
     Gesture gesture;
     FigureSpec figure;
 };
