@@ -32,35 +32,12 @@ KilnError describe(const std::exception_ptr& failure) {
     }
 }
 
-// The toolbar button of the tool in force, 0 when none is (a pixel pick
-// pending, start-up).
-int toolButtonOf(const ToolFlags& t) {
-    if (t.EraseTool)
-        return 1;
-    if (t.FillTool)
-        return 2;
-    if (t.DrawTool)
-        return 4;
-    if (t.LineTool)
-        return 5;
-    if (t.SelectTool)
-        return 6;
-    if (t.CircleTool)
-        return 7;
-    if (t.FilledCircleTool)
-        return 8;
-    if (t.RectTool)
-        return 9;
-    if (t.FilledRectTool)
-        return 10;
-    return 0;
-}
-
 void chooseAgain(Editor& e, const ToolFlags& tools) {
     // A stroke cut short is not recorded: the history stays as it was.
     e.gesture.StrokeActive = false;
-    if (const int button = toolButtonOf(tools))
-        Toolbar1_ButtonClick(e, button);
+    // The tool under an armed Pick Color: the pick is dropped.
+    if (tools.inForce)
+        chooseTool(e, *tools.inForce);
     else
         ResetTools(e);
 }

@@ -3,6 +3,7 @@
 #include "app/editor.h"
 #include "colours/palette.h"
 #include "tools/selectors.h"
+#include "tools/tool_in_force.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void cmdMore_MouseDown(Editor& e, int button) {
     if (c == TransparentColor)
         c = RGB(196, 196, 196);
     setButtonColour(e.colours, button, c);
-    e.tools.EraseTool = false;
+    dropEraser(e.tools);
     e.host.redraw();
 }
 

@@ -317,35 +317,40 @@ Bitmap hand() {
 
 } // namespace
 
-Bitmap toolbarPicture(int index) {
-    switch (index) {
-    case 1:
+Bitmap toolPicture(ToolPicture which) {
+    switch (which) {
+    case ToolPicture::Eraser:
         return toolbarErase();
-    case 2:
+    case ToolPicture::Bucket:
         return toolbarFill();
-    case 3:
+    case ToolPicture::Eyedropper:
         return toolbarPick();
-    case 4:
+    case ToolPicture::Pencil:
         return toolbarDraw();
-    case 5:
+    case ToolPicture::Line:
         return lineTool();
-    case 6:
+    case ToolPicture::Marquee:
         return selectArea();
-    case 7:
+    case ToolPicture::Oval:
         return figure(true, false);
-    case 8:
+    case ToolPicture::FilledOval:
         return figure(true, true);
-    case 9:
+    case ToolPicture::Box:
         return figure(false, false);
-    case 10:
+    case ToolPicture::FilledBox:
         return figure(false, true);
-    case 11:
-        return undoArrow();
-    case 12:
-        return mirrored(undoArrow());
-    default:
-        return Bitmap(16, 16, TransparentColor);
     }
+    return Bitmap(16, 16, TransparentColor);
+}
+
+Bitmap toolbarPicture(int index) {
+    if (const ToolSpec* tool = toolOnButton(index))
+        return toolPicture(tool->picture);
+    if (index == UndoButton)
+        return undoArrow();
+    if (index == RedoButton)
+        return mirrored(undoArrow());
+    return Bitmap(16, 16, TransparentColor);
 }
 
 CursorPicture cursorPicture(ViewCursor which) {

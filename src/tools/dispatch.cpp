@@ -10,6 +10,7 @@
 #include "selection/paste.h"
 #include "tools/pixel_tools.h"
 #include "tools/shape_tools.h"
+#include "tools/tool_in_force.h"
 
 void viewReadOut(Editor& e, double x, double y) {
     e.readOuts.TextX = std::to_string(view::readoutCell(x));
@@ -31,12 +32,8 @@ void viewPress(Editor& e, int button, double x, double y) {
     // 4. The tool in force: a fill first, then the first tool that claims it.
     if (t.FillTool)
         floodFill(e, button, x, y);
-    if (t.LineTool)
-        startLineDrag(e, x, y);
-    else if (t.RectTool || t.FilledRectTool)
-        startRectDrag(e, x, y);
-    else if (t.CircleTool || t.FilledCircleTool)
-        startEllipseDrag(e, x, y);
+    if (figureInForce(t))
+        startFigureDrag(e, x, y);
     else if (e.pick.PixelPickPending)
         deliverPixelPick(e, x, y);
     else if (t.DrawTool)
@@ -58,12 +55,9 @@ void viewMove(Editor& e, int buttons, double x, double y) {
     // 4. The drags of the tool in force; Pick Color and Fill Area drag nothing.
     if (t.PickColorTool || t.FillTool)
         return;
-    if (g.LineDragging)
-        linePreview(e, buttons, x, y);
-    else if ((t.RectTool || t.FilledRectTool) && g.RectDragging)
-        rectPreview(e, buttons, x, y);
-    else if ((t.CircleTool || t.FilledCircleTool) && g.CircleDragging)
-        ellipsePreview(e, buttons, x, y);
+    const ToolSpec* figure = figureInForce(t);
+    if (figure && g.FigureDragging)
+        figurePreview(e, figure->figure, buttons, x, y);
     else if (!e.pick.PixelPickPending && t.DrawTool && g.StrokeActive)
         paintStroke(e, buttons, x, y);
 }
@@ -81,13 +75,9 @@ void releaseRules(Editor& e, int button, double x, double y) {
     // 3. Completing a marquee.
     if (t.SelectTool)
         return completeMarquee(e);
-    // 4. The shape tools commit their figure.
-    if (t.LineTool)
-        return commitLine(e, button, x, y);
-    if (t.RectTool || t.FilledRectTool)
-        return commitRect(e, button, x, y);
-    if (t.CircleTool || t.FilledCircleTool)
-        return commitEllipse(e, button);
+    // 4. The figure tools commit their figure.
+    if (const ToolSpec* figure = figureInForce(t))
+        return commitFigure(e, figure->figure, button, x, y);
     // 5. The end of a stroke.
     if (t.DrawTool)
         endStroke(e);
@@ -96,15 +86,14 @@ void releaseRules(Editor& e, int button, double x, double y) {
 } // namespace
 
 // The release runs under one trap: a step that fails ends the handler there,
-// with no history state and no repaint. Only an ellipse drag has anything to
-// tidy up: its preview would otherwise stay on the view.
+// with no history state and no repaint. Only a figure whose drawing failed
+// (an ellipse with no width) has anything to tidy up: its preview would
+// otherwise stay on the view.
 void viewRelease(Editor& e, int button, double x, double y) {
     try {
         releaseRules(e, button, x, y);
     } catch (const KilnError&) {
-        if (e.gesture.CircleDragging) {
-            e.overlays.Shape1.visible = false;
-            e.gesture.CircleDragging = false;
-        }
+        if (e.gesture.FigureDragging)
+            dropFigureDrag(e);
     }
 }

@@ -15,7 +15,8 @@ constexpr int Middle = 4;
 void viewPress(Editor& e, int button, double x, double y);
 void viewMove(Editor& e, int buttons, double x, double y);
 // A KilnError thrown by any step of the release ends it there, silently (the
-// view's error trap); an ellipse drag in progress loses its preview.
+// view's error trap); a figure drag still in progress (its drawing failed)
+// loses its preview.
 void viewRelease(Editor& e, int button, double x, double y);
 
 // The read-out of the cell under the pointer and of its colour (the first step

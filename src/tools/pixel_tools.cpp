@@ -5,6 +5,7 @@
 #include "image/paint_down.h"
 #include "image/view_geometry.h"
 #include "tools/dispatch.h"
+#include "tools/tool_in_force.h"
 
 #include <cmath>
 
@@ -63,7 +64,7 @@ void pickColour(Editor& e, int button, double x, double y) {
             e.colours.PicMseColorR = c;
     }
     e.viewCursor = ViewCursor::Pencil;
-    e.tools.EraseTool = false;
+    dropEraser(e.tools);
     e.tools.PickColorTool = false;
 }
 

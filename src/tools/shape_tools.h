@@ -1,24 +1,27 @@
-// Line, rectangle and ellipse: one press-drag-release gesture. The drag shows
-// a rubber-band preview over the view (Line2, Shape1) that is never part of
-// its pixels; the release draws the figure into the edit image in image
-// pixels (v div 10) and records a history state.
+// The figure tools (line, rectangle, ellipse, each outlined or filled): one
+// press-drag-release gesture, told apart only by their row's FigureSpec. The
+// drag shows a rubber band over the view (Line2 or Shape1) that is never part
+// of its pixels; the release draws the figure into the edit image with the
+// row's draw function, in image pixels (v div 10), and records a history
+// state.
 #pragma once
+
+#include "tools/tool_table.h"
 
 struct Editor;
 
-void startLineDrag(Editor& e, double x, double y);
-void startRectDrag(Editor& e, double x, double y);
-void startEllipseDrag(Editor& e, double x, double y);
+// For a figure tool just chosen: the shape preview's form and the fill styles
+// of the preview and the edit image (the line preview has neither).
+void prepareFigure(Editor& e, const FigureSpec& figure);
 
-void linePreview(Editor& e, int buttons, double x, double y);
-void rectPreview(Editor& e, int buttons, double x, double y);
-// The oval is centred on the press point; the pointer's distance from it is
-// the oval's full width and height.
-void ellipsePreview(Editor& e, int buttons, double x, double y);
-
-void commitLine(Editor& e, int button, double x, double y);
-void commitRect(Editor& e, int button, double x, double y);
-// The size comes from the last preview, not from the release position. A
-// preview under one cell wide (W = 0) throws KilnError (division by zero)
-// before anything is drawn; viewRelease's trap then removes the preview.
-void commitEllipse(Editor& e, int button);
+void startFigureDrag(Editor& e, double x, double y);
+// The rubber band from the press to (x, y), in the colour of the buttons held.
+void figurePreview(Editor& e, const FigureSpec& figure, int buttons, double x, double y);
+// Draws the figure in the released button's colour if a drag is in progress,
+// then removes the rubber band and repaints. A release with no drag draws and
+// records nothing, but still marks the image modified and repaints. A draw
+// function's KilnError leaves the drag and its preview for the caller.
+void commitFigure(Editor& e, const FigureSpec& figure, int button, double x, double y);
+// Ends a figure drag without drawing: no drag flag survives and no preview
+// shows.
+void dropFigureDrag(Editor& e);

@@ -1,16 +1,35 @@
 #include "tools/tool_in_force.h"
 
+void setToolInForce(ToolFlags& t, std::optional<ToolId> tool) {
+    ToolFlags flags;
+    flags.PickColorTool = t.PickColorTool;
+    flags.inForce = tool;
+    if (tool) {
+        const ToolSpec& row = toolSpec(*tool);
+        if (row.flag)
+            flags.*row.flag = true;
+        // The stroke rules of the dispatch ask for DrawTool: the eraser is the
+        // pencil drawing transparent.
+        if (row.gesture == Gesture::Stroke)
+            flags.DrawTool = true;
+    }
+    t = flags;
+}
+
+void dropEraser(ToolFlags& t) {
+    if (t.inForce == ToolId::Erase)
+        setToolInForce(t, ToolId::Draw);
+}
+
+const ToolSpec* figureInForce(const ToolFlags& t) {
+    if (!t.inForce)
+        return nullptr;
+    const ToolSpec& row = toolSpec(*t.inForce);
+    return row.gesture == Gesture::Figure ? &row : nullptr;
+}
+
 int toolbarButtonInForce(const ToolFlags& t) {
-    // Button indices as on Toolbar1; Erase is DrawTool and EraseTool together.
-    const struct {
-        bool set;
-        int button;
-    } order[] = {{t.PickColorTool, 3},  {t.EraseTool, 1},        {t.DrawTool, 4},
-                 {t.FillTool, 2},       {t.LineTool, 5},         {t.SelectTool, 6},
-                 {t.CircleTool, 7},     {t.FilledCircleTool, 8}, {t.RectTool, 9},
-                 {t.FilledRectTool, 10}};
-    for (const auto& o : order)
-        if (o.set)
-            return o.button;
-    return 0;
+    if (t.PickColorTool)
+        return toolSpec(ToolId::PickColor).button;
+    return t.inForce ? toolSpec(*t.inForce).button : 0;
 }

@@ -5,6 +5,7 @@
 #include "history/undo_commands.h"
 #include "image/paint_down.h"
 #include "tools/selectors.h"
+#include "tools/tool_in_force.h"
 
 int ReplaceWithTransparent(Bitmap& image, Colour picked) {
     int changed = 0;
@@ -18,7 +19,8 @@ int ReplaceWithTransparent(Bitmap& image, Colour picked) {
 }
 
 void mnuChgPix_Click(Editor& e) {
-    e.tools.LineTool = false;
+    if (e.tools.inForce == ToolId::Line)
+        setToolInForce(e.tools, std::nullopt);
     const std::optional<Colour> picked = AskForPixel(e, ChgPixQuestion, ChgPixTitle);
     if (!picked)
         return;

@@ -20,9 +20,7 @@ std::string gestureFlags(const Editor& e) {
             out += out.empty() ? name : std::string(" ") + name;
     };
     add(e.gesture.StrokeActive, "StrokeActive");
-    add(e.gesture.LineDragging, "LineDragging");
-    add(e.gesture.RectDragging, "RectDragging");
-    add(e.gesture.CircleDragging, "CircleDragging");
+    add(e.gesture.FigureDragging, "FigureDragging");
     add(e.selection.MarqueeDragging, "MarqueeDragging");
     add(e.paste.PasteDragging, "PasteDragging");
     return out;

@@ -43,7 +43,7 @@ TEST_P(LineCommit, PaintsFromAnchorPixelToEndPixelInclusive) {
     EXPECT_EQ(pixelsOf(image(), Red), GetParam().expected);
     EXPECT_EQ(historySize(), 2u);
     EXPECT_TRUE(e.document.ImageModified);
-    EXPECT_FALSE(e.gesture.LineDragging);
+    EXPECT_FALSE(e.gesture.FigureDragging);
     EXPECT_FALSE(e.overlays.Line2.visible);
 }
 
@@ -101,7 +101,7 @@ TEST_P(RectCommit, CoversBothCornerPixelsWhicheverWayItIsDragged) {
     EXPECT_EQ(pixelsOf(image(), Red), filled ? box : without(box, boxPixels(3, 4, 4, 6)));
     EXPECT_EQ(historySize(), 2u);
     EXPECT_FALSE(e.overlays.Shape1.visible);
-    EXPECT_FALSE(e.gesture.RectDragging);
+    EXPECT_FALSE(e.gesture.FigureDragging);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rectangles, RectCommit,
@@ -210,7 +210,7 @@ TEST_P(EllipseCommit, IsTheSurfaceEllipseCentredOnTheAnchorPixel) {
     release(e, to, mouse::Right);
 
     EXPECT_FALSE(e.overlays.Shape1.visible);
-    EXPECT_FALSE(e.gesture.CircleDragging);
+    EXPECT_FALSE(e.gesture.FigureDragging);
     EXPECT_TRUE(e.document.ImageModified);
     if (!c.rx) {
         EXPECT_EQ(image(), Bitmap(32, 32, TransparentColor));

@@ -7,26 +7,6 @@
 
 namespace {
 
-// The names of the flags that are set, in declaration order.
-std::string setFlags(const ToolFlags& t) {
-    std::string out;
-    auto add = [&](bool on, const char* name) {
-        if (on)
-            out += out.empty() ? name : std::string(" ") + name;
-    };
-    add(t.DrawTool, "DrawTool");
-    add(t.EraseTool, "EraseTool");
-    add(t.FillTool, "FillTool");
-    add(t.LineTool, "LineTool");
-    add(t.RectTool, "RectTool");
-    add(t.FilledRectTool, "FilledRectTool");
-    add(t.CircleTool, "CircleTool");
-    add(t.FilledCircleTool, "FilledCircleTool");
-    add(t.SelectTool, "SelectTool");
-    add(t.PickColorTool, "PickColorTool");
-    return out;
-}
-
 struct ShapeSettings {
     ShapeForm form;
     FillStyle style; // of Shape1 and of the edit image alike

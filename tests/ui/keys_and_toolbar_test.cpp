@@ -121,6 +121,54 @@ TEST_F(KeysWindow, TheToolInForceIsTheOneCheckedButtonHoweverItWasChosen) {
     EXPECT_FALSE(button(12)->isCheckable());
 }
 
+// Each toolbar button as the user meets it: its name, its tip with the key
+// spelt out, and the key that chooses it (the checked button shows the tool).
+struct ToolbarCase {
+    int index;
+    const char* name;
+    const char* tip;
+    QKeySequence key; // empty: no key of its own
+};
+
+const ToolbarCase ToolbarCases[] = {
+    {1, "Erase", "Erase (E)", QKeySequence(Qt::Key_E)},
+    {2, "Fill Area", "Fill Area (G)", QKeySequence(Qt::Key_G)},
+    {3, "Pick Color", "Pick Color (I)", QKeySequence(Qt::Key_I)},
+    {4, "Draw", "Draw (B)", QKeySequence(Qt::Key_B)},
+    {5, "Draw Line", "Draw Line (L)", QKeySequence(Qt::Key_L)},
+    {6, "Select Area", "Select Area (M)", QKeySequence(Qt::Key_M)},
+    {7, "Draw Circle", "Draw Circle (C)", QKeySequence(Qt::Key_C)},
+    {8, "Filled Circle", "Filled Circle (Shift+C)", QKeySequence(Qt::SHIFT | Qt::Key_C)},
+    {9, "Draw Rectangle", "Draw Rectangle (R)", QKeySequence(Qt::Key_R)},
+    {10, "Filled Rectangle", "Filled Rectangle (Shift+R)", QKeySequence(Qt::SHIFT | Qt::Key_R)},
+    {11, "Undo", "Undo (Ctrl+Z)", QKeySequence()},
+    {12, "Redo", "Redo (Ctrl+Y)", QKeySequence()},
+};
+
+TEST_F(KeysWindow, EveryToolbarButtonCarriesItsNameTipAndKey) {
+    for (const ToolbarCase& c : ToolbarCases) {
+        SCOPED_TRACE(c.name);
+        QToolButton* b = button(c.index);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->toolTip(), c.tip);
+        EXPECT_EQ(b->accessibleName(), c.name);
+        EXPECT_EQ(b->iconSize(), QSize(16, 16));
+        EXPECT_EQ(b->geometry(), QRect(((c.index - 1) % 2) * 24, ((c.index - 1) / 2) * 22, 24, 22));
+        auto* shortcut = w.findChild<QAction*>(QString("toolShortcut%1").arg(c.index));
+        if (c.key.isEmpty()) {
+            EXPECT_EQ(shortcut, nullptr);
+            continue;
+        }
+        ASSERT_NE(shortcut, nullptr);
+        EXPECT_EQ(shortcut->shortcut(), c.key);
+        EXPECT_EQ(shortcut->text(), c.name);
+        // Pick Color arms over the tool before it (Fill Area), which it may.
+        const QKeyCombination k = c.key[0];
+        key(k.key(), k.keyboardModifiers());
+        EXPECT_EQ(checked(), std::vector<int>{c.index});
+    }
+}
+
 TEST_F(KeysWindow, EscapeCancelsASelectionOrAFloatingPictureAndNothingElse) {
     key(Qt::Key_Escape);
     EXPECT_TRUE(e.tools.DrawTool) << "with nothing selected Escape chooses no tool";

@@ -155,7 +155,7 @@ TEST_F(ToolsWindow, ReleasedOutsideTheViewTheRectangleIsClippedToTheImage) {
     systemPointer(QEvent::MouseMove, Qt::NoButton, {360, 340});
     systemPointer(QEvent::MouseButtonRelease, Qt::LeftButton, {360, 340});
 
-    EXPECT_FALSE(e.gesture.RectDragging) << "the view received the release";
+    EXPECT_FALSE(e.gesture.FigureDragging) << "the view received the release";
     for (int y = 26; y < 32; ++y)
         for (int x = 26; x < 32; ++x)
             EXPECT_EQ(e.surfaces.picReal.Point(x, y), x >= 28 && y >= 28 ? Red : TransparentColor)
@@ -215,7 +215,7 @@ TEST_F(ToolsWindow, ToolKeysWhileAButtonIsHeldEndTheGesture) {
     move({95.5, 95.5});
     QTest::keyClick(&w, Qt::Key_R);
     release({95.5, 95.5});
-    EXPECT_FALSE(e.gesture.LineDragging);
+    EXPECT_FALSE(e.gesture.FigureDragging);
     QTest::keyClick(&w, Qt::Key_B);
     press({115.5, 115.5});
     move({115.5, 115.5});

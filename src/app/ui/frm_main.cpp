@@ -17,6 +17,7 @@
 #include "selection/marquee.h"
 #include "tools/selectors.h"
 #include "tools/tool_in_force.h"
+#include "tools/tool_table.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,26 +35,22 @@
 namespace {
 
 struct ToolButtonSpec {
-    const char* text;
-    QKeySequence shortcut;
+    QString text;
+    QKeySequence shortcut; // none for the history buttons
+    QString keys;          // for the tip
 };
 
-// Index 1..12 as on the toolbar; the single-key shortcuts follow the usual
-// keys of pixel editors.
-const ToolButtonSpec toolSpecs[12] = {
-    {"Erase", QKeySequence(Qt::Key_E)},
-    {"Fill Area", QKeySequence(Qt::Key_G)},
-    {"Pick Color", QKeySequence(Qt::Key_I)},
-    {"Draw", QKeySequence(Qt::Key_B)},
-    {"Draw Line", QKeySequence(Qt::Key_L)},
-    {"Select Area", QKeySequence(Qt::Key_M)},
-    {"Draw Circle", QKeySequence(Qt::Key_C)},
-    {"Filled Circle", QKeySequence(Qt::SHIFT | Qt::Key_C)},
-    {"Draw Rectangle", QKeySequence(Qt::Key_R)},
-    {"Filled Rectangle", QKeySequence(Qt::SHIFT | Qt::Key_R)},
-    {"Undo", QKeySequence()},
-    {"Redo", QKeySequence()},
-};
+// Button `index` of the toolbar: a tool's, from its row, or a history step,
+// whose keys are the Edit menu's.
+ToolButtonSpec toolButtonSpec(int index) {
+    if (const ToolSpec* tool = toolOnButton(index)) {
+        const QKeySequence key(QString::fromLatin1(tool->key), QKeySequence::PortableText);
+        return {tool->name, key, key.toString(QKeySequence::NativeText)};
+    }
+    if (index == UndoButton)
+        return {"Undo", QKeySequence(), "Ctrl+Z"};
+    return {"Redo", QKeySequence(), "Ctrl+Y"};
+}
 
 QLabel* label(QWidget* parent, const QString& text, const char* name, QRect geometry) {
     auto* l = new QLabel(text, parent);
@@ -205,8 +202,8 @@ void FrmMain::buildToolbar(QWidget* client) {
     auto* bar = new QWidget(client);
     bar->setObjectName("Toolbar1");
     bar->setGeometry(8, 8, 48, 136);
-    for (int i = 1; i <= 12; ++i) {
-        const ToolButtonSpec& spec = toolSpecs[i - 1];
+    for (int i = 1; i <= ToolbarButtons; ++i) {
+        const ToolButtonSpec spec = toolButtonSpec(i);
         auto* b = new QToolButton(bar);
         b->setObjectName(QString("Toolbar1_Button%1").arg(i));
         b->setGeometry(((i - 1) % 2) * 24, ((i - 1) / 2) * 22, 24, 22);
@@ -214,15 +211,8 @@ void FrmMain::buildToolbar(QWidget* client) {
         b->setIconSize(QSize(16, 16));
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
-        b->setCheckable(i <= 10); // sync checks the tool in force
-        QString tip = spec.text;
-        if (i == 11)
-            tip += " (Ctrl+Z)";
-        else if (i == 12)
-            tip += " (Ctrl+Y)";
-        else if (!spec.shortcut.isEmpty())
-            tip += " (" + spec.shortcut.toString(QKeySequence::NativeText) + ")";
-        b->setToolTip(tip);
+        b->setCheckable(toolOnButton(i) != nullptr); // sync checks the tool in force
+        b->setToolTip(spec.text + " (" + spec.keys + ")");
         b->setAccessibleName(spec.text);
         if (!spec.shortcut.isEmpty()) {
             auto* a = new QAction(spec.text, this);
@@ -371,10 +361,10 @@ void FrmMain::sync() {
             editActions_[i]->setEnabled(states[i]);
     // The tool in force is the checked button, however it was chosen.
     const int inForce = toolbarButtonInForce(editor_.tools);
-    for (int i = 1; i <= 10; ++i)
-        toolButtons_[static_cast<std::size_t>(i - 1)]->setChecked(i == inForce);
-    toolButtons_[10]->setEnabled(editor_.undoButtons.undoButtonEnabled);
-    toolButtons_[11]->setEnabled(editor_.undoButtons.redoButtonEnabled);
+    for (const ToolSpec& tool : toolTable())
+        toolButtons_[static_cast<std::size_t>(tool.button - 1)]->setChecked(tool.button == inForce);
+    toolButtons_[UndoButton - 1]->setEnabled(editor_.undoButtons.undoButtonEnabled);
+    toolButtons_[RedoButton - 1]->setEnabled(editor_.undoButtons.redoButtonEnabled);
 
     if (editor_.selection.timerRunning && !timer1_.isActive())
         timer1_.start();

@@ -6,6 +6,7 @@
 #include "app/editor.h"
 #include "iconfile/live_preview.h"
 #include "tools/tool_state.h"
+#include "tools/tool_table.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -87,7 +88,7 @@ private:
     QLineEdit* textX_ = nullptr;
     QLineEdit* textY_ = nullptr;
     QWidget* frame_ = nullptr;
-    std::array<QToolButton*, 12> toolButtons_{};
+    std::array<QToolButton*, ToolbarButtons> toolButtons_{};
     std::array<QAction*, 10> editActions_{}; // indexed as the Edit menu, 8 unused
     QMenu* mnuPopUp_ = nullptr;
     QTimer timer1_;

@@ -12,6 +12,7 @@
 #include "platform/settings.h"
 #include "tools/dispatch.h"
 #include "tools/selectors.h"
+#include "tools/tool_table.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -48,17 +49,6 @@ public:
     bool setBitmap(const Bitmap&) override { return false; }
 };
 
-// Toolbar buttons.
-enum Tool {
-    Fill = 2,
-    Pencil = 4,
-    Line = 5,
-    Ellipse = 7,
-    FilledEllipse = 8,
-    Rectangle = 9,
-    FilledRectangle = 10
-};
-
 class Drawing {
 public:
     Drawing(Editor& e, ScriptedUser& user) : e_(e), user_(user) {}
@@ -67,7 +57,7 @@ public:
         user_.nextColour = c;
         cmdMore_MouseDown(e_, mouse::Left);
     }
-    void tool(Tool t) { Toolbar1_ButtonClick(e_, t); }
+    void tool(ToolId t) { Toolbar1_ButtonClick(e_, toolSpec(t).button); }
 
     // A drag from the centre of one cell to the centre of another.
     void drag(int x0, int y0, int x1, int y1) {
@@ -112,25 +102,25 @@ void drawKiln(Drawing& d) {
 
     // The chimney behind the dome.
     d.colour(Brick);
-    d.tool(FilledRectangle);
+    d.tool(ToolId::FilledRect);
     d.drag(20, 5, 23, 14);
     d.colour(BrickDark);
-    d.tool(Rectangle);
+    d.tool(ToolId::Rect);
     d.drag(20, 5, 23, 14);
-    d.tool(FilledRectangle);
+    d.tool(ToolId::FilledRect);
     d.drag(19, 4, 24, 5);
 
     // The dome, a half ellipse standing on the plinth.
     d.colour(Brick);
-    d.tool(FilledEllipse);
+    d.tool(ToolId::FilledCircle);
     d.ellipse(16, 27, 24, 30);
     d.colour(BrickDark);
-    d.tool(Ellipse);
+    d.tool(ToolId::Circle);
     d.ellipse(16, 27, 24, 30);
 
     // Courses of bricks, the joints staggered.
     d.colour(Mortar);
-    d.tool(Line);
+    d.tool(ToolId::Line);
     d.drag(9, 16, 23, 16);
     d.drag(6, 20, 26, 20);
     d.drag(5, 24, 27, 24);
@@ -139,13 +129,13 @@ void drawKiln(Drawing& d) {
         d.drag(x, y0, x, y1);
     // Light on the upper left of the dome.
     d.colour(BrickLight);
-    d.tool(Pencil);
+    d.tool(ToolId::Draw);
     d.stroke({{10, 14}, {11, 14}, {12, 14}});
     d.stroke({{7, 18}, {8, 18}});
 
     // The fire in its arch.
     d.colour(FireDark);
-    d.tool(FilledEllipse);
+    d.tool(ToolId::FilledCircle);
     d.ellipse(16, 27, 10, 12);
     d.colour(FireOrange);
     d.ellipse(16, 28, 6, 8);
@@ -154,14 +144,14 @@ void drawKiln(Drawing& d) {
 
     // The plinth.
     d.colour(Stone);
-    d.tool(FilledRectangle);
+    d.tool(ToolId::FilledRect);
     d.drag(2, 28, 29, 31);
     d.colour(StoneLight);
-    d.tool(Line);
+    d.tool(ToolId::Line);
     d.drag(2, 28, 29, 28);
 
     // Pixels rising from the chimney.
-    d.tool(FilledRectangle);
+    d.tool(ToolId::FilledRect);
     d.colour(RGB(232, 48, 48));
     d.drag(24, 1, 25, 2);
     d.colour(RGB(56, 120, 232));
@@ -169,7 +159,7 @@ void drawKiln(Drawing& d) {
     d.colour(RGB(64, 184, 80));
     d.drag(27, 3, 28, 4);
     d.colour(FireYellow);
-    d.tool(Pencil);
+    d.tool(ToolId::Draw);
     d.click(22, 2);
 }
 
