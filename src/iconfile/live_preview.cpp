@@ -82,7 +82,13 @@ PreviewClaim::PreviewClaim(const std::string& folder) {
         const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0)
             return; // no locks here: the usual name, as for a single editor
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        // Locked, and still the file of that name: an editor ending at this
+        // moment may have removed the name after we opened it.
+        struct stat held {
+        }, named{};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+            ::stat(lock.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+            held.st_dev == named.st_dev) {
             fd_ = fd;
             lockPath_ = lock;
             name_ = name;
