@@ -37,7 +37,7 @@ void viewPress(Editor& e, int button, double x, double y) {
     else if (e.pick.PixelPickPending)
         deliverPixelPick(e, x, y);
     else if (t.DrawTool)
-        startStroke(e);
+        startStroke(e, button, x, y);
 }
 
 void viewMove(Editor& e, int buttons, double x, double y) {

@@ -8,6 +8,7 @@
 #include "tools/tool_in_force.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -29,8 +30,10 @@ Colour colourAtCellCentre(const Editor& e, double x, double y) {
 
 } // namespace
 
-void startStroke(Editor& e) {
+void startStroke(Editor& e, int button, double x, double y) {
     e.gesture.StrokeActive = true;
+    e.gesture.StrokeCellX = e.gesture.StrokeCellY = -1;
+    paintStroke(e, button, x, y);
 }
 
 void paintStroke(Editor& e, int buttons, double x, double y) {
@@ -40,9 +43,36 @@ void paintStroke(Editor& e, int buttons, double x, double y) {
     const int t = strictCellEdge(y);
     if (l < 0 || t < 0)
         return;
-    e.surfaces.picContainer.BoxFilled(l + 1, t + 1, l + 9, t + 9, c);
-    e.surfaces.picReal.PSet(l / view::Pitch, t / view::Pitch, c);
-    e.host.viewChanged({l + 1, t + 1, 9, 9});
+    GestureState& g = e.gesture;
+    const int x1 = l / view::Pitch, y1 = t / view::Pitch;
+    const bool joined = g.StrokeCellX >= 0 && (g.StrokeCellX != x1 || g.StrokeCellY != y1);
+    int cx = joined ? g.StrokeCellX : x1;
+    int cy = joined ? g.StrokeCellY : y1;
+    // Bresenham from the last painted cell (painted already) to this one:
+    // every cell the pointer passed over between two moves.
+    const int dx = std::abs(x1 - cx), dy = -std::abs(y1 - cy);
+    const int sx = cx < x1 ? 1 : -1, sy = cy < y1 ? 1 : -1;
+    for (int err = dx + dy, step = 0;; ++step) {
+        if (step > 0 || !joined) {
+            const int vl = cx * view::Pitch, vt = cy * view::Pitch;
+            e.surfaces.picContainer.BoxFilled(vl + 1, vt + 1, vl + 9, vt + 9, c);
+            e.surfaces.picReal.PSet(cx, cy, c);
+            e.host.viewChanged({vl + 1, vt + 1, 9, 9});
+        }
+        if (cx == x1 && cy == y1)
+            break;
+        const int twice = 2 * err;
+        if (twice >= dy) {
+            err += dy;
+            cx += sx;
+        }
+        if (twice <= dx) {
+            err += dx;
+            cy += sy;
+        }
+    }
+    g.StrokeCellX = x1;
+    g.StrokeCellY = y1;
 }
 
 void endStroke(Editor& e) {

@@ -4,10 +4,12 @@
 
 struct Editor;
 
-void startStroke(Editor& e);
-// Paints the one cell whose interior strictly contains (x, y), if any: a
-// position on a grid line or outside the grid paints nothing. Cells the
-// pointer jumped over stay unpainted.
+// Begins a stroke and paints the cell under the press, so a click paints.
+void startStroke(Editor& e, int button, double x, double y);
+// Paints the cell whose interior strictly contains (x, y), if any (a position
+// on a grid line or outside the grid paints nothing), and every cell on the
+// straight line from the stroke's last painted cell to it: a quick drag whose
+// moves skip cells still paints a continuous stroke.
 void paintStroke(Editor& e, int buttons, double x, double y);
 void endStroke(Editor& e);
 // Takes the colour at the centre of the cell under the pointer (cell floor)

@@ -29,6 +29,8 @@ struct ToolFlags {
 
 struct GestureState {
     bool StrokeActive = false;
+    // The last cell a stroke painted, image pixels; -1 before the first.
+    int StrokeCellX = -1, StrokeCellY = -1;
     bool FigureDragging = false; // a line, rectangle or ellipse from press to release
     double AnchorX = 0;          // view units, unrounded
     double AnchorY = 0;

@@ -30,7 +30,8 @@ const Bitmap Blank(32, 32, TransparentColor);
 
 using GestureEnd = ToolsTest;
 
-// Pencil pressed, L, release, B, then a move with no button held.
+// Pencil pressed (which paints its cell), L, release, B, then a move with no
+// button held.
 TEST_F(GestureEnd, AStrokeCutByTheLineToolPaintsNothingAfterwards) {
     press(e, cell(3, 3));
     ChooseLine(e);
@@ -38,7 +39,7 @@ TEST_F(GestureEnd, AStrokeCutByTheLineToolPaintsNothingAfterwards) {
     ChooseDraw(e);
     move(e, cell(5, 5), 0);
     move(e, cell(6, 5), 0);
-    EXPECT_EQ(image(), Blank);
+    EXPECT_EQ(pixelsOf(image(), Red), (Pixels{{3, 3}}));
     EXPECT_EQ(gestureFlags(e), "");
 }
 

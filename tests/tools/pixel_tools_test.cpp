@@ -8,27 +8,38 @@ namespace {
 
 using Strokes = ToolsTest;
 
-TEST_F(Strokes, PressAndReleaseWithoutMovePaintsNothingButRecordsAState) {
-    const Bitmap before = image();
+TEST_F(Strokes, AClickPaintsItsCellAsOneState) {
     click(e, cell(4, 4));
-    EXPECT_EQ(image(), before);
+    EXPECT_EQ(pixelsOf(image(), Red), (Pixels{{4, 4}}));
     EXPECT_EQ(historySize(), 2u);
-    EXPECT_FALSE(e.document.ImageModified);
+    EXPECT_TRUE(e.document.ImageModified);
     EXPECT_FALSE(e.gesture.StrokeActive);
+    // A click on a grid line paints nothing.
+    const Bitmap before = image();
+    click(e, {40.0, 45.0});
+    EXPECT_EQ(image(), before);
 }
 
 TEST_F(Strokes, MoveOnAGridLinePaintsNothingButMarksTheImageModified) {
-    const Bitmap before = image();
     drag(e, mouse::Left, {cell(4, 4), {40.0, 45.0}, {45.0, 50.0}, {40.0, 50.0}});
-    EXPECT_EQ(image(), before);
+    EXPECT_EQ(pixelsOf(image(), Red), (Pixels{{4, 4}})) << "the press's cell alone";
     EXPECT_TRUE(e.document.ImageModified);
     EXPECT_EQ(historySize(), 2u);
 }
 
-TEST_F(Strokes, FastStrokeLeavesGapsBetweenReportedPositions) {
+// Moves that skip cells are joined by the straight line of cells between
+// them, however fast the drag: across, down, and at a slant.
+TEST_F(Strokes, AFastStrokeIsContinuous) {
     drag(e, mouse::Left, {cell(1, 1), cell(1, 1), cell(5, 1), {93.2, 11.8}});
-    EXPECT_EQ(pixelsOf(image(), Red), (Pixels{{1, 1}, {5, 1}, {9, 1}}));
+    EXPECT_EQ(pixelsOf(image(), Red),
+              (Pixels{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}}));
     EXPECT_EQ(historySize(), 2u) << "one stroke, one state";
+
+    load(Bitmap(32, 32, TransparentColor));
+    drag(e, mouse::Left, {cell(2, 2), cell(2, 6), cell(6, 8)});
+    // Down column 2, then y = 6 + (x - 2) / 2 with halves rounded up.
+    EXPECT_EQ(pixelsOf(image(), Red),
+              (Pixels{{2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {3, 7}, {4, 7}, {5, 8}, {6, 8}}));
 }
 
 TEST_F(Strokes, EachMoveRepaintsOnlyItsCellAndTheReleaseRepaintsTheView) {
@@ -42,7 +53,7 @@ TEST_F(Strokes, EachMoveRepaintsOnlyItsCellAndTheReleaseRepaintsTheView) {
     EXPECT_EQ(e.surfaces.picContainer.Point(29, 39), Red);
     EXPECT_EQ(e.surfaces.picContainer.Point(20, 35), GridColor);
     EXPECT_EQ(e.surfaces.picContainer.Point(35, 35), Red);
-    ASSERT_EQ(host.changed.size(), 2u);
+    ASSERT_EQ(host.changed.size(), 3u) << "the press, then a cell a move";
     EXPECT_EQ(host.changed[0].left, 21);
     EXPECT_EQ(host.changed[0].top, 31);
     EXPECT_EQ(host.changed[0].width, 9);
@@ -72,7 +83,7 @@ TEST_F(Strokes, ColourIsWorkedOutAgainAtEveryMove) {
 
 TEST_F(Strokes, MovesOutsideTheViewPaintNothingAndTheReleaseThereEndsTheStroke) {
     drag(e, mouse::Left, {cell(30, 30), cell(31, 31), {335.0, 315.0}, {-4.0, 5.0}, {400.0, -20.0}});
-    EXPECT_EQ(pixelsOf(image(), Red), (Pixels{{31, 31}}));
+    EXPECT_EQ(pixelsOf(image(), Red), (Pixels{{30, 30}, {31, 31}}));
     EXPECT_FALSE(e.gesture.StrokeActive);
     EXPECT_EQ(historySize(), 2u);
 }

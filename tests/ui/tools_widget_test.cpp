@@ -101,7 +101,7 @@ TEST_F(ToolsWindow, StrokePaintsOnlyCellsStrictlyContainingThePointer) {
     move({9.7, 15.25});  // inside cell (0, 1), just before the grid line
     move({10.0, 25.5});  // on a grid line: nothing
     move({25.5, 35.75}); // cell (2, 3)
-    move({95.5, 35.75}); // a jump: cells in between stay as they were
+    move({95.5, 35.75}); // a jump: the cells in between are joined
     EXPECT_EQ(shown({5, 15}), q(Red)) << "the view shows the cell at once";
     release({95.5, 35.75});
 
@@ -111,9 +111,11 @@ TEST_F(ToolsWindow, StrokePaintsOnlyCellsStrictlyContainingThePointer) {
     int red = 0;
     for (Colour c : e.surfaces.picReal.image().pixels())
         red += c == Red;
-    EXPECT_EQ(red, 3);
+    // (0, 1), then (2, 3) joined to it through (1, 2), then (3, 3) to (9, 3).
+    EXPECT_EQ(red, 10);
+    EXPECT_EQ(e.surfaces.picReal.Point(1, 2), Red);
     EXPECT_EQ(e.history.undoSize(), 2u);
-    EXPECT_EQ(shown({55, 35}), q(TransparentColor));
+    EXPECT_EQ(shown({55, 35}), q(Red));
     EXPECT_EQ(shown({20, 35}), q(GridColor)) << "the repaint keeps the grid";
 }
 
@@ -208,7 +210,9 @@ TEST_F(ToolsWindow, ToolKeysWhileAButtonIsHeldEndTheGesture) {
     QTest::keyClick(&w, Qt::Key_B);
     move({55.5, 55.5});
     move({65.5, 55.5});
-    EXPECT_EQ(e.surfaces.picReal.image(), Bitmap(32, 32, TransparentColor)) << "no stroke survived";
+    Bitmap pressed(32, 32, TransparentColor);
+    pressed.at(3, 3) = Red; // the press paints its cell
+    EXPECT_EQ(e.surfaces.picReal.image(), pressed) << "no stroke survived";
 
     QTest::keyClick(&w, Qt::Key_L);
     press({25.5, 25.5});
