@@ -1,6 +1,7 @@
 #include "surface/surface.h"
 
 #include "surface/blit.h"
+#include "surface/line_points.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,26 +28,7 @@ void Surface::pen(int x, int y, Colour c) {
 }
 
 void Surface::Line(int x1, int y1, int x2, int y2, Colour c) {
-    // Bresenham; the last point is left out, as the platform's line does.
-    const int dx = std::abs(x2 - x1);
-    const int dy = -std::abs(y2 - y1);
-    const int sx = x1 < x2 ? 1 : -1;
-    const int sy = y1 < y2 ? 1 : -1;
-    int err = dx + dy;
-    int x = x1;
-    int y = y1;
-    while (x != x2 || y != y2) {
-        pen(x, y, c);
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+    forEachLinePoint(x1, y1, x2, y2, [&](int x, int y) { pen(x, y, c); });
 }
 
 void Surface::BoxFilled(int x1, int y1, int x2, int y2, Colour c) {

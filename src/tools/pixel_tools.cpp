@@ -4,11 +4,11 @@
 #include "history/undo_commands.h"
 #include "image/paint_down.h"
 #include "image/view_geometry.h"
+#include "surface/line_points.h"
 #include "tools/dispatch.h"
 #include "tools/tool_in_force.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -45,32 +45,23 @@ void paintStroke(Editor& e, int buttons, double x, double y) {
         return;
     GestureState& g = e.gesture;
     const int x1 = l / view::Pitch, y1 = t / view::Pitch;
-    const bool joined = g.StrokeCellX >= 0 && (g.StrokeCellX != x1 || g.StrokeCellY != y1);
-    int cx = joined ? g.StrokeCellX : x1;
-    int cy = joined ? g.StrokeCellY : y1;
-    // Bresenham from the last painted cell (painted already) to this one:
-    // every cell the pointer passed over between two moves.
-    const int dx = std::abs(x1 - cx), dy = -std::abs(y1 - cy);
-    const int sx = cx < x1 ? 1 : -1, sy = cy < y1 ? 1 : -1;
-    for (int err = dx + dy, step = 0;; ++step) {
-        if (step > 0 || !joined) {
-            const int vl = cx * view::Pitch, vt = cy * view::Pitch;
-            e.surfaces.picContainer.BoxFilled(vl + 1, vt + 1, vl + 9, vt + 9, c);
-            e.surfaces.picReal.PSet(cx, cy, c);
-            e.host.viewChanged({vl + 1, vt + 1, 9, 9});
-        }
-        if (cx == x1 && cy == y1)
-            break;
-        const int twice = 2 * err;
-        if (twice >= dy) {
-            err += dy;
-            cx += sx;
-        }
-        if (twice <= dx) {
-            err += dx;
-            cy += sy;
-        }
+    auto paintCell = [&](int cx, int cy) {
+        const int vl = cx * view::Pitch, vt = cy * view::Pitch;
+        e.surfaces.picContainer.BoxFilled(vl + 1, vt + 1, vl + 9, vt + 9, c);
+        e.surfaces.picReal.PSet(cx, cy, c);
+        e.host.viewChanged({vl + 1, vt + 1, 9, 9});
+    };
+    // Every cell the pointer passed over since the last painted one (painted
+    // already), then this one.
+    if (g.StrokeCellX >= 0 && (g.StrokeCellX != x1 || g.StrokeCellY != y1)) {
+        bool first = true;
+        forEachLinePoint(g.StrokeCellX, g.StrokeCellY, x1, y1, [&](int cx, int cy) {
+            if (!first)
+                paintCell(cx, cy);
+            first = false;
+        });
     }
+    paintCell(x1, y1);
     g.StrokeCellX = x1;
     g.StrokeCellY = y1;
 }
