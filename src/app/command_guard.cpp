@@ -42,15 +42,15 @@ void chooseAgain(Editor& e, const ToolFlags& tools) {
         ResetTools(e);
 }
 
-void show(Editor& e, const KilnError& error) {
+void show(Dialogs& dialogs, const KilnError& error) {
     if (error.number != error_code::Cancelled)
-        e.dialogs.message({error.message(), app::Title, Buttons::Ok, MessageIcon::None});
+        dialogs.message({error.message(), app::Title, Buttons::Ok, MessageIcon::None});
 }
 
 // Out of memory and not even the snapshot could be made: say so if possible.
-void reportNoRoom(Editor& e) {
+void reportNoRoom(Dialogs& dialogs) {
     try {
-        show(e, {error_code::OutOfMemory, "Out of memory"});
+        show(dialogs, {error_code::OutOfMemory, "Out of memory"});
     } catch (...) {
     }
 }
@@ -62,7 +62,7 @@ bool runCommand(Editor& e, const std::function<void()>& command) {
     try {
         before.emplace(Before{e.surfaces.picReal, e.document, e.tools});
     } catch (...) {
-        reportNoRoom(e);
+        reportNoRoom(e.dialogs);
         return false;
     }
     const History::Mark mark = e.history.mark();
@@ -80,9 +80,9 @@ bool runCommand(Editor& e, const std::function<void()>& command) {
         try {
             chooseAgain(e, before->tools);
             e.host.redraw();
-            show(e, describe(failure));
+            show(e.dialogs, describe(failure));
         } catch (...) {
-            reportNoRoom(e);
+            reportNoRoom(e.dialogs);
         }
         return false;
     }

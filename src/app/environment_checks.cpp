@@ -6,9 +6,9 @@
 
 namespace {
 
-bool refuse(Editor& e, const char* text) {
+bool refuse(Dialogs& dialogs, const char* text) {
     std::fprintf(stderr, "%s: %s\n", CheckErrorTitle, text);
-    e.dialogs.message({text, CheckErrorTitle, Buttons::Ok, MessageIcon::Critical});
+    dialogs.message({text, CheckErrorTitle, Buttons::Ok, MessageIcon::Critical});
     return false;
 }
 
@@ -18,13 +18,13 @@ bool CheckScreenSize(Editor& e) {
     const ScreenInfo s = e.host.primaryScreen();
     if (s.height >= 480 && s.width >= 640)
         return true;
-    return refuse(e, ScreenSizeError);
+    return refuse(e.dialogs, ScreenSizeError);
 }
 
 bool CheckColorMode(Editor& e) {
     if (e.host.primaryScreen().bitsPerPixel > 8)
         return true;
-    return refuse(e, ColorModeError);
+    return refuse(e.dialogs, ColorModeError);
 }
 
 bool CheckDisplay(Editor& e) {

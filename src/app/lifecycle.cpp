@@ -178,7 +178,7 @@ bool QueryUnload(Editor& e) {
         else if (a == Answer::Yes)
             proceed = mnuSave_Click(e) == SaveOutcome::Saved;
     }
-    DeleteTemp(e);
+    DeleteTemp(e.paths);
     if (proceed && e.pick.PixelPickPending)
         e.pickAbandoned = true;
     return proceed;

@@ -22,7 +22,7 @@ Colour paletteColourAt(const Surface& picBasic, double x, double y) {
 } // namespace
 
 void picBasic_MouseDown(Editor& e, int button, double x, double y) {
-    if (RefuseWhilePickPending(e))
+    if (RefuseWhilePickPending(e.pick, e.dialogs))
         return;
     const Colour c = paletteColourAt(e.surfaces.picBasic, x, y);
     // A click in the palette's right or bottom margin samples outside it;
@@ -33,13 +33,14 @@ void picBasic_MouseDown(Editor& e, int button, double x, double y) {
     e.host.redraw();
 }
 
-void picBasic_MouseMove(Editor& e, double x, double y) {
-    showColour(e.readOuts, paletteColourAt(e.surfaces.picBasic, x, y));
-    e.host.redraw();
+void picBasic_MouseMove(ReadOuts& readOuts, const Surfaces& surfaces, Host& host, double x,
+                        double y) {
+    showColour(readOuts, paletteColourAt(surfaces.picBasic, x, y));
+    host.redraw();
 }
 
 void cmdMore_MouseDown(Editor& e, int button) {
-    if (RefuseWhilePickPending(e))
+    if (RefuseWhilePickPending(e.pick, e.dialogs))
         return;
     const Colour initial = button == 1 ? e.colours.PicMseColor : e.colours.PicMseColorR;
     auto chosen = e.dialogs.chooseColour(initial);
@@ -53,14 +54,14 @@ void cmdMore_MouseDown(Editor& e, int button) {
     e.host.redraw();
 }
 
-void picTransparent_MouseDown(Editor& e, int button) {
-    setButtonColour(e.colours, button, e.colours.picTransparent);
-    e.host.redraw();
+void picTransparent_MouseDown(ColourSlots& colours, Host& host, int button) {
+    setButtonColour(colours, button, colours.picTransparent);
+    host.redraw();
 }
 
-void swatch_MouseMove(Editor& e, Colour swatchColour) {
-    showColour(e.readOuts, swatchColour);
-    e.host.redraw();
+void swatch_MouseMove(ReadOuts& readOuts, Host& host, Colour swatchColour) {
+    showColour(readOuts, swatchColour);
+    host.redraw();
 }
 
 std::optional<Colour> RequestPixelPick(Editor& e) {
@@ -77,15 +78,15 @@ std::optional<Colour> RequestPixelPick(Editor& e) {
     return picked;
 }
 
-bool RefuseWhilePickPending(Editor& e) {
-    if (!e.pick.PixelPickPending)
+bool RefuseWhilePickPending(const PixelPick& pick, Dialogs& dialogs) {
+    if (!pick.PixelPickPending)
         return false;
-    e.dialogs.message({PickPendingText, app::Title, Buttons::Ok, MessageIcon::None});
+    dialogs.message({PickPendingText, app::Title, Buttons::Ok, MessageIcon::None});
     return true;
 }
 
 std::optional<Colour> AskForPixel(Editor& e, const char* question, const char* title) {
-    if (RefuseWhilePickPending(e))
+    if (RefuseWhilePickPending(e.pick, e.dialogs))
         return std::nullopt;
     if (e.dialogs.message({question, title, Buttons::OkCancel, MessageIcon::None}) ==
         Answer::Cancel)

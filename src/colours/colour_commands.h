@@ -8,13 +8,20 @@
 #include <optional>
 
 struct Editor;
+class Dialogs;
+class Host;
+struct ColourSlots;
+struct PixelPick;
+struct ReadOuts;
+struct Surfaces;
 
 void picBasic_MouseDown(Editor& e, int button, double x, double y);
-void picBasic_MouseMove(Editor& e, double x, double y);
+void picBasic_MouseMove(ReadOuts& readOuts, const Surfaces& surfaces, Host& host, double x,
+                        double y);
 void cmdMore_MouseDown(Editor& e, int button);
-void picTransparent_MouseDown(Editor& e, int button);
+void picTransparent_MouseDown(ColourSlots& colours, Host& host, int button);
 // The read-out over a swatch: the swatch's colour.
-void swatch_MouseMove(Editor& e, Colour swatchColour);
+void swatch_MouseMove(ReadOuts& readOuts, Host& host, Colour swatchColour);
 
 // Asks the user to click a pixel of the zoomed view and waits, keeping the
 // window running. Returns the colour picked, or nothing when the window closed
@@ -24,7 +31,7 @@ std::optional<Colour> RequestPixelPick(Editor& e);
 // While a pixel pick waits, says so ("Click on pixel in Expanded View") and
 // returns true: a second command that wants the view's click would take it
 // from under the first.
-bool RefuseWhilePickPending(Editor& e);
+bool RefuseWhilePickPending(const PixelPick& pick, Dialogs& dialogs);
 
 // The start of a command that asks for a pixel: refused while another pick
 // waits, then `question` under `title` with OK and Cancel, then the pick.

@@ -16,9 +16,9 @@
 
 namespace {
 
-void drawSmallIcon(Editor& e, const IconImage* icon) {
-    e.surfaces.picReal16.setPicture(icon ? smallIconView(*icon, e.surfaces.picReal16.backColor())
-                                         : Bitmap());
+void drawSmallIcon(Surfaces& surfaces, const IconImage* icon) {
+    surfaces.picReal16.setPicture(icon ? smallIconView(*icon, surfaces.picReal16.backColor())
+                                       : Bitmap());
 }
 
 // The preview file, open for the whole sequence: one open keeps the sequence
@@ -156,7 +156,7 @@ Bitmap smallIconView(const IconImage& icon, Colour background) {
 void GetSmallIcon(Editor& e, ByteView iconFile, const std::string& name) {
     KilnError error;
     const std::optional<IconImage> icon = ReadIcon(iconFile, name, error);
-    drawSmallIcon(e, icon ? &*icon : nullptr);
+    drawSmallIcon(e.surfaces, icon ? &*icon : nullptr);
 }
 
 void SaveTemp(Editor& e) {
@@ -172,7 +172,7 @@ void SaveTemp(Editor& e) {
     static_assert(PreviewFileType == IconType::Icon24);
     const EncodedIcon preview = encodeIcon24(source);
     if (!preview.picture)
-        return drawSmallIcon(e, nullptr);
+        return drawSmallIcon(e.surfaces, nullptr);
     const IconImage& icon = *preview.picture;
     // The hidden surfaces hold the read-back, as after every second pass.
     ReadBackIcon(e.readBack, icon);
@@ -182,24 +182,24 @@ void SaveTemp(Editor& e) {
     // the same bytes in memory.
     PreviewFile file(path);
     if (!file.open())
-        return drawSmallIcon(e, &icon);
+        return drawSmallIcon(e.surfaces, &icon);
     if (!file.writeWhole(preview.file)) {
         // Written part way (a full disk, a file size limit): a file that is
         // partly the old picture must not be read later as the cursor.
         (void)fileio::removeFile(path);
-        return drawSmallIcon(e, &icon);
+        return drawSmallIcon(e.surfaces, &icon);
     }
     // The view shows what the file holds. Read back, that is the bytes just
     // written, whose picture is known; a file changed under us is read anew,
     // and one that cannot be read leaves the view empty.
     const std::optional<Bytes> written = file.read(preview.file.size());
     if (written && *written == preview.file)
-        return drawSmallIcon(e, &icon);
+        return drawSmallIcon(e.surfaces, &icon);
     GetSmallIcon(e, written ? ByteView(*written) : ByteView(), path);
 }
 
-void DeleteTemp(Editor& e) {
-    const std::string path = PreviewPath(e.paths);
+void DeleteTemp(const ProgramPaths& paths) {
+    const std::string path = PreviewPath(paths);
     if (!path.empty())
         (void)fileio::removeFile(path);
 }

@@ -33,7 +33,7 @@ void SaveTemp(Editor& e);
 void GetSmallIcon(Editor& e, ByteView iconFile, const std::string& name);
 
 // Deletes the preview file if it exists (the close sequence does this).
-void DeleteTemp(Editor& e);
+void DeleteTemp(const ProgramPaths& paths);
 
 // The preview file's path: the folder, "/" unless it already ends with one,
 // then the name, "temp.ico" unless given. Empty when the folder is empty.

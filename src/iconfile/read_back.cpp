@@ -18,12 +18,13 @@ void ReadBackIcon(ReadBackSurfaces& r, const IconImage& icon) {
         }
 }
 
-std::optional<KilnError> ReadBackBytes(Editor& e, ByteView file, const std::string& name) {
+std::optional<KilnError> ReadBackBytes(ReadBackSurfaces& readBack, ByteView file,
+                                       const std::string& name) {
     KilnError error;
     const std::optional<IconImage> icon = ReadIcon(file, name, error);
     if (!icon)
         return error;
-    ReadBackIcon(e.readBack, *icon);
+    ReadBackIcon(readBack, *icon);
     return std::nullopt;
 }
 
@@ -32,16 +33,16 @@ std::optional<KilnError> ReadBack(Editor& e, const std::string& path) {
     const std::optional<Bytes> file = fileio::readFile(path, error);
     if (!file)
         return error;
-    return ReadBackBytes(e, *file, path);
+    return ReadBackBytes(e.readBack, *file, path);
 }
 
 namespace {
 
-bool reportSecondPass(Editor& e, const KilnError& error, const std::string& path) {
+bool reportSecondPass(Dialogs& dialogs, const KilnError& error, const std::string& path) {
     if (error.number != error_code::Cancelled)
-        e.dialogs.message({error.description + ".\n\nUnable to save " + path,
-                           std::string(app::Title) + " - Error", Buttons::Ok,
-                           MessageIcon::Exclamation});
+        dialogs.message({error.description + ".\n\nUnable to save " + path,
+                         std::string(app::Title) + " - Error", Buttons::Ok,
+                         MessageIcon::Exclamation});
     return false;
 }
 
@@ -56,7 +57,7 @@ bool rewrite(Editor& e, const std::string& path, const Bytes& file) {
     if (rewritten == file)
         return true;
     if (const std::optional<KilnError> error = fileio::replaceFile(path, rewritten))
-        return reportSecondPass(e, *error, path);
+        return reportSecondPass(e.dialogs, *error, path);
     return true;
 }
 
@@ -66,7 +67,7 @@ bool Rewrite24BitIcon(Editor& e, const std::string& path) {
     KilnError error;
     const std::optional<Bytes> file = fileio::readFile(path, error);
     if (!file)
-        return reportSecondPass(e, error, path);
+        return reportSecondPass(e.dialogs, error, path);
     return rewrite(e, path, *file);
 }
 
@@ -74,8 +75,8 @@ bool ReadBackAndRewrite(Editor& e, const std::string& path) {
     KilnError error;
     const std::optional<Bytes> file = fileio::readFile(path, error);
     if (!file)
-        return reportSecondPass(e, error, path);
-    if (const std::optional<KilnError> readBackError = ReadBackBytes(e, *file, path))
-        return reportSecondPass(e, *readBackError, path);
+        return reportSecondPass(e.dialogs, error, path);
+    if (const std::optional<KilnError> readBackError = ReadBackBytes(e.readBack, *file, path))
+        return reportSecondPass(e.dialogs, *readBackError, path);
     return rewrite(e, path, *file);
 }

@@ -20,7 +20,8 @@ struct IconImage;
 // 32 x 32 and drawn at (0, 0).
 std::optional<KilnError> ReadBack(Editor& e, const std::string& path);
 // The same from a file held in memory.
-std::optional<KilnError> ReadBackBytes(Editor& e, ByteView file, const std::string& name);
+std::optional<KilnError> ReadBackBytes(ReadBackSurfaces& readBack, ByteView file,
+                                       const std::string& name);
 // The same from an icon already read.
 void ReadBackIcon(ReadBackSurfaces& r, const IconImage& icon);
 

@@ -11,13 +11,13 @@ namespace {
 
 constexpr DialogKeys ExtractKeys{"ExtractDir", "ExtractIndex"};
 
-void showError(Editor& e, const KilnError& error) {
-    e.dialogs.message({error.message(), app::Title, Buttons::Ok, MessageIcon::None});
+void showError(Dialogs& dialogs, const KilnError& error) {
+    dialogs.message({error.message(), app::Title, Buttons::Ok, MessageIcon::None});
 }
 
 // The file's icon, with the hourglass up while it is looked for.
-std::optional<FileIcon> lookUp(Editor& e, const std::string& path, KilnError& error) {
-    const Hourglass busy(e.host);
+std::optional<FileIcon> lookUp(Host& host, const std::string& path, KilnError& error) {
+    const Hourglass busy(host);
     return IconOfFile(path, error);
 }
 
@@ -32,9 +32,9 @@ void drawIcon(Editor& e, const FileIcon& icon) {
 
 bool GetLargeIcon(Editor& e) {
     KilnError error;
-    const std::optional<FileIcon> icon = lookUp(e, e.document.CurrentFile, error);
+    const std::optional<FileIcon> icon = lookUp(e.host, e.document.CurrentFile, error);
     if (!icon) {
-        showError(e, error);
+        showError(e.dialogs, error);
         return false;
     }
     drawIcon(e, *icon);
@@ -50,9 +50,9 @@ void mnuExtract_Click(Editor& e) {
         return;
 
     KilnError error;
-    const std::optional<FileIcon> icon = lookUp(e, choice->path, error);
+    const std::optional<FileIcon> icon = lookUp(e.host, choice->path, error);
     if (!icon) {
-        showError(e, error);
+        showError(e.dialogs, error);
         return;
     }
     ClearHistory(e);

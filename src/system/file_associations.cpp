@@ -19,21 +19,22 @@ std::optional<KilnError> associate(FileKind kind, const std::string& programPath
 #endif
 }
 
-void ask(Editor& e, const char* question, const char* title, FileKind kind) {
-    if (e.dialogs.message({question, title, Buttons::YesNo, MessageIcon::Question}) != Answer::Yes)
+void ask(Dialogs& dialogs, const ProgramPaths& paths, const char* question, const char* title,
+         FileKind kind) {
+    if (dialogs.message({question, title, Buttons::YesNo, MessageIcon::Question}) != Answer::Yes)
         return;
-    if (auto failed = associate(kind, e.paths.programPath))
-        e.dialogs.message({failed->message(), app::Title, Buttons::Ok, MessageIcon::Exclamation});
+    if (auto failed = associate(kind, paths.programPath))
+        dialogs.message({failed->message(), app::Title, Buttons::Ok, MessageIcon::Exclamation});
 }
 
 } // namespace
 
 void mnuAssoc_Click(Editor& e) {
-    ask(e, AssocIconsQuestion, AssocIconsTitle, FileKind::Icons);
+    ask(e.dialogs, e.paths, AssocIconsQuestion, AssocIconsTitle, FileKind::Icons);
 }
 
 void mnuCurAssoc_Click(Editor& e) {
-    ask(e, AssocCursorsQuestion, AssocCursorsTitle, FileKind::Cursors);
+    ask(e.dialogs, e.paths, AssocCursorsQuestion, AssocCursorsTitle, FileKind::Cursors);
 }
 
 std::optional<KilnError> AssociateIcons(const std::string& programPath) {

@@ -12,10 +12,10 @@
 #include "tools/shape_tools.h"
 #include "tools/tool_in_force.h"
 
-void viewReadOut(Editor& e, double x, double y) {
-    e.readOuts.TextX = std::to_string(view::readoutCell(x));
-    e.readOuts.TextY = std::to_string(view::readoutCell(y));
-    showColour(e.readOuts, e.surfaces.picContainer.Point(view::cellCentre(x), view::cellCentre(y)));
+void viewReadOut(ReadOuts& readOuts, const Surfaces& surfaces, double x, double y) {
+    readOuts.TextX = std::to_string(view::readoutCell(x));
+    readOuts.TextY = std::to_string(view::readoutCell(y));
+    showColour(readOuts, surfaces.picContainer.Point(view::cellCentre(x), view::cellCentre(y)));
 }
 
 void viewPress(Editor& e, int button, double x, double y) {
@@ -33,7 +33,7 @@ void viewPress(Editor& e, int button, double x, double y) {
     if (t.FillTool)
         floodFill(e, button, x, y);
     if (figureInForce(t))
-        startFigureDrag(e, x, y);
+        startFigureDrag(e.gesture, x, y);
     else if (e.pick.PixelPickPending)
         deliverPixelPick(e, x, y);
     else if (t.DrawTool)
@@ -44,7 +44,7 @@ void viewMove(Editor& e, int buttons, double x, double y) {
     const ToolFlags& t = e.tools;
     const GestureState& g = e.gesture;
     // 1. Always: the read-outs, then the hand cursor over a floating picture.
-    viewReadOut(e, x, y);
+    viewReadOut(e.readOuts, e.surfaces, x, y);
     pasteHandCursor(e, x, y);
     // 2. Dragging a pasted picture.
     if (e.paste.PasteDragging)
@@ -94,6 +94,6 @@ void viewRelease(Editor& e, int button, double x, double y) {
         releaseRules(e, button, x, y);
     } catch (const KilnError&) {
         if (e.gesture.FigureDragging)
-            dropFigureDrag(e);
+            dropFigureDrag(e.gesture, e.overlays);
     }
 }

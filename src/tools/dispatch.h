@@ -5,6 +5,8 @@
 #pragma once
 
 struct Editor;
+struct ReadOuts;
+struct Surfaces;
 
 namespace mouse {
 constexpr int Left = 1;
@@ -21,4 +23,4 @@ void viewRelease(Editor& e, int button, double x, double y);
 
 // The read-out of the cell under the pointer and of its colour (the first step
 // of every move on the view).
-void viewReadOut(Editor& e, double x, double y);
+void viewReadOut(ReadOuts& readOuts, const Surfaces& surfaces, double x, double y);

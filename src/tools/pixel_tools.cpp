@@ -24,8 +24,8 @@ int strictCellEdge(double v) {
     return v > edge ? edge : -1;
 }
 
-Colour colourAtCellCentre(const Editor& e, double x, double y) {
-    return e.surfaces.picContainer.Point(view::cellCentre(x), view::cellCentre(y));
+Colour colourAtCellCentre(const Surfaces& surfaces, double x, double y) {
+    return surfaces.picContainer.Point(view::cellCentre(x), view::cellCentre(y));
 }
 
 } // namespace
@@ -77,7 +77,7 @@ void pickColour(Editor& e, int button, double x, double y) {
     // On the view's last grid line (x or y from 320 to 321) the cell centre
     // lies outside the view and the read gives no colour; the slot keeps its
     // colour rather than take a value that is no colour at all.
-    const Colour c = colourAtCellCentre(e, x, y);
+    const Colour c = colourAtCellCentre(e.surfaces, x, y);
     if (c != OutsideColour) {
         if (button == mouse::Left)
             e.colours.PicMseColor = c;
@@ -104,7 +104,7 @@ void floodFill(Editor& e, int button, double x, double y) {
 }
 
 void deliverPixelPick(Editor& e, double x, double y) {
-    e.pick.PickedColor = colourAtCellCentre(e, x, y);
+    e.pick.PickedColor = colourAtCellCentre(e.surfaces, x, y);
     e.pick.PickedColumn = view::cellFloor(x);
     e.pick.PickedRow = view::cellFloor(y);
     e.pick.PixelPickPending = false;

@@ -14,7 +14,7 @@ namespace {
 // its preview goes.
 void dropGesture(Editor& e) {
     e.gesture.StrokeActive = false;
-    dropFigureDrag(e);
+    dropFigureDrag(e.gesture, e.overlays);
 }
 
 // A tool chosen while a button is still held ends that gesture. A stroke ends
@@ -39,9 +39,9 @@ void armPickColour(Editor& e) {
     e.viewCursor = toolSpec(ToolId::PickColor).cursor;
 }
 
-void armMarquee(Editor& e) {
-    e.selection.timerRunning = true;
-    e.selection.MarqueeReady = true;
+void armMarquee(SelectionState& selection) {
+    selection.timerRunning = true;
+    selection.MarqueeReady = true;
 }
 
 } // namespace
@@ -74,9 +74,9 @@ void chooseTool(Editor& e, ToolId tool) {
     setToolInForce(e.tools, tool);
     e.viewCursor = row.cursor;
     if (row.gesture == Gesture::Figure)
-        prepareFigure(e, row.figure);
+        prepareFigure(e.overlays, e.surfaces, row.figure);
     if (row.gesture == Gesture::Marquee)
-        armMarquee(e);
+        armMarquee(e.selection);
     else
         e.host.focusView();
 }

@@ -9,44 +9,44 @@
 
 namespace {
 
-void showShape(Editor& e, Colour c) {
-    e.overlays.Shape1.borderColor = c;
-    e.overlays.Shape1.fillColor = c;
-    e.overlays.Shape1.visible = true;
+void showShape(Overlays& overlays, Colour c) {
+    overlays.Shape1.borderColor = c;
+    overlays.Shape1.fillColor = c;
+    overlays.Shape1.visible = true;
 }
 
-void hideRubber(Editor& e, Rubber rubber) {
+void hideRubber(Overlays& overlays, Rubber rubber) {
     if (rubber == Rubber::Line)
-        e.overlays.Line2.visible = false;
+        overlays.Line2.visible = false;
     else
-        e.overlays.Shape1.visible = false;
+        overlays.Shape1.visible = false;
 }
 
 // The oval's size comes from the last preview, not from the release.
-Figure figureOf(const Editor& e, double x, double y) {
-    return {view::imageCoord(e.gesture.AnchorX),
-            view::imageCoord(e.gesture.AnchorY),
+Figure figureOf(const GestureState& gesture, const Overlays& overlays, double x, double y) {
+    return {view::imageCoord(gesture.AnchorX),
+            view::imageCoord(gesture.AnchorY),
             view::imageCoord(x),
             view::imageCoord(y),
-            view::imageCoord(e.overlays.Shape1.width),
-            view::imageCoord(e.overlays.Shape1.height)};
+            view::imageCoord(overlays.Shape1.width),
+            view::imageCoord(overlays.Shape1.height)};
 }
 
 } // namespace
 
-void prepareFigure(Editor& e, const FigureSpec& figure) {
+void prepareFigure(Overlays& overlays, Surfaces& surfaces, const FigureSpec& figure) {
     if (figure.rubber == Rubber::Line)
         return;
     const FillStyle style = figure.filled ? FillStyle::Solid : FillStyle::Hollow;
-    e.overlays.Shape1.form = figure.rubber == Rubber::Oval ? ShapeForm::Oval : ShapeForm::Rectangle;
-    e.overlays.Shape1.fillStyle = style;
-    e.surfaces.picReal.fillStyle = style;
+    overlays.Shape1.form = figure.rubber == Rubber::Oval ? ShapeForm::Oval : ShapeForm::Rectangle;
+    overlays.Shape1.fillStyle = style;
+    surfaces.picReal.fillStyle = style;
 }
 
-void startFigureDrag(Editor& e, double x, double y) {
-    e.gesture.FigureDragging = true;
-    e.gesture.AnchorX = x;
-    e.gesture.AnchorY = y;
+void startFigureDrag(GestureState& gesture, double x, double y) {
+    gesture.FigureDragging = true;
+    gesture.AnchorX = x;
+    gesture.AnchorY = y;
 }
 
 void figurePreview(Editor& e, const FigureSpec& figure, int buttons, double x, double y) {
@@ -71,16 +71,16 @@ void figurePreview(Editor& e, const FigureSpec& figure, int buttons, double x, d
         e.overlays.Shape1.top = ay - e.overlays.Shape1.height / 2;
         break;
     }
-    showShape(e, c);
+    showShape(e.overlays, c);
 }
 
 void commitFigure(Editor& e, const FigureSpec& figure, int button, double x, double y) {
     e.document.ImageModified = true;
     const bool drawing = e.gesture.FigureDragging;
     if (drawing)
-        figure.draw(e.surfaces.picReal, figureOf(e, x, y), buttonColour(e.colours, button),
-                    figure.filled);
-    hideRubber(e, figure.rubber);
+        figure.draw(e.surfaces.picReal, figureOf(e.gesture, e.overlays, x, y),
+                    buttonColour(e.colours, button), figure.filled);
+    hideRubber(e.overlays, figure.rubber);
     e.gesture.FigureDragging = false;
     if (drawing)
         PushUndo(e);
@@ -90,8 +90,8 @@ void commitFigure(Editor& e, const FigureSpec& figure, int button, double x, dou
     e.surfaces.picReal.commit();
 }
 
-void dropFigureDrag(Editor& e) {
-    e.gesture.FigureDragging = false;
-    e.overlays.Line2.visible = false;
-    e.overlays.Shape1.visible = false;
+void dropFigureDrag(GestureState& gesture, Overlays& overlays) {
+    gesture.FigureDragging = false;
+    overlays.Line2.visible = false;
+    overlays.Shape1.visible = false;
 }

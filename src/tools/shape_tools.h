@@ -9,12 +9,15 @@
 #include "tools/tool_table.h"
 
 struct Editor;
+struct GestureState;
+struct Overlays;
+struct Surfaces;
 
 // For a figure tool just chosen: the shape preview's form and the fill styles
 // of the preview and the edit image (the line preview has neither).
-void prepareFigure(Editor& e, const FigureSpec& figure);
+void prepareFigure(Overlays& overlays, Surfaces& surfaces, const FigureSpec& figure);
 
-void startFigureDrag(Editor& e, double x, double y);
+void startFigureDrag(GestureState& gesture, double x, double y);
 // The rubber band from the press to (x, y), in the colour of the buttons held.
 void figurePreview(Editor& e, const FigureSpec& figure, int buttons, double x, double y);
 // Draws the figure in the released button's colour if a drag is in progress,
@@ -24,4 +27,4 @@ void figurePreview(Editor& e, const FigureSpec& figure, int buttons, double x, d
 void commitFigure(Editor& e, const FigureSpec& figure, int button, double x, double y);
 // Ends a figure drag without drawing: no drag flag survives and no preview
 // shows.
-void dropFigureDrag(Editor& e);
+void dropFigureDrag(GestureState& gesture, Overlays& overlays);

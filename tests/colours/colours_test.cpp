@@ -44,15 +44,16 @@ TEST(Colours, PalettePickTakesTheDrawnCellUnderEitherButton) {
 
 TEST(Colours, ReadOutsShowComponentsAndMinusOneOutside) {
     StartedEditor t;
-    picBasic_MouseMove(t.e, 18 * 2 + 5, 18 * 1 + 5); // column 3, row 2: RGB(128,255,0)
+    picBasic_MouseMove(t.e.readOuts, t.e.surfaces, t.e.host, 18 * 2 + 5,
+                       18 * 1 + 5); // column 3, row 2: RGB(128,255,0)
     EXPECT_EQ(t.e.readOuts.TextR, "128");
     EXPECT_EQ(t.e.readOuts.TextG, "255");
     EXPECT_EQ(t.e.readOuts.TextB, "0");
-    picBasic_MouseMove(t.e, 149, 5);
+    picBasic_MouseMove(t.e.readOuts, t.e.surfaces, t.e.host, 149, 5);
     EXPECT_EQ(t.e.readOuts.TextR, "-1");
     EXPECT_EQ(t.e.readOuts.TextG, "0");
     EXPECT_EQ(t.e.readOuts.TextB, "0");
-    swatch_MouseMove(t.e, TransparentColor);
+    swatch_MouseMove(t.e.readOuts, t.e.host, TransparentColor);
     EXPECT_EQ(t.e.readOuts.TextR, "197");
     EXPECT_EQ(t.e.readOuts.MouseColor, TransparentColor);
 }
@@ -76,9 +77,9 @@ TEST(Colours, MoreColoursNeverYieldsTransparentAndSwitchesTheEraserOff) {
 
 TEST(Colours, TransparentSwatchSetsEitherButton) {
     StartedEditor t;
-    picTransparent_MouseDown(t.e, mouse::Right);
+    picTransparent_MouseDown(t.e.colours, t.e.host, mouse::Right);
     EXPECT_EQ(t.e.colours.PicMseColorR, TransparentColor);
-    picTransparent_MouseDown(t.e, mouse::Left);
+    picTransparent_MouseDown(t.e.colours, t.e.host, mouse::Left);
     EXPECT_EQ(t.e.colours.PicMseColor, TransparentColor);
 }
 

@@ -119,9 +119,9 @@ TEST_F(PreviewTest, AFolderThatCannotBeWrittenStillUpdatesTheSmallViewSilently) 
 
 TEST_F(PreviewTest, DeleteTempRemovesTheFileAndTheNextRepaintBringsItBack) {
     show(sample());
-    DeleteTemp(e);
+    DeleteTemp(e.paths);
     EXPECT_FALSE(std::filesystem::exists(temp));
-    DeleteTemp(e); // nothing to delete: no error
+    DeleteTemp(e.paths); // nothing to delete: no error
     PaintDown(e);
     EXPECT_TRUE(std::filesystem::exists(temp));
 }
@@ -232,7 +232,7 @@ TEST(PreviewClaim, EachRunningEditorKeepsToItsOwnPreviewFile) {
                       savedFileBytes(a.e.surfaces.picReal.image(), PreviewFileType));
             EXPECT_EQ(readBytes(folder + "/temp-2.ico"),
                       savedFileBytes(b.e.surfaces.picReal.image(), PreviewFileType));
-            DeleteTemp(b.e); // the second editor closes
+            DeleteTemp(b.e.paths); // the second editor closes
             EXPECT_FALSE(std::filesystem::exists(folder + "/temp-2.ico"));
             EXPECT_TRUE(std::filesystem::exists(folder + "/temp.ico"));
         }

@@ -248,7 +248,9 @@ void FrmMain::buildControls(QWidget* client) {
         run([&] { picBasic_MouseDown(editor_, b, p.x(), p.y()); });
     };
     picBasic_->onMove = [this](QPointF p) {
-        run([&] { picBasic_MouseMove(editor_, p.x(), p.y()); });
+        run([&] {
+            picBasic_MouseMove(editor_.readOuts, editor_.surfaces, editor_.host, p.x(), p.y());
+        });
     };
 
     auto* label4 = label(client, "Left or right click palette button for more colors", "Label4",
@@ -269,22 +271,28 @@ void FrmMain::buildControls(QWidget* client) {
     swatchRight_->setGeometry(24, 184, 25, 22);
     swatchRight_->setToolTip("Right Button Color");
     swatchRight_->onMove = [this] {
-        run([&] { swatch_MouseMove(editor_, editor_.colours.PicMseColorR); });
+        run([&] {
+            swatch_MouseMove(editor_.readOuts, editor_.host, editor_.colours.PicMseColorR);
+        });
     };
     swatchLeft_ = new SwatchWidget([this] { return editor_.colours.PicMseColor; }, client);
     swatchLeft_->setObjectName("PicMseColor");
     swatchLeft_->setGeometry(8, 176, 25, 22);
     swatchLeft_->setToolTip("Left Button Color");
     swatchLeft_->onMove = [this] {
-        run([&] { swatch_MouseMove(editor_, editor_.colours.PicMseColor); });
+        run([&] { swatch_MouseMove(editor_.readOuts, editor_.host, editor_.colours.PicMseColor); });
     };
     auto* transparent = new SwatchWidget([this] { return editor_.colours.picTransparent; }, client);
     transparent->setObjectName("picTransparent");
     transparent->setGeometry(8, 216, 25, 22);
     transparent->setToolTip("Transparent Color");
-    transparent->onPress = [this](int b) { run([&] { picTransparent_MouseDown(editor_, b); }); };
+    transparent->onPress = [this](int b) {
+        run([&] { picTransparent_MouseDown(editor_.colours, editor_.host, b); });
+    };
     transparent->onMove = [this] {
-        run([&] { swatch_MouseMove(editor_, editor_.colours.picTransparent); });
+        run([&] {
+            swatch_MouseMove(editor_.readOuts, editor_.host, editor_.colours.picTransparent);
+        });
     };
 
     const struct {
