@@ -153,10 +153,10 @@ Bitmap smallIconView(const IconImage& icon, Colour background) {
     return out;
 }
 
-void GetSmallIcon(Editor& e, ByteView iconFile, const std::string& name) {
+void GetSmallIcon(Surfaces& surfaces, ByteView iconFile, const std::string& name) {
     KilnError error;
     const std::optional<IconImage> icon = ReadIcon(iconFile, name, error);
-    drawSmallIcon(e.surfaces, icon ? &*icon : nullptr);
+    drawSmallIcon(surfaces, icon ? &*icon : nullptr);
 }
 
 void SaveTemp(Editor& e) {
@@ -195,7 +195,7 @@ void SaveTemp(Editor& e) {
     const std::optional<Bytes> written = file.read(preview.file.size());
     if (written && *written == preview.file)
         return drawSmallIcon(e.surfaces, &icon);
-    GetSmallIcon(e, written ? ByteView(*written) : ByteView(), path);
+    GetSmallIcon(e.surfaces, written ? ByteView(*written) : ByteView(), path);
 }
 
 void DeleteTemp(const ProgramPaths& paths) {

@@ -21,6 +21,7 @@
 
 struct Editor;
 struct IconImage;
+struct Surfaces;
 
 // Writes the preview file, fills the hidden surfaces picMask and PicImage with
 // its read-back, and redraws the 16 x 16 view. The last step of every PaintDown.
@@ -30,7 +31,7 @@ void SaveTemp(Editor& e);
 
 // Draws the icon file held in `iconFile` into picReal16 at 16 x 16 over its
 // light-grey background; leaves the view empty when it cannot be read.
-void GetSmallIcon(Editor& e, ByteView iconFile, const std::string& name);
+void GetSmallIcon(Surfaces& surfaces, ByteView iconFile, const std::string& name);
 
 // Deletes the preview file if it exists (the close sequence does this).
 void DeleteTemp(const ProgramPaths& paths);

@@ -28,12 +28,12 @@ std::optional<KilnError> ReadBackBytes(ReadBackSurfaces& readBack, ByteView file
     return std::nullopt;
 }
 
-std::optional<KilnError> ReadBack(Editor& e, const std::string& path) {
+std::optional<KilnError> ReadBack(ReadBackSurfaces& readBack, const std::string& path) {
     KilnError error;
     const std::optional<Bytes> file = fileio::readFile(path, error);
     if (!file)
         return error;
-    return ReadBackBytes(e.readBack, *file, path);
+    return ReadBackBytes(readBack, *file, path);
 }
 
 namespace {
@@ -50,14 +50,15 @@ bool reportSecondPass(Dialogs& dialogs, const KilnError& error, const std::strin
 
 namespace {
 
-bool rewrite(Editor& e, const std::string& path, const Bytes& file) {
+bool rewrite(ReadBackSurfaces& readBack, Dialogs& dialogs, const std::string& path,
+             const Bytes& file) {
     Bytes rewritten = file;
-    putSecondPass(rewritten, e.readBack.PicImage.image(), e.readBack.picMask.image());
+    putSecondPass(rewritten, readBack.PicImage.image(), readBack.picMask.image());
     // Save As already wrote the final bytes, so usually nothing changes.
     if (rewritten == file)
         return true;
     if (const std::optional<KilnError> error = fileio::replaceFile(path, rewritten))
-        return reportSecondPass(e.dialogs, *error, path);
+        return reportSecondPass(dialogs, *error, path);
     return true;
 }
 
@@ -68,7 +69,7 @@ bool Rewrite24BitIcon(Editor& e, const std::string& path) {
     const std::optional<Bytes> file = fileio::readFile(path, error);
     if (!file)
         return reportSecondPass(e.dialogs, error, path);
-    return rewrite(e, path, *file);
+    return rewrite(e.readBack, e.dialogs, path, *file);
 }
 
 bool ReadBackAndRewrite(Editor& e, const std::string& path) {
@@ -78,5 +79,5 @@ bool ReadBackAndRewrite(Editor& e, const std::string& path) {
         return reportSecondPass(e.dialogs, error, path);
     if (const std::optional<KilnError> readBackError = ReadBackBytes(e.readBack, *file, path))
         return reportSecondPass(e.dialogs, *readBackError, path);
-    return rewrite(e, path, *file);
+    return rewrite(e.readBack, e.dialogs, path, *file);
 }

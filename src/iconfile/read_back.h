@@ -18,7 +18,7 @@ struct IconImage;
 // Reads the icon at `path` with our own reader: its mask alone into picMask
 // (white where transparent) and its colour image alone into PicImage, both
 // 32 x 32 and drawn at (0, 0).
-std::optional<KilnError> ReadBack(Editor& e, const std::string& path);
+std::optional<KilnError> ReadBack(ReadBackSurfaces& readBack, const std::string& path);
 // The same from a file held in memory.
 std::optional<KilnError> ReadBackBytes(ReadBackSurfaces& readBack, ByteView file,
                                        const std::string& name);

@@ -195,7 +195,7 @@ SaveOutcome mnuSave_Click(Editor& e) {
         // The read-back is a step of the command: when it fails the command
         // ends with its error and the image stays marked unsaved. Only the
         // rewrite reports its own failures and lets the save complete.
-        if (auto readBackError = ReadBack(e, path))
+        if (auto readBackError = ReadBack(e.readBack, path))
             return fail(e, *readBackError);
         Rewrite24BitIcon(e, path);
     }

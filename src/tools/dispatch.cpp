@@ -35,7 +35,7 @@ void viewPress(Editor& e, int button, double x, double y) {
     if (figureInForce(t))
         startFigureDrag(e.gesture, x, y);
     else if (e.pick.PixelPickPending)
-        deliverPixelPick(e, x, y);
+        deliverPixelPick(e.pick, e.surfaces, x, y);
     else if (t.DrawTool)
         startStroke(e, button, x, y);
 }

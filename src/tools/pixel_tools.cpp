@@ -103,9 +103,9 @@ void floodFill(Editor& e, int button, double x, double y) {
     e.host.redraw();
 }
 
-void deliverPixelPick(Editor& e, double x, double y) {
-    e.pick.PickedColor = colourAtCellCentre(e.surfaces, x, y);
-    e.pick.PickedColumn = view::cellFloor(x);
-    e.pick.PickedRow = view::cellFloor(y);
-    e.pick.PixelPickPending = false;
+void deliverPixelPick(PixelPick& pick, const Surfaces& surfaces, double x, double y) {
+    pick.PickedColor = colourAtCellCentre(surfaces, x, y);
+    pick.PickedColumn = view::cellFloor(x);
+    pick.PickedRow = view::cellFloor(y);
+    pick.PixelPickPending = false;
 }

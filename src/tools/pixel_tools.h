@@ -3,6 +3,8 @@
 #pragma once
 
 struct Editor;
+struct PixelPick;
+struct Surfaces;
 
 // Begins a stroke and paints the cell under the press, so a click paints.
 void startStroke(Editor& e, int button, double x, double y);
@@ -19,4 +21,4 @@ void endStroke(Editor& e);
 void pickColour(Editor& e, int button, double x, double y);
 // Fills from the image pixel given by the rounding rule (v div 10).
 void floodFill(Editor& e, int button, double x, double y);
-void deliverPixelPick(Editor& e, double x, double y);
+void deliverPixelPick(PixelPick& pick, const Surfaces& surfaces, double x, double y);

@@ -12,9 +12,9 @@ namespace {
 
 // Drops whatever gesture a held button had begun: no flag of it survives, and
 // its preview goes.
-void dropGesture(Editor& e) {
-    e.gesture.StrokeActive = false;
-    dropFigureDrag(e.gesture, e.overlays);
+void dropGesture(GestureState& gesture, Overlays& overlays) {
+    gesture.StrokeActive = false;
+    dropFigureDrag(gesture, overlays);
 }
 
 // A tool chosen while a button is still held ends that gesture. A stroke ends
@@ -24,7 +24,7 @@ void dropGesture(Editor& e) {
 void endGesture(Editor& e) {
     if (e.gesture.StrokeActive)
         endStroke(e);
-    dropGesture(e);
+    dropGesture(e.gesture, e.overlays);
 }
 
 void armPickColour(Editor& e) {
@@ -54,7 +54,7 @@ void ResetTools(Editor& e) {
     e.selection.MarqueeDragging = false;
     e.paste.PasteDragging = false;
     e.selection.MarqueeReady = false;
-    dropGesture(e);
+    dropGesture(e.gesture, e.overlays);
     e.paste.picCB = Bitmap();
     e.overlays.picMove.visible = false;
     e.overlays.picMove.picture = Bitmap();

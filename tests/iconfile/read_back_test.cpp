@@ -44,7 +44,7 @@ TEST_F(ReadBackTest, TheSecondPassOfAFirstPassFileGivesTheOneEncodersBytes) {
 TEST_F(ReadBackTest, ARewriteThatFailsPartWayLeavesTheFileAsItWas) {
     const Bytes first = firstPassBytes(sample(), 24);
     writeBytes(path, first);
-    ASSERT_FALSE(ReadBack(e, path));
+    ASSERT_FALSE(ReadBack(e.readBack, path));
     e.readBack.PicImage.pixels().fill(RGB(1, 2, 3)); // a rewrite that changes every colour byte
 
     rlimit saved{};
