@@ -8,7 +8,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QtGlobal>
+
+#include <algorithm>
 
 namespace {
 
@@ -66,10 +69,18 @@ QDialog* showAboutBox(QWidget* window) {
         body->setTextFormat(Qt::RichText);
         body->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-        auto* licence = new QPlainTextEdit(licenceText(), dialog);
+        // The licence as it is laid out, its longest line in full.
+        const QString licenceLines = licenceText();
+        auto* licence = new QPlainTextEdit(licenceLines, dialog);
         licence->setObjectName("txtLicence");
         licence->setReadOnly(true);
-        licence->setMinimumSize(480, 160);
+        licence->setLineWrapMode(QPlainTextEdit::NoWrap);
+        int widest = 0;
+        for (const QString& line : licenceLines.split('\n'))
+            widest = std::max(widest, licence->fontMetrics().horizontalAdvance(line));
+        licence->setMinimumSize(widest + 2 * licence->frameWidth() +
+                                    licence->verticalScrollBar()->sizeHint().width() + 12,
+                                160);
 
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
         QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
@@ -80,6 +91,7 @@ QDialog* showAboutBox(QWidget* window) {
         layout->addWidget(body, 1, 1);
         layout->addWidget(licence, 2, 0, 1, 2);
         layout->addWidget(buttons, 3, 0, 1, 2);
+        layout->setColumnStretch(1, 1);
     }
     dialog->show();
     dialog->raise();

@@ -74,7 +74,7 @@ QDialog* showShortcutsWindow(QMainWindow* window) {
         dialog = new QDialog(window);
         dialog->setObjectName("frmShortcuts");
         dialog->setWindowTitle("Keyboard Shortcuts");
-        dialog->resize(440, 520);
+        dialog->resize(440, 480);
         list = new QTreeWidget(dialog);
         list->setObjectName("lstShortcuts");
         list->setHeaderLabels({"Key", "Command"});
