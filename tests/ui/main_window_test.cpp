@@ -49,7 +49,7 @@ TEST(MainWindow, MenusCarryTheirCaptionsAndShortcuts) {
     QStringList titles;
     for (QAction* a : t.w.menuBar()->actions())
         titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Options", "&Rotate"}));
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Options", "&Rotate", "&View", "&Help"}));
     EXPECT_EQ(t.find<QAction>("mnuNew")->text(), "&New");
     EXPECT_EQ(t.find<QAction>("mnuOpen")->text(), "&Open");
     EXPECT_EQ(t.find<QAction>("mnuSave")->text(), "&Save As");

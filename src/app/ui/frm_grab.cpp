@@ -157,7 +157,7 @@ void FrmGrab::mouseReleaseEvent(QMouseEvent* ev) {
 }
 
 void FrmGrab::keyPressEvent(QKeyEvent* ev) {
-    if (ev->key() == Qt::Key_Escape) {
+    if (ev->key() == AbortKey) {
         close();
         return;
     }

@@ -33,6 +33,9 @@ public:
     // Shows the window over `screen` with a snapshot already taken.
     void showSnapshot(const QImage& snapshot, QScreen* screen);
 
+    // The key that closes the window like Abort.
+    static constexpr Qt::Key AbortKey = Qt::Key_Escape;
+
     const GrabState& state() const { return g_; }
     QMenu* popupMenu() const { return mnuPopup_; }
 

@@ -58,8 +58,8 @@ private:
     void openWebLink(const std::string& address) override;
 
     void buildMenus();
-    // The Options and Rotate menus, the link labels, Set as Cursor and F1
-    // (frm_main_options.cpp).
+    // The Options, Rotate, View and Help menus, the link labels and Set as
+    // Cursor (frm_main_options.cpp).
     void buildOptionsMenus();
     void buildLinkLabels(QWidget* client);
     void buildCommand1(QWidget* client);

@@ -1,11 +1,14 @@
-// The main window's Options and Rotate menus, the link labels, Set as Cursor
-// and the help key: thin handlers over the core's commands.
+// The main window's Options, Rotate, View and Help menus, the link labels and
+// Set as Cursor: thin handlers over the core's commands.
 #include "app/hot_spot_commands.h"
 #include "app/links.h"
+#include "app/ui/about_dialog.h"
 #include "app/ui/frm_main.h"
 #include "app/ui/help_window.h"
 #include "app/ui/link_label.h"
 #include "app/ui/qt_convert.h"
+#include "app/ui/shortcuts_window.h"
+#include "app/ui/view_menu.h"
 #include "import/extract.h"
 #include "platform/qt/qt_screen.h"
 #include "system/file_associations.h"
@@ -79,12 +82,23 @@ void FrmMain::buildOptionsMenus() {
     item(rotate, "mnuHorz", "Flip &Horizonally", mnuHorz_Click);
     item(rotate, "mnuVert", "Flip &Vertically", mnuVert_Click);
 
-    auto* help = new QAction("Help", this);
-    help->setObjectName("helpKey");
-    help->setShortcut(QKeySequence(Qt::Key_F1));
-    help->setShortcutContext(Qt::ApplicationShortcut);
-    addAction(help);
-    connect(help, &QAction::triggered, this, [this] { runEditorCommand(Label8_Click); });
+    addViewMenu(menuBar(), editor_.dialogs);
+
+    QMenu* help = menuBar()->addMenu("&Help");
+    help->setObjectName("mnuHelp");
+    // F1 anywhere in the program, as the "online help" link.
+    QAction* contents = help->addAction("&Contents");
+    contents->setObjectName("helpKey");
+    contents->setShortcut(QKeySequence(Qt::Key_F1));
+    contents->setShortcutContext(Qt::ApplicationShortcut);
+    connect(contents, &QAction::triggered, this, [this] { runEditorCommand(Label8_Click); });
+    QAction* keys = help->addAction("&Keyboard Shortcuts");
+    keys->setObjectName("mnuShortcuts");
+    connect(keys, &QAction::triggered, this, [this] { showShortcutsWindow(this); });
+    help->addSeparator();
+    QAction* about = help->addAction("&About Pixelkiln");
+    about->setObjectName("mnuAbout");
+    connect(about, &QAction::triggered, this, [this] { showAboutBox(this); });
 }
 
 void FrmMain::buildLinkLabels(QWidget* client) {

@@ -1,33 +1,76 @@
 // kilnedit: the icon editor.
 #include "app/start_arguments.h"
+#include "app/start_scale.h"
 #include "app/ui/frm_main.h"
 #include "app/ui/program_icon.h"
 #include "iconfile/live_preview.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_dialogs.h"
+#include "platform/settings.h"
 
 #include <QApplication>
 #include <QStringList>
 
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
+namespace {
+
+constexpr const char* ScaleFactorVariable = "QT_SCALE_FACTOR";
+
+std::optional<std::string> environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+}
+
+void setEnvironment(const char* name, const std::optional<std::string>& value) {
+    if (value)
+        setenv(name, value->c_str(), 1);
+    else
+        unsetenv(name);
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    const StartArguments start =
+        parseStartArguments(std::vector<std::string>(argv + 1, argv + argc));
     // Answered before Qt starts, so they need no display.
-    switch (startActionFor(std::vector<std::string>(argv + 1, argv + argc))) {
+    switch (start.action) {
     case StartAction::PrintUsage:
         std::cout << usageText();
         return 0;
     case StartAction::PrintVersion:
         std::cout << versionText();
         return 0;
+    case StartAction::BadUsage:
+        std::cerr << "kilnedit: " << start.error << "\nTry 'kilnedit --help' for more.\n";
+        return BadUsageStatus;
     case StartAction::OpenWindow:
         break;
     }
 
-    QApplication app(argc, argv);
+    // Qt reads the scale factor once, while the application object is made;
+    // afterwards the user's own value goes back, so that the programs started
+    // from here (the browser, a file manager) are not scaled by ours.
+    const std::optional<std::string> userFactor = environment(ScaleFactorVariable);
+    const std::optional<std::string> factor =
+        scaleFactorFor(startScalePercent(start.scale, GetSetting(ScaleKey)), userFactor);
+    if (factor)
+        setEnvironment(ScaleFactorVariable, factor);
+    // Qt sees the arguments without our options, and takes its own from them.
+    std::vector<char*> qtArguments(argv, argv + argc);
+    qtArguments.erase(qtArguments.begin() + 1,
+                      qtArguments.begin() + 1 + static_cast<std::ptrdiff_t>(start.optionWords));
+    int qtCount = static_cast<int>(qtArguments.size());
+    qtArguments.push_back(nullptr);
+
+    QApplication app(qtCount, qtArguments.data());
+    if (factor)
+        setEnvironment(ScaleFactorVariable, userFactor);
     QApplication::setApplicationName("Pixelkiln");
     QApplication::setApplicationVersion("3.0");
     // Every window (dialogs too) carries the program's icon; the desktop
