@@ -17,8 +17,8 @@ std::string badScale(const std::string& value) {
 StartArguments parseStartArguments(const std::vector<std::string>& arguments) {
     StartArguments out;
     std::size_t i = 0;
-    // Only leading words are options: the design's command line is every
-    // remaining word, blanks and all, and a file name may well hold "--scale".
+    // Only leading words are options: every word after them, blanks and all,
+    // is the file's name, and a file name may well hold "--scale".
     while (i < arguments.size()) {
         const std::string& word = arguments[i];
         std::optional<std::string> value;
