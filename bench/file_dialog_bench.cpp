@@ -21,10 +21,15 @@ QApplication& application() {
     static char name[] = "file_dialog_bench";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    // As on a desktop: a full icon theme to look each type's icon up in.
+    // Never destroyed: at exit Qt's own clean-up would run after the statics
+    // it needs are gone.
+    static QApplication* app = new QApplication(argc, argv);
+    // As on a desktop: the system's icon folder (the offscreen platform knows
+    // none) and a full icon theme to look each type's icon up in.
+    if (!QIcon::themeSearchPaths().contains("/usr/share/icons"))
+        QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << "/usr/share/icons");
     QIcon::setThemeName("Adwaita");
-    return app;
+    return *app;
 }
 
 // A folder of `count` empty files named after the `kinds` in turn.

@@ -9,5 +9,6 @@ EditMenuState editMenuState(const Editor& e) {
     const bool marquee = e.overlays.shRect.visible;
     s.cut = s.copy = s.del = s.cancelSelect = marquee;
     s.paste = e.clipboard.hasBitmap();
+    s.selectAll = !e.pick.PixelPickPending;
     return s;
 }

@@ -12,6 +12,9 @@ struct EditMenuState {
     bool paste = false;
     bool del = false;
     bool cancelSelect = false;
+    // Select All: whenever Select Area can be chosen and a selection made,
+    // which is not while a command waits for a pixel pick.
+    bool selectAll = false;
     friend bool operator==(const EditMenuState&, const EditMenuState&) = default;
 };
 

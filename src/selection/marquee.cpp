@@ -134,6 +134,19 @@ bool selectionCompleted(const Editor& e) {
            !e.paste.PasteFloating && e.overlays.picMove.visible;
 }
 
+void selectWholeImage(Editor& e) {
+    if (e.pick.PixelPickPending)
+        return;
+    ChooseSelectArea(e);
+    // The marquee's own press, move and release, from the centre of the first
+    // cell to the centre of the last, so the result is a drag's in every way.
+    const double first = view::Pitch / 2.0;
+    const double last = view::Pitch * (view::ImageSize - 1) + first;
+    startMarquee(e.selection, e.overlays, first, first);
+    trackMarquee(e.selection, e.overlays, last, last);
+    completeMarquee(e);
+}
+
 void picMove_MouseDown(Editor& e, int button, double x, double y) {
     if (button == 2)
         e.host.showSelectionMenu(e.overlays.picMove.left + x, e.overlays.picMove.top + y);

@@ -30,6 +30,12 @@ void completeMarquee(Editor& e);
 // only then.
 bool selectionCompleted(const Editor& e);
 
+// Select All: chooses Select Area afresh (dropping any selection or floating
+// picture, as every tool choice does) and selects the whole image as a drag
+// from its first cell to its last would. Does nothing while a command waits
+// for a pixel pick, whose click the selection would swallow.
+void selectWholeImage(Editor& e);
+
 // A press on the selection overlay, (x, y) in view units from picMove's own
 // top-left: the pop-up menu with the right button, a hint with any other.
 void picMove_MouseDown(Editor& e, int button, double x, double y);

@@ -83,6 +83,43 @@ int viewExtent(int pixels) {
                                      static_cast<long long>(INT_MAX - 4)));
 }
 
+// Moves the floating picture's marquee to (left, top) and draws the picture
+// there; the marquee hides and its animation stops for good.
+void moveFloatingTo(Editor& e, double left, double top) {
+    const ViewRect before = floatingRectInView(e);
+    const bool marqueeShown = e.overlays.shRect.visible;
+    e.selection.timerRunning = false;
+    e.overlays.shRect.visible = false;
+    // Back to the view baked when the paste began, without the picture.
+    e.surfaces.picContainer.Cls();
+    e.overlays.shRect.left = left;
+    e.overlays.shRect.top = top;
+    drawFloatingPicture(e);
+    if (marqueeShown) {
+        e.host.redraw();
+    } else {
+        e.host.viewChanged(before);
+        e.host.viewChanged(floatingRectInView(e));
+    }
+}
+
+// One axis of a nudge: the picture's first cell `at` moved by `step`, kept
+// where at least one of its `extent` pixels lies over the image. A floating
+// picture only ever moves by nudges (a drag ends in the drop), and it starts
+// at cell 0, so `at` is always within these limits.
+int nudgedCell(int at, int step, int extent) {
+    const long long low = 1LL - extent, high = view::ImageSize - 1;
+    return static_cast<int>(std::clamp(static_cast<long long>(at) + step, low, high));
+}
+
+// The marquee edge that puts the picture's first cell at `to`: the edge moved
+// by whole cells, as a drag moves it, unless the rounding rule's cell 0, which
+// is nearly two cells wide, swallows the step; then the cell's own edge.
+double edgeForCell(double edge, int from, int to) {
+    const double moved = edge + static_cast<double>(view::Pitch) * (to - from);
+    return targetCell(moved) == to ? moved : static_cast<double>(view::Pitch) * to - 2;
+}
+
 } // namespace
 
 void startFloatingPaste(Editor& e, Bitmap picture) {
@@ -126,25 +163,26 @@ void startPasteDrag(PasteState& p, const Overlays& o, double x, double y) {
 void movePaste(Editor& e, double x, double y) {
     PasteState& p = e.paste;
     const int cellX = view::imageCoord(x), cellY = view::imageCoord(y);
-    if (cellY != p.DragCellY || cellX != p.DragCellX) {
-        const ViewRect before = floatingRectInView(e);
-        const bool marqueeShown = e.overlays.shRect.visible;
-        e.selection.timerRunning = false;
-        e.overlays.shRect.visible = false;
-        // Back to the view baked when the paste began, without the picture.
-        e.surfaces.picContainer.Cls();
-        e.overlays.shRect.left = x - p.GrabOffsetX;
-        e.overlays.shRect.top = y - p.GrabOffsetY;
-        drawFloatingPicture(e);
-        if (marqueeShown) {
-            e.host.redraw();
-        } else {
-            e.host.viewChanged(before);
-            e.host.viewChanged(floatingRectInView(e));
-        }
-    }
+    if (cellY != p.DragCellY || cellX != p.DragCellX)
+        moveFloatingTo(e, x - p.GrabOffsetX, y - p.GrabOffsetY);
     p.DragCellX = cellX;
     p.DragCellY = cellY;
+}
+
+bool canNudgePaste(const PasteState& p) {
+    return p.PasteFloating && !p.PasteDragging && !p.picCB.empty();
+}
+
+void nudgePaste(Editor& e, int columns, int rows) {
+    if (!canNudgePaste(e.paste))
+        return;
+    const ShapeOverlay& m = e.overlays.shRect;
+    const int fromX = targetCell(m.left), fromY = targetCell(m.top);
+    const int toX = nudgedCell(fromX, columns, e.paste.picCB.width());
+    const int toY = nudgedCell(fromY, rows, e.paste.picCB.height());
+    if (toX == fromX && toY == fromY)
+        return;
+    moveFloatingTo(e, edgeForCell(m.left, fromX, toX), edgeForCell(m.top, fromY, toY));
 }
 
 void dropPaste(Editor& e) {

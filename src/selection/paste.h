@@ -36,3 +36,12 @@ void movePaste(Editor& e, double x, double y);
 // pixels left out and pixels outside the image lost, records the state and
 // returns Select Area to Ready.
 void dropPaste(Editor& e);
+
+// The arrow keys move a floating picture that no drag holds, by whole cells:
+// `columns` and `rows` image pixels, as a drag by as many cells would, with
+// the same drawing (the marquee hides, as on a drag's first cell) and nothing
+// recorded until the drop. A step stops where a further one would leave no
+// pasted pixel over the image. Nothing happens while no picture floats or a
+// drag holds it.
+bool canNudgePaste(const PasteState& p);
+void nudgePaste(Editor& e, int columns, int rows);

@@ -35,7 +35,9 @@ TEST(StartUp, ShowsTheSampleWithTheDrawToolAndNothingToUndo) {
     EXPECT_FALSE(e.undoButtons.redoButtonEnabled);
     EXPECT_EQ(e.colours.PicMseColor, Black);
     EXPECT_EQ(e.colours.PicMseColorR, White);
-    EXPECT_EQ(editMenuState(e), EditMenuState{});
+    EditMenuState menu;
+    menu.selectAll = true;
+    EXPECT_EQ(editMenuState(e), menu) << "only Select All";
 }
 
 TEST(SampleIcon, Is32By32WithSomeTransparentPixels) {

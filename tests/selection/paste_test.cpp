@@ -337,4 +337,119 @@ TEST_F(PasteTest, AltGridColourElsewhereOrDiscardedLeavesTheGrid) {
     EXPECT_EQ(e.surfaces.frameColour, Black);
 }
 
+// The arrow keys ---------------------------------------------------------------
+
+struct NudgeCase {
+    std::string name;
+    std::vector<std::pair<int, int>> nudges; // columns, rows
+    int col, row;                            // where the picture's top-left lands
+};
+void PrintTo(const NudgeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PasteNudge : public PasteTest, public ::testing::WithParamInterface<NudgeCase> {};
+
+// The 3 x 2 picture moves cell by cell and keeps at least one pixel over the
+// image; only the drop reaches the image and the history.
+TEST_P(PasteNudge, MovesByWholeCellsAndOnlyTheDropIsRecorded) {
+    const NudgeCase& c = GetParam();
+    paste(pic);
+    for (const auto& [columns, rows] : c.nudges)
+        nudgePaste(e, columns, rows);
+    EXPECT_TRUE(e.paste.PasteFloating);
+    EXPECT_EQ(image(), patternImage()) << "nothing reaches the image before the drop";
+    EXPECT_EQ(historySize(), 1u);
+
+    click(e, {150, 150});
+    EXPECT_EQ(image(), stamped(patternImage(), pic, c.col, c.row));
+    EXPECT_EQ(historySize(), 2u);
+    EXPECT_TRUE(e.selection.MarqueeReady);
+    UndoStep(e);
+    EXPECT_EQ(image(), patternImage()) << "one Undo takes the whole paste back";
+}
+
+const NudgeCase nudgeCases[] = {
+    {"RightOne", {{1, 0}}, 1, 0},
+    {"DownTen", {{0, 10}}, 0, 10},
+    // Cell 0 of the rounding rule is nearly two cells wide; a step still
+    // moves one cell.
+    {"LeftOneFromTheTopLeft", {{-1, 0}}, -1, 0},
+    {"UpOneFromTheTopLeft", {{0, -1}}, 0, -1},
+    {"BackAcrossCellZero", {{3, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {1, 0}}, 0, 0},
+    {"EveryWay", {{10, 0}, {0, 10}, {-1, 0}, {0, -1}, {1, 1}}, 10, 10},
+    {"LeftStopsWithOneColumnOver", {{-10, 0}, {-1, 0}}, -2, 0},
+    {"UpStopsWithOneRowOver", {{0, -10}, {0, -1}}, 0, -1},
+    {"RightStopsAtTheLastColumn", {{10, 0}, {10, 0}, {10, 0}, {10, 0}, {1, 0}}, 31, 0},
+    {"DownStopsAtTheLastRow", {{0, 10}, {0, 10}, {0, 10}, {0, 1}, {0, 10}}, 0, 31},
+    {"BackFromTheEdge", {{-10, -10}, {1, 1}}, -1, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, PasteNudge, ::testing::ValuesIn(nudgeCases),
+                         [](const auto& p) { return p.param.name; });
+
+TEST_F(PasteTest, ANudgeDrawsAsADragByAsManyCellsDoes) {
+    PatternEditor dragged;
+    ChooseSelectArea(dragged.e);
+    dragged.clipboard.content = pic;
+    PasteFromClipboard(dragged.e);
+    press(dragged.e, {5, 5});
+    move(dragged.e, {25, 35});
+
+    paste(pic);
+    const std::size_t redraws = s.host.redraws;
+    nudgePaste(e, 2, 3);
+    EXPECT_GT(s.host.redraws, redraws) << "the marquee went: the whole view is shown again";
+    EXPECT_EQ(e.surfaces.picContainer.image(), dragged.e.surfaces.picContainer.image());
+    EXPECT_EQ(e.surfaces.picContainer.picture(), dragged.e.surfaces.picContainer.picture());
+    EXPECT_EQ(e.overlays.shRect, dragged.e.overlays.shRect) << "hidden, at the same place";
+    EXPECT_FALSE(e.selection.timerRunning);
+
+    // Once the marquee is hidden, only the cells the picture left and entered
+    // are shown again.
+    s.host.changed.clear();
+    nudgePaste(e, 1, 0);
+    auto at = [](const ViewRect& r) { return std::vector<int>{r.left, r.top, r.width, r.height}; };
+    ASSERT_EQ(s.host.changed.size(), 2u);
+    EXPECT_EQ(at(s.host.changed[0]), (std::vector<int>{20, 30, 30, 20}));
+    EXPECT_EQ(at(s.host.changed[1]), (std::vector<int>{30, 30, 30, 20}));
+}
+
+TEST_F(PasteTest, ADragAfterNudgesCarriesThePictureOn) {
+    paste(pic);
+    nudgePaste(e, -1, 0); // into the wide cell 0 of the rounding rule
+    nudgePaste(e, 4, 2);
+    press(e, cell(3, 2));
+    move(e, cell(5, 6));
+    release(e, cell(5, 6));
+    EXPECT_EQ(image(), stamped(patternImage(), pic, 5, 6));
+}
+
+TEST_F(PasteTest, NudgesMoveNothingUnlessAPictureFloatsFree) {
+    // Select Area ready, then a completed selection.
+    for (int i = 0; i < 2; ++i) {
+        const SelectionState before = e.selection;
+        const ShapeOverlay marquee = e.overlays.shRect;
+        const Bitmap view = e.surfaces.picContainer.image();
+        EXPECT_FALSE(canNudgePaste(e.paste));
+        nudgePaste(e, 1, 1);
+        EXPECT_EQ(e.selection.SelLeft, before.SelLeft);
+        EXPECT_EQ(e.selection.MarqueeReady, before.MarqueeReady);
+        EXPECT_EQ(e.overlays.shRect, marquee);
+        EXPECT_EQ(e.surfaces.picContainer.image(), view);
+        select(4, 4, 6, 6);
+    }
+
+    // A drag holds the picture: the pointer alone moves it.
+    paste(pic);
+    EXPECT_TRUE(canNudgePaste(e.paste));
+    press(e, cell(0, 0));
+    move(e, cell(2, 2));
+    EXPECT_FALSE(canNudgePaste(e.paste));
+    nudgePaste(e, 5, 0);
+    release(e, cell(2, 2));
+    EXPECT_EQ(image(), stamped(patternImage(), pic, 2, 2));
+    EXPECT_FALSE(canNudgePaste(e.paste)) << "dropped";
+}
+
 } // namespace

@@ -47,12 +47,10 @@ inline Bitmap block(const Bitmap& b, int x, int y, int w, int h) {
     return out;
 }
 
-class SelectionTest : public ::testing::Test {
-public:
-    StartedEditor s;
-    Editor& e = s.e;
-
-    void SetUp() override {
+// A started editor showing patternImage() as its only history state, with
+// Select Area in force and nothing unsaved.
+struct PatternEditor : StartedEditor {
+    PatternEditor() {
         e.surfaces.picReal.setPicture(patternImage());
         PaintDown(e);
         ClearHistory(e);
@@ -60,6 +58,12 @@ public:
         ChooseSelectArea(e);
         e.document.ImageModified = false;
     }
+};
+
+class SelectionTest : public ::testing::Test {
+public:
+    PatternEditor s;
+    Editor& e = s.e;
 
     // Drags a marquee from the centre of one cell to the centre of another.
     void select(int c1, int r1, int c2, int r2) {

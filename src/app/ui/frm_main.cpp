@@ -15,6 +15,7 @@
 #include "resources/tool_pictures.h"
 #include "selection/clipboard_commands.h"
 #include "selection/marquee.h"
+#include "selection/paste.h"
 #include "tools/selectors.h"
 #include "tools/tool_in_force.h"
 #include "tools/tool_table.h"
@@ -175,11 +176,18 @@ void FrmMain::buildMenus() {
     item(5, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), PasteFromClipboard);
     edit->addSeparator();
     item(7, "&Delete", QKeySequence(Qt::Key_Delete), mnuPopDelete_Click);
+    mnuSelectAll_ = edit->addAction("Select &All");
+    mnuSelectAll_->setObjectName("mnuSelectAll");
+    mnuSelectAll_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    connect(mnuSelectAll_, &QAction::triggered, this,
+            [this] { run([this] { selectWholeImage(editor_); }); });
     item(9, "C&ancel Select", QKeySequence(Qt::Key_Escape), ChooseSelectArea);
     // The other usual Redo keys; like every item's key, they act only while
     // the item is enabled.
     editActions_[1]->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+
+    buildNudgeKeys();
 
     mnuPopUp_ = new QMenu(this);
     mnuPopUp_->setObjectName("mnuPopUp");
@@ -195,6 +203,29 @@ void FrmMain::buildMenus() {
     mnuPopUp_->addSeparator();
     pop("mnuPopDelete", "&Delete", mnuPopDelete_Click);
     pop("mnuPopCancel", "C&ancel Select", ChooseSelectArea);
+}
+
+void FrmMain::buildNudgeKeys() {
+    // Shortcuts rather than key handling: they take the keys before the
+    // focused control does, and only while a picture can be nudged; the rest
+    // of the time they are disabled and the keys reach the controls as ever.
+    // Shift moves ten cells.
+    const struct {
+        Qt::Key key;
+        int columns, rows;
+    } steps[] = {
+        {Qt::Key_Left, -1, 0}, {Qt::Key_Right, 1, 0}, {Qt::Key_Up, 0, -1}, {Qt::Key_Down, 0, 1}};
+    for (const auto& step : steps)
+        for (const int by : {1, 10}) {
+            auto* a = new QAction(this);
+            a->setShortcut(by == 1 ? QKeySequence(step.key) : QKeySequence(Qt::SHIFT | step.key));
+            a->setEnabled(false);
+            addAction(a);
+            const int columns = step.columns * by, rows = step.rows * by;
+            connect(a, &QAction::triggered, this,
+                    [this, columns, rows] { run([&] { nudgePaste(editor_, columns, rows); }); });
+            nudgeKeys_.push_back(a);
+        }
 }
 
 void FrmMain::buildToolbar(QWidget* client) {
@@ -367,6 +398,10 @@ void FrmMain::sync() {
     for (std::size_t i = 0; i < editActions_.size(); ++i)
         if (editActions_[i] != nullptr)
             editActions_[i]->setEnabled(states[i]);
+    mnuSelectAll_->setEnabled(m.selectAll);
+    const bool nudge = canNudgePaste(editor_.paste);
+    for (QAction* a : nudgeKeys_)
+        a->setEnabled(nudge);
     // The tool in force is the checked button, however it was chosen.
     const int inForce = toolbarButtonInForce(editor_.tools);
     for (const ToolSpec& tool : toolTable())

@@ -13,6 +13,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -58,6 +59,8 @@ private:
     void openWebLink(const std::string& address) override;
 
     void buildMenus();
+    // The arrow keys that nudge a floating pasted picture.
+    void buildNudgeKeys();
     // The Options, Rotate, View and Help menus, the link labels and Set as
     // Cursor (frm_main_options.cpp).
     void buildOptionsMenus();
@@ -90,6 +93,8 @@ private:
     QWidget* frame_ = nullptr;
     std::array<QToolButton*, ToolbarButtons> toolButtons_{};
     std::array<QAction*, 10> editActions_{}; // indexed as the Edit menu, 8 unused
+    QAction* mnuSelectAll_ = nullptr;
+    std::vector<QAction*> nudgeKeys_;
     QMenu* mnuPopUp_ = nullptr;
     QTimer timer1_;
     std::map<ViewCursor, QCursor> cursors_;

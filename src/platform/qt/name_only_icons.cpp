@@ -1,33 +1,42 @@
 #include "platform/qt/name_only_icons.h"
 
 #include <QFileInfo>
-#include <QIcon>
 #include <QMimeDatabase>
 
 namespace {
 
 // By the name's extension alone; a name without one is plain data.
-QMimeType mimeByName(const QFileInfo& info) {
-    const QList<QMimeType> found = QMimeDatabase().mimeTypesForFileName(info.fileName());
-    return found.isEmpty() ? QMimeDatabase().mimeTypeForName("application/octet-stream")
-                           : found.front();
+QMimeType mimeByName(const QString& name) {
+    const QMimeDatabase db;
+    const QList<QMimeType> found = db.mimeTypesForFileName(name);
+    return found.isEmpty() ? db.mimeTypeForName("application/octet-stream") : found.front();
 }
 
 } // namespace
+
+NameOnlyIcons::Kind NameOnlyIcons::kindOf(const QFileInfo& info) const {
+    const QString name = info.fileName();
+    if (name == lastName_ && !lastKind_.type.isEmpty())
+        return lastKind_;
+    const QMimeType mime = mimeByName(name);
+    auto kept = kindByType_.constFind(mime.name());
+    if (kept == kindByType_.constEnd()) {
+        const QIcon fallback = QIcon::fromTheme(mime.genericIconName(), icon(File));
+        const QString comment = mime.comment();
+        kept = kindByType_.insert(mime.name(), {QIcon::fromTheme(mime.iconName(), fallback),
+                                                comment.isEmpty() ? mime.name() : comment});
+    }
+    lastName_ = name;
+    lastKind_ = *kept;
+    return lastKind_;
+}
 
 QIcon NameOnlyIcons::icon(const QFileInfo& info) const {
     if (info.isDir())
         return icon(Folder);
     if (!info.isFile())
         return icon(File);
-    const QMimeType mime = mimeByName(info);
-    const auto kept = iconByType_.constFind(mime.name());
-    if (kept != iconByType_.constEnd())
-        return *kept;
-    const QIcon found =
-        QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName(), icon(File)));
-    iconByType_.insert(mime.name(), found);
-    return found;
+    return kindOf(info).icon;
 }
 
 QString NameOnlyIcons::type(const QFileInfo& info) const {
@@ -35,6 +44,5 @@ QString NameOnlyIcons::type(const QFileInfo& info) const {
         return QFileIconProvider::type(info);
     if (!info.isFile())
         return "Special file";
-    const QMimeType mime = mimeByName(info);
-    return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    return kindOf(info).type;
 }

@@ -2,9 +2,14 @@
 // name only. Nothing a list shows may open a file: reading a pipe, a device or
 // a file under /proc can block forever, and the list asks on the ui thread.
 //
-// The list asks once per file, so each type's icon is looked up in the icon
-// theme once and kept: a folder of thousands of files of a few types costs a
-// few theme lookups (and the icons' pictures are drawn once per type).
+// The list asks for each file's icon and then its type. The name's MIME type
+// is looked up once for both, and each type's icon and name are worked out
+// once and kept: a folder of thousands of files of a few types costs one name
+// lookup a file and a few theme lookups (the icons' pictures are drawn once
+// per type). A name lookup is not cheap, and some are ten times dearer: a name
+// that no extension or whole name in the MIME database matches (no extension,
+// "libx.so.1") is tried against the database's other patterns, and Qt compiles
+// a regular expression for each wildcard pattern among them every time.
 #pragma once
 
 #include <QFileIconProvider>
@@ -19,5 +24,15 @@ public:
     QString type(const QFileInfo& info) const override;
 
 private:
-    mutable QHash<QString, QIcon> iconByType_; // by MIME type name
+    // What the list shows for the files of one MIME type.
+    struct Kind {
+        QIcon icon;
+        QString type;
+    };
+    // The kind of a plain file, from its name.
+    Kind kindOf(const QFileInfo& info) const;
+
+    mutable QHash<QString, Kind> kindByType_; // by MIME type name
+    mutable QString lastName_;                // the name asked last, and its kind
+    mutable Kind lastKind_;
 };
