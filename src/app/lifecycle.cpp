@@ -105,6 +105,7 @@ void openCommandLineFile(Editor& e, const std::string& commandLine) {
         loaded = LoadPictureWithHotSpot(e.document.CurrentFile, error);
         if (loaded) {
             e.document.CursorHotSpot = loaded->hotSpot;
+            e.document.FileType = loaded->fileType;
             e.surfaces.picReal.setPicture(loaded->picture);
             PaintDown(e);
             ClearHistory(e);
@@ -155,6 +156,8 @@ void mnuNew_Click(Editor& e) {
     ClearHistory(e);
     ResetTools(e);
     e.document.CursorHotSpot.reset();
+    // Save asks for a name, whatever CurrentFile still holds.
+    e.document.FileType.reset();
     e.surfaces.picReal.setPicture(Bitmap());
     e.surfaces.picReal16.setPicture(Bitmap());
     e.surfaces.picContainer.setPicture(Bitmap());

@@ -38,6 +38,7 @@ void mnuOpen_Click(Editor& e) {
     }
     e.document.CurrentFile = choice->path;
     e.document.Caption = captionFor(e.document.CurrentFile);
+    e.document.FileType = picture->fileType;
     ChooseDraw(e);
     PushUndo(e);
     e.document.ImageModified = false;

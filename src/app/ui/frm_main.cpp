@@ -140,11 +140,14 @@ void FrmMain::buildMenus() {
     connect(mnuOpen, &QAction::triggered, this,
             [this] { run([this] { mnuOpen_Click(editor_); }); });
     file->addSeparator();
+    QAction* mnuSaveCurrent = file->addAction("&Save");
+    mnuSaveCurrent->setObjectName("mnuSaveCurrent");
+    mnuSaveCurrent->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(mnuSaveCurrent, &QAction::triggered, this,
+            [this] { run([this] { mnuSaveCurrent_Click(editor_); }); });
     QAction* mnuSave = file->addAction("&Save As");
     mnuSave->setObjectName("mnuSave");
-    // Save As is the only save, so Ctrl+S runs it too.
-    mnuSave->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(mnuSave, &QAction::triggered, this,
             [this] { run([this] { mnuSave_Click(editor_); }); });
     QAction* mnuExportXCursor = file->addAction("Export &X Cursor...");
