@@ -13,6 +13,7 @@
 #include "image/paint_down.h"
 #include "import/extract.h"
 #include "import/picture_loader.h"
+#include "import/recent_files.h"
 #include "resources/sample_icon.h"
 #include "tools/selectors.h"
 
@@ -121,6 +122,7 @@ void openCommandLineFile(Editor& e, const std::string& commandLine) {
         return;
     }
     e.document.Caption = captionFor(e.document.CurrentFile);
+    RememberRecentFile(e.document.CurrentFile);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "iconfile/read_back.h"
 #include "iconfile/save_filter.h"
 #include "image/paint_down.h"
+#include "import/recent_files.h"
 #include "platform/settings.h"
 
 #include <QString>
@@ -146,6 +147,7 @@ SaveOutcome writeDocument(Editor& e, const std::string& path, IconType type, con
     }
     // The file is there in its type, whatever the steps after the write do.
     e.document.FileType = type;
+    RememberRecentFile(path);
 
     e.surfaces.picReal.setBackColor(TransparentColor);
     KilnError error;

@@ -18,8 +18,8 @@ struct Editor;
 enum class SaveOutcome { Saved, Cancelled, Failed };
 
 // The File menu's Save As. Saved when the file was written (also when the
-// user then declines to resize an oversized reload). The chosen type becomes
-// the document's FileType.
+// user then declines to resize an oversized reload). The file becomes the
+// first of the recent files and the chosen type the document's FileType.
 SaveOutcome mnuSave_Click(Editor& e);
 
 // The File menu's Save: CurrentFile written again in the document's FileType,

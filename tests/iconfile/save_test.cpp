@@ -7,6 +7,7 @@
 #include "iconfile/save_filter.h"
 #include "import/extract.h"
 #include "import/open.h"
+#include "import/recent_files.h"
 #include "platform/settings.h"
 #include "support/file_faults.h"
 #include "support/gesture.h"
@@ -233,6 +234,20 @@ TEST_F(SaveTest, ReplacingTheRicherFileItCameFromAsksFirst) {
     t.dialogs.answers = {Answer::Ok};
     EXPECT_EQ(mnuSaveCurrent_Click(e), SaveOutcome::Saved);
     EXPECT_EQ(readBytes(path).size(), 3266u);
+}
+
+TEST_F(SaveTest, SavedFilesHeadTheRecentFiles) {
+    const std::string a = dir.file("a.ico"), b = dir.file("b.ico");
+    saveAs(a, IconType::Icon16);
+    saveAs(b, IconType::Icon16);
+    EXPECT_EQ(LoadRecentFiles(), (RecentFiles{b, a}));
+    t.dialogs.opens = {FileChoice{a, 1}};
+    mnuOpen_Click(e);
+    EXPECT_EQ(LoadRecentFiles(), (RecentFiles{a, b}));
+    t.dialogs.saves = {FileChoice{b, 3}};
+    ASSERT_EQ(mnuSave_Click(e), SaveOutcome::Saved);
+    ASSERT_EQ(mnuSaveCurrent_Click(e), SaveOutcome::Saved);
+    EXPECT_EQ(LoadRecentFiles(), (RecentFiles{b, a}));
 }
 
 } // namespace

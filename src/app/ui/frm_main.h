@@ -42,6 +42,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* ev) override;
     void mouseMoveEvent(QMouseEvent* ev) override;
+    // A file dropped on the window is opened (OpenFileByName).
+    void dragEnterEvent(QDragEnterEvent* ev) override;
+    void dropEvent(QDropEvent* ev) override;
 
 private:
     // Host
@@ -58,6 +61,8 @@ private:
     void openWebLink(const std::string& address) override;
 
     void buildMenus();
+    // File > Recent Files as it opens.
+    void fillRecentFiles(QMenu* menu);
     // The Options and Rotate menus, the link labels, Set as Cursor and F1
     // (frm_main_options.cpp).
     void buildOptionsMenus();
