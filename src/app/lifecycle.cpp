@@ -13,6 +13,7 @@
 #include "image/paint_down.h"
 #include "import/extract.h"
 #include "import/picture_loader.h"
+#include "import/recent_files.h"
 #include "resources/sample_icon.h"
 #include "tools/selectors.h"
 
@@ -105,6 +106,7 @@ void openCommandLineFile(Editor& e, const std::string& commandLine) {
         loaded = LoadPictureWithHotSpot(e.document.CurrentFile, error);
         if (loaded) {
             e.document.CursorHotSpot = loaded->hotSpot;
+            e.document.FileType = loaded->fileType;
             e.surfaces.picReal.setPicture(loaded->picture);
             PaintDown(e);
             ClearHistory(e);
@@ -120,6 +122,7 @@ void openCommandLineFile(Editor& e, const std::string& commandLine) {
         return;
     }
     e.document.Caption = captionFor(e.document.CurrentFile);
+    RememberRecentFile(e.document.CurrentFile);
 }
 
 } // namespace
@@ -155,6 +158,8 @@ void mnuNew_Click(Editor& e) {
     ClearHistory(e);
     ResetTools(e);
     e.document.CursorHotSpot.reset();
+    // Save asks for a name, whatever CurrentFile still holds.
+    e.document.FileType.reset();
     e.surfaces.picReal.setPicture(Bitmap());
     e.surfaces.picReal16.setPicture(Bitmap());
     e.surfaces.picContainer.setPicture(Bitmap());

@@ -39,6 +39,14 @@ EncodedIcon encodeIcon24(const Bitmap& image);
 // The preview file holds the 24-bit icon's bytes.
 inline constexpr IconType PreviewFileType = IconType::Icon24;
 
+// The type that writes an icon or cursor file's kind again, judged by its
+// content (`chosen` is the image the reader chose from it): a cursor, whether
+// of resource type 2 or the editor's own cursor layout (the 24-bit first
+// pass under resource type 1, which no 24-bit icon is left in, as its second
+// pass marks the directory entry), is Cursor; any other file is the icon of
+// its image's depth, 1, 4 or 8 bits, or 24 bits for 24 and 32 bits and PNG.
+IconType iconTypeOf(ByteView file, const IconImage& chosen);
+
 // Writes savedFileBytes to `path` through fileio::replaceFile: an existing
 // file is replaced only once the new one is whole.
 std::optional<KilnError> WriteIconType(const std::string& path, const Bitmap& image, IconType type,

@@ -47,7 +47,7 @@ std::optional<DecodedPicture> decodeIcon(const ByteSource& source, const std::st
     if (!icon)
         return std::nullopt;
     return DecodedPicture{icon->width(), icon->height(), topLeftOf(icon->picture(), keep),
-                          icon->hotSpot};
+                          icon->hotSpot, iconTypeOf(bytes, *icon)};
 }
 
 DecodedPicture decodeWmf(const ByteSource& source, int keep) {
@@ -61,7 +61,7 @@ DecodedPicture decodeWmf(const ByteSource& source, int keep) {
     std::optional<MetafilePicture> m = decodeMetafile(bytes, keep, fault);
     if (!m)
         decodeFault(fault);
-    return DecodedPicture{m->width, m->height, std::move(m->topLeft), std::nullopt};
+    return DecodedPicture{m->width, m->height, std::move(m->topLeft), std::nullopt, std::nullopt};
 }
 
 std::optional<DecodedPicture> decode(const ByteSource& source, const std::string& name,
@@ -91,7 +91,7 @@ std::optional<DecodedPicture> decode(const ByteSource& source, const std::string
         case PictureFormat::Unknown:
             decodeFault("not a picture format the editor reads");
         }
-        return DecodedPicture{p.width, p.height, visible(p), std::nullopt};
+        return DecodedPicture{p.width, p.height, visible(p), std::nullopt, std::nullopt};
     } catch (const DecodeFault& f) {
         error = {error_code::InvalidPicture, "Invalid picture: " + name + ": " + f.what};
     }

@@ -21,6 +21,7 @@
 #pragma once
 
 #include "codec/hot_spot.h"
+#include "codec/icon_type.h"
 #include "codec/picture_limits.h"
 #include "platform/error.h"
 #include "surface/bitmap.h"
@@ -41,6 +42,9 @@ struct DecodedPicture {
     int height = 0;
     Bitmap topLeft;                 // its top-left min(width, keep) x min(height, keep) pixels
     std::optional<HotSpot> hotSpot; // a cursor's, as the file gives it
+    // An icon or cursor file's kind as a save type (iconTypeOf); nothing for
+    // the other formats, which no save type writes.
+    std::optional<IconType> iconType;
 };
 
 inline constexpr int KeptSide = 32;

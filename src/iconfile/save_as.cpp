@@ -11,6 +11,7 @@
 #include "iconfile/read_back.h"
 #include "iconfile/save_filter.h"
 #include "image/paint_down.h"
+#include "import/recent_files.h"
 #include "platform/settings.h"
 
 #include <QString>
@@ -55,16 +56,20 @@ void nameDocument(Document& d, const std::string& path) {
 
 // What Save As changes as soon as the dialog returns, kept so that a write
 // that fails can put it back: the caption must not name a file that was never
-// written, nor "SaveDir" a folder that could not be written to.
+// written, nor "SaveDir" a folder that could not be written to. Save changes
+// no setting.
 struct Naming {
-    std::string currentFile, caption, saveDir, saveIndex;
+    std::string currentFile, caption;
+    std::optional<std::string> saveDir, saveIndex;
 };
 
 SaveOutcome failWrite(Editor& e, const Naming& before, const KilnError& error) {
     e.document.CurrentFile = before.currentFile;
     e.document.Caption = before.caption;
-    SaveSetting("SaveDir", before.saveDir);
-    SaveSetting("SaveIndex", before.saveIndex);
+    if (before.saveDir)
+        SaveSetting("SaveDir", *before.saveDir);
+    if (before.saveIndex)
+        SaveSetting("SaveIndex", *before.saveIndex);
     return fail(e, error);
 }
 
@@ -109,7 +114,7 @@ namespace {
 // Saving over an icon that holds more than the editor writes (several sizes,
 // alpha) loses the rest: say what, and let the user keep the file. True when
 // the user keeps it.
-bool keepsRicherFile(Editor& e, const std::string& path) {
+bool keepsRicherFile(Editor& e, const std::string& path, const char* title) {
     KilnError unread;
     if (fileio::refuseSpecialFile(path))
         return false; // the writer refuses it with its reason
@@ -122,52 +127,27 @@ bool keepsRicherFile(Editor& e, const std::string& path) {
     const Answer a =
         e.dialogs.message({path + " " + describeIconFile(*held) +
                                "; the saved file will hold one 32 x 32 image.\n\nReplace it?",
-                           "Save As", Buttons::OkCancel, MessageIcon::Exclamation});
+                           title, Buttons::OkCancel, MessageIcon::Exclamation});
     return a != Answer::Ok;
 }
 
-} // namespace
-
-SaveOutcome mnuSave_Click(Editor& e) {
-    FileDialogRequest request;
-    // Index 0 and no folder: the dialog keeps what it was last given.
-    request.filterIndex = 0;
-    const std::string saveDir = GetSetting("SaveDir");
-    const std::string saveIndex = GetSetting("SaveIndex");
-    if (!saveDir.empty() && !saveIndex.empty()) {
-        if (const std::optional<int> index = parseIndex(saveIndex)) {
-            request.filterIndex = *index;
-            request.initDir = saveDir;
-        }
-    }
-    request.fileName = DefaultSaveName(e.document.CurrentFile, e.document.Caption);
-    request.filter = SaveFilter;
-
-    const std::optional<FileChoice> choice = e.dialogs.saveFile(request);
-    if (!choice || keepsRicherFile(e, choice->path))
-        return SaveOutcome::Cancelled;
-    const std::string& path = choice->path;
-    const Naming before{e.document.CurrentFile, e.document.Caption, saveDir, saveIndex};
-    const std::size_t slash = path.rfind('/');
-    SaveSetting("SaveDir", slash == std::string::npos ? "" : path.substr(0, slash + 1));
-    SaveSetting("SaveIndex", std::to_string(choice->filterIndex));
-    const std::optional<IconType> type = iconTypeForFilterIndex(choice->filterIndex);
-    nameDocument(e.document, path);
-    if (!type)
-        return failWrite(
-            e, before,
-            {error_code::InvalidProcedureCall, "Invalid procedure call or argument: no file type " +
-                                                   std::to_string(choice->filterIndex)});
-
+// The file written at `path` in the type, then loaded back into the edit
+// image, repainted and, for a 24-bit icon, read back and rewritten; the
+// document named `path` before it is called. A write that fails puts the
+// naming back as `before` holds it.
+SaveOutcome writeDocument(Editor& e, const std::string& path, IconType type, const Naming& before) {
     const Bitmap source = e.surfaces.picReal.image();
     e.host.processEvents();
-    if (*type == IconType::Cursor) {
+    if (type == IconType::Cursor) {
         if (auto error = writeCursor(e, path, source))
             return failWrite(e, before, *error);
         nameDocument(e.document, path);
-    } else if (auto error = WriteIconType(path, source, *type)) {
+    } else if (auto error = WriteIconType(path, source, type)) {
         return failWrite(e, before, *error);
     }
+    // The file is there in its type, whatever the steps after the write do.
+    e.document.FileType = type;
+    RememberRecentFile(path);
 
     e.surfaces.picReal.setBackColor(TransparentColor);
     KilnError error;
@@ -191,7 +171,7 @@ SaveOutcome mnuSave_Click(Editor& e) {
     // own, so Undo returns to the image exactly as it was before the save.
     if (e.surfaces.picReal.image() != source)
         PushUndo(e);
-    if (*type == IconType::Icon24) {
+    if (type == IconType::Icon24) {
         // The read-back is a step of the command: when it fails the command
         // ends with its error and the image stays marked unsaved. Only the
         // rewrite reports its own failures and lets the save complete.
@@ -202,6 +182,51 @@ SaveOutcome mnuSave_Click(Editor& e) {
     e.document.ImageModified = false;
     e.host.redraw();
     return SaveOutcome::Saved;
+}
+
+} // namespace
+
+SaveOutcome mnuSave_Click(Editor& e) {
+    FileDialogRequest request;
+    // Index 0 and no folder: the dialog keeps what it was last given.
+    request.filterIndex = 0;
+    const std::string saveDir = GetSetting("SaveDir");
+    const std::string saveIndex = GetSetting("SaveIndex");
+    if (!saveDir.empty() && !saveIndex.empty()) {
+        if (const std::optional<int> index = parseIndex(saveIndex)) {
+            request.filterIndex = *index;
+            request.initDir = saveDir;
+        }
+    }
+    request.fileName = DefaultSaveName(e.document.CurrentFile, e.document.Caption);
+    request.filter = SaveFilter;
+
+    const std::optional<FileChoice> choice = e.dialogs.saveFile(request);
+    if (!choice || keepsRicherFile(e, choice->path, "Save As"))
+        return SaveOutcome::Cancelled;
+    const std::string& path = choice->path;
+    const Naming before{e.document.CurrentFile, e.document.Caption, saveDir, saveIndex};
+    const std::size_t slash = path.rfind('/');
+    SaveSetting("SaveDir", slash == std::string::npos ? "" : path.substr(0, slash + 1));
+    SaveSetting("SaveIndex", std::to_string(choice->filterIndex));
+    const std::optional<IconType> type = iconTypeForFilterIndex(choice->filterIndex);
+    nameDocument(e.document, path);
+    if (!type)
+        return failWrite(
+            e, before,
+            {error_code::InvalidProcedureCall, "Invalid procedure call or argument: no file type " +
+                                                   std::to_string(choice->filterIndex)});
+    return writeDocument(e, path, *type, before);
+}
+
+SaveOutcome mnuSaveCurrent_Click(Editor& e) {
+    const Document& d = e.document;
+    if (d.CurrentFile.empty() || !d.FileType)
+        return mnuSave_Click(e);
+    const std::string path = d.CurrentFile;
+    if (keepsRicherFile(e, path, "Save"))
+        return SaveOutcome::Cancelled;
+    return writeDocument(e, path, *d.FileType, {d.CurrentFile, d.Caption, {}, {}});
 }
 
 bool PromptSaveChanges(Editor& e) {

@@ -1,5 +1,5 @@
-// Save As and the unsaved-changes prompt, through the Dialogs seam and the
-// settings store ("SaveDir", "SaveIndex").
+// Save As, Save and the unsaved-changes prompt, through the Dialogs seam and
+// the settings store ("SaveDir", "SaveIndex").
 //
 // Save As asks for a path and a type, remembers them, makes the path the
 // current document, writes the file (a cursor through the preview file, then
@@ -18,8 +18,17 @@ struct Editor;
 enum class SaveOutcome { Saved, Cancelled, Failed };
 
 // The File menu's Save As. Saved when the file was written (also when the
-// user then declines to resize an oversized reload).
+// user then declines to resize an oversized reload). The file becomes the
+// first of the recent files and the chosen type the document's FileType.
 SaveOutcome mnuSave_Click(Editor& e);
+
+// The File menu's Save: CurrentFile written again in the document's FileType,
+// the rest as Save As does for that type once its dialog has returned (the
+// question before replacing a richer icon, the writer, the hot spot, the
+// reload, the 24-bit second pass, the messages; a write that fails leaves the
+// file as it was and ImageModified set). Without a file or a type (start-up,
+// New, an extracted icon, a picture of another format) it is Save As.
+SaveOutcome mnuSaveCurrent_Click(Editor& e);
 
 // Offers to save when the image has unsaved changes ("Save Current Edited
 // Icon?", Yes and No). Returns whether the calling command (New, Open,

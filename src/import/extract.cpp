@@ -58,6 +58,8 @@ void mnuExtract_Click(Editor& e) {
     ClearHistory(e);
     ResetTools(e);
     e.document.CursorHotSpot.reset(); // a file's icon has none
+    // CurrentFile names the file the icon came from, which Save never writes.
+    e.document.FileType.reset();
     drawIcon(e, *icon);
     PushUndo(e);
     e.undoButtons.undoButtonEnabled = false;

@@ -1,26 +1,34 @@
 #include "import/open.h"
 
 #include "app/editor.h"
+#include "files/read.h"
 #include "history/undo_commands.h"
+#include "iconfile/save_as.h"
 #include "image/paint_down.h"
 #include "import/dialog_memory.h"
 #include "import/picture_loader.h"
+#include "import/recent_files.h"
 #include "tools/selectors.h"
 
 namespace {
+
 constexpr DialogKeys OpenKeys{"OpenDir", "OpenIndex"};
-} // namespace
 
-void mnuOpen_Click(Editor& e) {
-    const std::optional<FileChoice> choice = ChooseFileToOpen(e, OpenKeys, OpenFilter);
-    if (!choice)
+void showError(Editor& e, const KilnError& error) {
+    e.dialogs.message({error.message(), app::Title, Buttons::Ok, MessageIcon::None});
+}
+
+// The file loaded into the edit image once the command knows its name.
+void openFile(Editor& e, const std::string& path) {
+    if (const auto refusal = fileio::refuseSpecialFile(path)) {
+        showError(e, *refusal);
         return;
-
+    }
     KilnError error;
     std::optional<LoadedPicture> picture;
     {
         const Hourglass busy(e.host);
-        picture = LoadPictureWithHotSpot(choice->path, error);
+        picture = LoadPictureWithHotSpot(path, error);
         if (picture) {
             ClearHistory(e);
             ResetTools(e);
@@ -33,12 +41,26 @@ void mnuOpen_Click(Editor& e) {
         }
     }
     if (!picture) {
-        e.dialogs.message({error.message(), app::Title, Buttons::Ok, MessageIcon::None});
+        showError(e, error);
         return;
     }
-    e.document.CurrentFile = choice->path;
+    e.document.CurrentFile = path;
     e.document.Caption = captionFor(e.document.CurrentFile);
+    e.document.FileType = picture->fileType;
     ChooseDraw(e);
     PushUndo(e);
     e.document.ImageModified = false;
+    RememberRecentFile(path);
+}
+
+} // namespace
+
+void mnuOpen_Click(Editor& e) {
+    if (const std::optional<FileChoice> choice = ChooseFileToOpen(e, OpenKeys, OpenFilter))
+        openFile(e, choice->path);
+}
+
+void OpenFileByName(Editor& e, const std::string& path) {
+    if (PromptSaveChanges(e))
+        openFile(e, path);
 }

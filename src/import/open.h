@@ -9,6 +9,8 @@
 // tools, CurrentFile, the caption and ImageModified as they were.
 #pragma once
 
+#include <string>
+
 struct Editor;
 
 // The first two entries keep their places, so a remembered "OpenIndex" keeps
@@ -18,3 +20,13 @@ constexpr const char* OpenFilter =
     "PNG and JPEG pictures (*.png;*.jpg;*.jpeg)|*.png;*.jpg;*.jpeg|All files (*)|*";
 
 void mnuOpen_Click(Editor& e);
+
+// Open of a file named without the open dialog (dropped on the window, chosen
+// among the recent files): the unsaved-changes question (PromptSaveChanges),
+// then the file loaded as Open loads the one its dialog returns. The folder
+// and filter the dialog remembers stay as they are.
+//
+// Both refuse what is not a plain file to read from (a pipe would wait for a
+// writer, a device may never end) with "Error # 75", and a file they load
+// becomes the first of the recent files, its type the document's FileType.
+void OpenFileByName(Editor& e, const std::string& path);

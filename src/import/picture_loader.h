@@ -11,6 +11,7 @@
 #pragma once
 
 #include "codec/hot_spot.h"
+#include "codec/icon_type.h"
 #include "platform/error.h"
 #include "surface/bitmap.h"
 
@@ -22,10 +23,13 @@
 std::optional<Bitmap> LoadPicture(const std::string& path, KilnError& error);
 
 // The same with a cursor's hot spot, kept only when it marks a pixel of the
-// kept corner (a larger cursor's may lie in the part clipped away).
+// kept corner (a larger cursor's may lie in the part clipped away), and the
+// save type of an icon or cursor file's kind (iconTypeOf), which Save writes
+// the file in again; nothing for the other picture formats.
 struct LoadedPicture {
     Bitmap picture;
     std::optional<HotSpot> hotSpot;
+    std::optional<IconType> fileType;
 };
 std::optional<LoadedPicture> LoadPictureWithHotSpot(const std::string& path, KilnError& error);
 

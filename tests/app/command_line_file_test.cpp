@@ -2,6 +2,7 @@
 // pictures, and the icon of any other file on top of the sample icon.
 #include "app/edit_menu.h"
 #include "history/undo_commands.h"
+#include "platform/settings.h"
 #include "resources/fallback_icons.h"
 #include "resources/sample_icon.h"
 #include "support/started_editor.h"
@@ -34,8 +35,13 @@ protected:
         for (const char* name : {"a.png", "b.PNG", "c.jpeg", "d.WMF", "e.txt", "f.pngx"})
             fs::copy_file(Data + "valid/pattern.png", root + "/Icons/" + name);
         QDir::setCurrent(QString::fromStdString(root + "/Icons/inner"));
+        // An opened file joins the recent files in the settings store.
+        UseSettingsFolder(root + "/settings");
     }
-    ~CommandLineFile() override { QDir::setCurrent(home); }
+    ~CommandLineFile() override {
+        UseSettingsFolder("");
+        QDir::setCurrent(home);
+    }
 
     QTemporaryDir dir;
     std::string root;

@@ -227,9 +227,11 @@ TEST(HotSpot, SaveAsACursorWritesTheStandardCursorAndOpenReadsItBack) {
 
 TEST(HotSpot, ACursorNamedOnTheCommandLineBringsItsHotSpot) {
     TempFolder dir;
+    UseSettingsFolder(dir.file("settings")); // where the opened file is remembered
     const std::string path = dir.file("a.cur");
     writeBytes(path, savedFileBytes(numbered(), IconType::Cursor, HotSpot{12, 13}));
     StartedEditor t(path);
+    UseSettingsFolder("");
     EXPECT_EQ(t.e.document.CursorHotSpot, (HotSpot{12, 13}));
     EXPECT_EQ(t.e.surfaces.picReal.image(), numbered());
 }

@@ -61,7 +61,10 @@ protected:
         QImage small(16, 16, QImage::Format_RGB32);
         small.fill(QColor(1, 2, 3));
         ASSERT_TRUE(small.save(dir.filePath("Icons/small.bmp")));
+        // An opened file joins the recent files in the settings store.
+        UseSettingsFolder(path("settings"));
     }
+    void TearDown() override { UseSettingsFolder(""); }
     std::string path(const char* rel) { return dir.filePath(rel).toStdString(); }
     QTemporaryDir dir;
 };

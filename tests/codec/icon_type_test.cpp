@@ -1,5 +1,7 @@
+#include "codec/cursor_writer.h"
 #include "codec/icon_type.h"
 #include "codec/icon_writer.h"
+#include "iconfile/icon_test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,67 @@ TEST(EncodeIcon24, ThePictureKeptIsWhatTheBytesHold) {
         EXPECT_EQ(read->mask, icon.picture->mask) << c.name;
         EXPECT_EQ(read->hotSpot, icon.picture->hotSpot) << c.name;
     }
+}
+
+// The type a file's content holds, as Save writes it again.
+std::optional<IconType> typeOf(const Bytes& file) {
+    KilnError error;
+    const std::optional<IconImage> chosen = ReadIcon(file, "", error);
+    EXPECT_TRUE(chosen) << error.message();
+    if (!chosen)
+        return std::nullopt;
+    return iconTypeOf(file, *chosen);
+}
+
+Bytes fixture(const char* name) {
+    return testicons::readBytes(std::string(KILN_TEST_DATA) + "/valid/" + name);
+}
+
+TEST(IconTypeOf, EverySavedTypeIsKnownAgainFromItsBytes) {
+    for (const IconType type : {IconType::Icon24, IconType::Icon256, IconType::Icon16,
+                                IconType::Monochrome, IconType::Cursor})
+        for (const PictureCase& c : pictures())
+            EXPECT_EQ(typeOf(savedFileBytes(c.picture, type)), type)
+                << static_cast<int>(type) << " " << c.name;
+}
+
+TEST(IconTypeOf, CursorsIconsOfOtherWritersAndLookAlikes) {
+    using namespace testicons;
+    // A 24-bit icon as other writers leave it: planes and bit count 0 in
+    // the entry too, but no colour table.
+    Bytes zeroEntry = savedFileBytes(noise(32, 32), IconType::Icon24);
+    zeroEntry[at::EntryPlanes] = 0;
+    zeroEntry[at::EntryBitCount] = 0;
+    // The editor's cursor layout holding a hot spot: resource type 2.
+    const Bytes standard = standardCursorBytes(noise(32, 32), {7, 12});
+    // A monochrome cursor of resource type 2.
+    File mono = oneImage(bitmapImage(
+        32, 32, 1, [](int x, int) { return x % 2 == 0 ? 1u : 0u; },
+        [](int, int y) { return y < 4; }, {quad(0, 0, 0), quad(255, 255, 255)}));
+    mono.directory.type = 2;
+    const struct {
+        const char* name;
+        Bytes file;
+        IconType type;
+    } rows[] = {
+        {"24-bit icon with a zeroed entry is no cursor", zeroEntry, IconType::Icon24},
+        {"standard cursor with a hot spot", standard, IconType::Cursor},
+        {"1-bit image under resource type 2 is a cursor", mono.bytes(), IconType::Cursor},
+        {"1-bit icon",
+         [] {
+             File f = oneImage(bitmapImage(
+                 32, 32, 1, [](int, int) { return 0u; }, [](int, int) { return false; },
+                 {quad(0, 0, 0), quad(255, 255, 255)}));
+             return f.bytes();
+         }(),
+         IconType::Monochrome},
+        {"4-bit icon (ImageMagick)", fixture("magick_palette.ico"), IconType::Icon16},
+        {"32-bit icon with alpha saves at 24 bits", fixture("magick_32bit.ico"), IconType::Icon24},
+        {"PNG entries save at 24 bits", fixture("pillow_png_entries.ico"), IconType::Icon24},
+        {"several sizes at 32 bits", fixture("magick_three_sizes.ico"), IconType::Icon24},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(typeOf(r.file), r.type) << r.name;
 }
 
 } // namespace

@@ -36,6 +36,7 @@ for size in 16 24 32 48 64 128; do
     case $icon in *"Icon ($size x $size)"*) ;; *) fail "no $size x $size window icon (has: $icon)" ;; esac
 done
 
+# The sample shown at start-up has no file, so Save asks as Save As does.
 for keys in ctrl+shift+s ctrl+s; do
     xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
     xdotool key --clearmodifiers "$keys"
@@ -47,4 +48,4 @@ for keys in ctrl+shift+s ctrl+s; do
     xdotool key --clearmodifiers Escape
     wait_window 'Save As' gone || fail "Escape left the save dialog open"
 done
-echo "keys ($session): Ctrl+Shift+S and Ctrl+S open Save As; the window has its icon"
+echo "keys ($session): Ctrl+Shift+S, and Ctrl+S on the untitled sample, open Save As; the window has its icon"

@@ -61,7 +61,7 @@ TEST_F(KeysWindow, SaveAsNewAndExitKeysWorkWithoutTheDesktopsStandardKeys) {
     key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(dialogs.saveRequests.size(), 1u) << "Ctrl+Shift+S";
     key(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(dialogs.saveRequests.size(), 2u) << "Ctrl+S runs Save As too";
+    EXPECT_EQ(dialogs.saveRequests.size(), 2u) << "Ctrl+S: the sample has no file, Save asks";
 
     key(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(w.windowTitle(), "Pixelkiln 3.0 [Untitled]") << "Ctrl+N";

@@ -12,6 +12,7 @@
 #include "history/undo_commands.h"
 #include "iconfile/save_as.h"
 #include "import/open.h"
+#include "import/recent_files.h"
 #include "resources/tool_pictures.h"
 #include "selection/clipboard_commands.h"
 #include "selection/marquee.h"
@@ -24,14 +25,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QToolButton>
+#include <QUrl>
 
 namespace {
 
@@ -83,6 +88,15 @@ QIcon iconFrom(const Bitmap& b) {
     return QIcon(QPixmap::fromImage(toQImage(b, true)));
 }
 
+// The file a drop names: one local file. Several are refused, as no one of
+// them is surely the one meant.
+std::optional<std::string> droppedFile(const QMimeData* data) {
+    const QList<QUrl> urls = data->hasUrls() ? data->urls() : QList<QUrl>();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return std::nullopt;
+    return QFile::encodeName(urls.front().toLocalFile()).toStdString();
+}
+
 } // namespace
 
 // No failure of a command may end the program: runCommand reports it and
@@ -109,6 +123,7 @@ FrmMain::FrmMain(Dialogs& dialogs, Clipboard& clipboard, const FrmMainOptions& o
     client->setMouseTracking(true);
     setCentralWidget(client);
     setMouseTracking(true);
+    setAcceptDrops(true);
 
     Initialize(editor_);
     buildMenus();
@@ -141,17 +156,27 @@ void FrmMain::buildMenus() {
     connect(mnuOpen, &QAction::triggered, this,
             [this] { run([this] { mnuOpen_Click(editor_); }); });
     file->addSeparator();
+    QAction* mnuSaveCurrent = file->addAction("Sa&ve");
+    mnuSaveCurrent->setObjectName("mnuSaveCurrent");
+    mnuSaveCurrent->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(mnuSaveCurrent, &QAction::triggered, this,
+            [this] { run([this] { mnuSaveCurrent_Click(editor_); }); });
     QAction* mnuSave = file->addAction("&Save As");
     mnuSave->setObjectName("mnuSave");
-    // Save As is the only save, so Ctrl+S runs it too.
-    mnuSave->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(mnuSave, &QAction::triggered, this,
             [this] { run([this] { mnuSave_Click(editor_); }); });
     QAction* mnuExportXCursor = file->addAction("Export &X Cursor...");
     mnuExportXCursor->setObjectName("mnuExportXCursor");
     connect(mnuExportXCursor, &QAction::triggered, this,
             [this] { run([this] { mnuExportXCursor_Click(editor_); }); });
+    file->addSeparator();
+    QMenu* mnuRecentFiles = file->addMenu("Recent &Files");
+    mnuRecentFiles->setObjectName("mnuRecentFiles");
+    // Filled as it opens, from the settings store: another editor may have
+    // added to the list meanwhile.
+    connect(mnuRecentFiles, &QMenu::aboutToShow, this,
+            [this, mnuRecentFiles] { fillRecentFiles(mnuRecentFiles); });
     file->addSeparator();
     QAction* mnuExit = file->addAction("&Exit");
     mnuExit->setObjectName("mnuExit");
@@ -226,6 +251,36 @@ void FrmMain::buildNudgeKeys() {
                     [this, columns, rows] { run([&] { nudgePaste(editor_, columns, rows); }); });
             nudgeKeys_.push_back(a);
         }
+}
+
+void FrmMain::fillRecentFiles(QMenu* menu) {
+    menu->clear();
+    const RecentFiles files = LoadRecentFiles();
+    if (files.empty())
+        menu->addAction("(none)")->setEnabled(false);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        QAction* a = menu->addAction(QString::fromStdString(recentFileLabel(i, files[i])));
+        a->setObjectName(QString("mnuRecentFile%1").arg(i + 1));
+        connect(a, &QAction::triggered, this,
+                [this, path = files[i]] { run([&] { mnuRecentFile_Click(editor_, path); }); });
+    }
+}
+
+void FrmMain::dragEnterEvent(QDragEnterEvent* ev) {
+    if (droppedFile(ev->mimeData()))
+        ev->acceptProposedAction();
+}
+
+void FrmMain::dropEvent(QDropEvent* ev) {
+    const std::optional<std::string> path = droppedFile(ev->mimeData());
+    if (!path)
+        return;
+    ev->acceptProposedAction();
+    // Opened once the drop is over: the source program waits for its end,
+    // and the unsaved-changes question may keep the user a while.
+    QMetaObject::invokeMethod(
+        this, [this, file = *path] { run([&] { OpenFileByName(editor_, file); }); },
+        Qt::QueuedConnection);
 }
 
 void FrmMain::buildToolbar(QWidget* client) {

@@ -43,6 +43,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* ev) override;
     void mouseMoveEvent(QMouseEvent* ev) override;
+    // A file dropped on the window is opened (OpenFileByName).
+    void dragEnterEvent(QDragEnterEvent* ev) override;
+    void dropEvent(QDropEvent* ev) override;
 
 private:
     // Host
@@ -61,6 +64,8 @@ private:
     void buildMenus();
     // The arrow keys that nudge a floating pasted picture.
     void buildNudgeKeys();
+    // File > Recent Files as it opens.
+    void fillRecentFiles(QMenu* menu);
     // The Options, Rotate, View and Help menus, the link labels and Set as
     // Cursor (frm_main_options.cpp).
     void buildOptionsMenus();

@@ -1,0 +1,253 @@
+// File > Save: the document written again to its file in the type it was
+// opened or last saved as, through Save As's own writing; Save As when the
+// document has no such file.
+#include "codec/cursor_writer.h"
+#include "iconfile/icon_test_files.h"
+#include "iconfile/save_as.h"
+#include "iconfile/save_filter.h"
+#include "import/extract.h"
+#include "import/open.h"
+#include "import/recent_files.h"
+#include "platform/settings.h"
+#include "support/file_faults.h"
+#include "support/gesture.h"
+#include "support/started_editor.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace testicons;
+namespace fs = std::filesystem;
+
+const IconType AllTypes[] = {IconType::Icon24, IconType::Icon256, IconType::Icon16,
+                             IconType::Monochrome, IconType::Cursor};
+
+int filterIndexOf(IconType type) {
+    return static_cast<int>(type);
+}
+
+struct SaveTest : ::testing::Test {
+    TempFolder dir;
+    StartedEditor t;
+    Editor& e = t.e;
+    SaveTest() { UseSettingsFolder(dir.file("settings")); }
+    ~SaveTest() override { UseSettingsFolder(""); }
+
+    // A stroke along a row in the left button's colour, or the right one's
+    // where the row has the left one's already: a change to save.
+    void edit(int row) {
+        const Bitmap before = e.surfaces.picReal.image();
+        drag(e, mouse::Left, cell(2, row), cell(20, row));
+        if (e.surfaces.picReal.image() == before)
+            drag(e, mouse::Right, cell(2, row), cell(20, row));
+        ASSERT_NE(e.surfaces.picReal.image(), before);
+        ASSERT_TRUE(e.document.ImageModified);
+    }
+    void saveAs(const std::string& path, IconType type) {
+        t.dialogs.saves.push_back(FileChoice{path, filterIndexOf(type)});
+        ASSERT_EQ(mnuSave_Click(e), SaveOutcome::Saved);
+    }
+    void open(const std::string& path) {
+        t.dialogs.opens.push_back(FileChoice{path, 1});
+        mnuOpen_Click(e);
+        ASSERT_EQ(e.document.CurrentFile, path);
+    }
+    // What Save must write now: the bytes Save As writes for the type.
+    Bytes expectedBytes(IconType type) const {
+        return savedFileBytes(e.surfaces.picReal.image(), type, e.document.CursorHotSpot);
+    }
+};
+
+TEST_F(SaveTest, WritesAgainInTheTypeSaveAsChose) {
+    for (const IconType type : AllTypes) {
+        const std::string path = dir.file("saved" + std::to_string(filterIndexOf(type)));
+        saveAs(path, type);
+        EXPECT_EQ(e.document.FileType, type);
+        edit(5 + filterIndexOf(type));
+        const Bytes want = expectedBytes(type);
+        ASSERT_NE(readBytes(path), want);
+        const std::size_t dialogs = t.dialogs.saveRequests.size();
+        const std::string caption = e.document.Caption;
+
+        EXPECT_EQ(mnuSaveCurrent_Click(e), SaveOutcome::Saved);
+        EXPECT_EQ(t.dialogs.saveRequests.size(), dialogs) << "no dialog";
+        EXPECT_TRUE(t.dialogs.shown.empty()) << t.dialogs.shown[0].text;
+        EXPECT_EQ(readBytes(path), want) << filterIndexOf(type);
+        EXPECT_FALSE(e.document.ImageModified);
+        EXPECT_EQ(e.document.CurrentFile, path);
+        EXPECT_EQ(e.document.Caption, caption);
+        EXPECT_EQ(e.document.FileType, type);
+        // Save remembers no dialog choice.
+        EXPECT_EQ(GetSetting("SaveIndex"), std::to_string(filterIndexOf(type)));
+    }
+}
+
+TEST_F(SaveTest, WritesAgainInTheTypeAnOpenedFileHolds) {
+    Bitmap drawn(32, 32, RGB(250, 10, 10));
+    drawn.at(3, 4) = TransparentColor;
+    struct Row {
+        const char* name;
+        Bytes file;
+        std::optional<IconType> type; // nothing: Save asks
+    };
+    const Row rows[] = {
+        {"24-bit icon", savedFileBytes(drawn, IconType::Icon24), IconType::Icon24},
+        {"256 colours", savedFileBytes(drawn, IconType::Icon256), IconType::Icon256},
+        {"16 colours", savedFileBytes(drawn, IconType::Icon16), IconType::Icon16},
+        {"monochrome", savedFileBytes(drawn, IconType::Monochrome), IconType::Monochrome},
+        {"the editor's cursor", savedFileBytes(drawn, IconType::Cursor), IconType::Cursor},
+        {"cursor with a hot spot", standardCursorBytes(drawn, {9, 2}), IconType::Cursor},
+        {"PNG picture", readBytes(std::string(KILN_TEST_DATA) + "/valid/pattern.png"),
+         std::nullopt},
+    };
+    for (const Row& r : rows) {
+        const std::string path = dir.file(std::string(r.name) + ".file");
+        writeBytes(path, r.file);
+        open(path);
+        EXPECT_EQ(e.document.FileType, r.type) << r.name;
+        edit(9);
+        const std::optional<HotSpot> hotSpot = e.document.CursorHotSpot;
+        t.dialogs.saves = {std::nullopt};
+        const SaveOutcome outcome = mnuSaveCurrent_Click(e);
+        if (!r.type) {
+            EXPECT_EQ(outcome, SaveOutcome::Cancelled) << r.name;
+            EXPECT_EQ(t.dialogs.saveRequests.size(), 1u) << r.name << ": Save As asked";
+            EXPECT_EQ(readBytes(path), r.file) << r.name;
+            t.dialogs.saveRequests.clear();
+            continue;
+        }
+        EXPECT_EQ(outcome, SaveOutcome::Saved) << r.name;
+        EXPECT_TRUE(t.dialogs.saveRequests.empty()) << r.name;
+        EXPECT_EQ(readBytes(path), savedFileBytes(e.surfaces.picReal.image(), *r.type, hotSpot))
+            << r.name;
+        EXPECT_FALSE(e.document.ImageModified) << r.name;
+    }
+    EXPECT_EQ(e.document.CursorHotSpot, std::nullopt) << "the PNG has none";
+}
+
+TEST_F(SaveTest, AnUntitledDocumentAsksAsSaveAsDoes) {
+    const std::string named = dir.file("named.ico");
+    const auto asks = [&](const char* when) {
+        t.dialogs.saveRequests.clear();
+        t.dialogs.saves = {std::nullopt};
+        EXPECT_EQ(mnuSaveCurrent_Click(e), SaveOutcome::Cancelled) << when;
+        ASSERT_EQ(t.dialogs.saveRequests.size(), 1u) << when;
+        EXPECT_EQ(t.dialogs.saveRequests[0].filter, SaveFilter) << when;
+    };
+    asks("the sample at start-up");
+    EXPECT_EQ(t.dialogs.saveRequests[0].fileName, "Created");
+
+    saveAs(named, IconType::Icon16);
+    const Bytes saved = readBytes(named);
+    mnuNew_Click(e);
+    edit(3);
+    ASSERT_EQ(e.document.CurrentFile, named) << "New leaves CurrentFile as it was";
+    asks("after New");
+    EXPECT_EQ(t.dialogs.saveRequests[0].fileName, "Created");
+    EXPECT_EQ(readBytes(named), saved);
+
+    // Extract names the program the icon came from: Save never writes it.
+    const std::string program = dir.file("tool.exe");
+    fs::copy_file(std::string(KILN_TEST_DATA) + "/programs/groups32.exe", program);
+    const Bytes programBytes = readBytes(program);
+    t.dialogs.answers = {Answer::No};
+    t.dialogs.opens = {FileChoice{program, 1}};
+    mnuExtract_Click(e);
+    ASSERT_EQ(e.document.CurrentFile, program);
+    asks("after Extract");
+    EXPECT_EQ(readBytes(program), programBytes);
+
+    // Answered, it is Save As: the name and the type are the document's now.
+    const std::string chosen = dir.file("chosen.cur");
+    t.dialogs.saves = {FileChoice{chosen, 5}};
+    EXPECT_EQ(mnuSaveCurrent_Click(e), SaveOutcome::Saved);
+    EXPECT_EQ(e.document.CurrentFile, chosen);
+    EXPECT_EQ(e.document.FileType, IconType::Cursor);
+}
+
+// A write that fails leaves the file whole, the image unsaved and the
+// document as it was.
+TEST_F(SaveTest, AFailedWriteLeavesTheFileAndTheChangesMarked) {
+    const std::string path = dir.file("smile.ico");
+    saveAs(path, IconType::Icon24);
+    const Bytes old = readBytes(path);
+    edit(7);
+    const Bitmap drawn = e.surfaces.picReal.image();
+    const std::string caption = e.document.Caption;
+    SaveOutcome outcome;
+    {
+        testfaults::FileSizeLimit limit(1000);
+        outcome = mnuSaveCurrent_Click(e);
+    }
+    EXPECT_EQ(outcome, SaveOutcome::Failed);
+    ASSERT_EQ(t.dialogs.shown.size(), 1u);
+    EXPECT_EQ(t.dialogs.shown[0].text.rfind("Error # 61 - Disk full: " + path, 0), 0u)
+        << t.dialogs.shown[0].text;
+    EXPECT_EQ(t.dialogs.shown[0].title, "Pixelkiln");
+    EXPECT_EQ(readBytes(path), old);
+    EXPECT_EQ(testfaults::namesIn(dir.path), (std::vector<std::string>{"settings", "smile.ico"}))
+        << "nothing left beside it";
+    EXPECT_TRUE(e.document.ImageModified);
+    EXPECT_EQ(e.surfaces.picReal.image(), drawn);
+    EXPECT_EQ(e.document.CurrentFile, path);
+    EXPECT_EQ(e.document.Caption, caption);
+    EXPECT_EQ(e.document.FileType, IconType::Icon24);
+
+    // The same save goes through once the disk has room.
+    t.dialogs.shown.clear();
+    EXPECT_EQ(mnuSaveCurrent_Click(e), SaveOutcome::Saved);
+    EXPECT_EQ(readBytes(path), savedFileBytes(drawn, IconType::Icon24));
+}
+
+TEST_F(SaveTest, AFolderWhereTheFileWasIsAFailureWithItsNumber) {
+    const std::string path = dir.file("gone/a.cur");
+    fs::create_directory(dir.file("gone"));
+    saveAs(path, IconType::Cursor);
+    fs::remove_all(dir.file("gone"));
+    edit(4);
+    EXPECT_EQ(mnuSaveCurrent_Click(e), SaveOutcome::Failed);
+    ASSERT_EQ(t.dialogs.shown.size(), 1u);
+    EXPECT_EQ(t.dialogs.shown[0].text.rfind("Error # 76 - Path not found: " + path, 0), 0u)
+        << t.dialogs.shown[0].text;
+    EXPECT_TRUE(e.document.ImageModified);
+    EXPECT_EQ(e.document.CurrentFile, path);
+}
+
+// An opened icon that holds more than one 32 x 32 image: Save says what is
+// lost, as Save As does, and Cancel keeps it.
+TEST_F(SaveTest, ReplacingTheRicherFileItCameFromAsksFirst) {
+    const std::string path = dir.file("sizes.ico");
+    fs::copy_file(std::string(KILN_TEST_DATA) + "/valid/magick_three_sizes.ico", path);
+    const Bytes old = readBytes(path);
+    open(path);
+    edit(2);
+    t.dialogs.answers = {Answer::Cancel};
+    EXPECT_EQ(mnuSaveCurrent_Click(e), SaveOutcome::Cancelled);
+    ASSERT_EQ(t.dialogs.shown.size(), 1u);
+    EXPECT_EQ(t.dialogs.shown[0].title, "Save");
+    EXPECT_EQ(t.dialogs.shown[0].text,
+              path + " holds 3 images up to 48 x 48 with alpha; the saved file will hold one 32 x "
+                     "32 image.\n\nReplace it?");
+    EXPECT_EQ(readBytes(path), old);
+    EXPECT_TRUE(e.document.ImageModified);
+    t.dialogs.answers = {Answer::Ok};
+    EXPECT_EQ(mnuSaveCurrent_Click(e), SaveOutcome::Saved);
+    EXPECT_EQ(readBytes(path).size(), 3266u);
+}
+
+TEST_F(SaveTest, SavedFilesHeadTheRecentFiles) {
+    const std::string a = dir.file("a.ico"), b = dir.file("b.ico");
+    saveAs(a, IconType::Icon16);
+    saveAs(b, IconType::Icon16);
+    EXPECT_EQ(LoadRecentFiles(), (RecentFiles{b, a}));
+    t.dialogs.opens = {FileChoice{a, 1}};
+    mnuOpen_Click(e);
+    EXPECT_EQ(LoadRecentFiles(), (RecentFiles{a, b}));
+    t.dialogs.saves = {FileChoice{b, 3}};
+    ASSERT_EQ(mnuSave_Click(e), SaveOutcome::Saved);
+    ASSERT_EQ(mnuSaveCurrent_Click(e), SaveOutcome::Saved);
+    EXPECT_EQ(LoadRecentFiles(), (RecentFiles{b, a}));
+}
+
+} // namespace
