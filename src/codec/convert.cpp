@@ -1,5 +1,6 @@
 #include "codec/convert.h"
 
+#include "codec/icon_set_writer.h"
 #include "codec/xcursor_writer.h"
 #include "files/staged_files.h"
 #include "files/write.h"
@@ -72,13 +73,19 @@ std::optional<Bytes> convertedBytes(const std::string& input, const ConvertTarge
     if (!hotSpot && picture->hotSpot &&
         hotSpotInside(*picture->hotSpot, image.width(), image.height()))
         hotSpot = picture->hotSpot;
+    if (!target.sizes.empty()) {
+        if (!target.type)
+            return xcursorSetBytes(image, target.sizes, hotSpot.value_or(HotSpot{}));
+        const SetKind kind = *target.type == IconType::Cursor ? SetKind::Cursor : SetKind::Icon;
+        return iconSetBytes(designSet(image, target.sizes, hotSpot.value_or(HotSpot{})), kind);
+    }
     if (!target.type)
         return xcursorBytes(image, hotSpot.value_or(HotSpot{}));
     return savedFileBytes(image, *target.type, hotSpot);
 }
 
 std::optional<Bytes> convertedBytes(const std::string& input, IconType type, KilnError& error) {
-    return convertedBytes(input, ConvertTarget{type, std::nullopt}, error);
+    return convertedBytes(input, ConvertTarget{type, std::nullopt, {}}, error);
 }
 
 std::optional<KilnError> ConvertPicture(const std::string& input, const std::string& output,
@@ -92,7 +99,7 @@ std::optional<KilnError> ConvertPicture(const std::string& input, const std::str
 
 std::optional<KilnError> ConvertPicture(const std::string& input, const std::string& output,
                                         IconType type) {
-    return ConvertPicture(input, output, ConvertTarget{type, std::nullopt});
+    return ConvertPicture(input, output, ConvertTarget{type, std::nullopt, {}});
 }
 
 std::string batchOutputPath(const std::string& outDir, const std::string& input,
@@ -105,12 +112,12 @@ std::string batchOutputPath(const std::string& outDir, const std::string& input,
 }
 
 std::string batchOutputPath(const std::string& outDir, const std::string& input, IconType type) {
-    return batchOutputPath(outDir, input, ConvertTarget{type, std::nullopt});
+    return batchOutputPath(outDir, input, ConvertTarget{type, std::nullopt, {}});
 }
 
 std::vector<BatchFailure> ConvertBatch(const std::vector<std::string>& inputs,
                                        const std::string& outDir, IconType type) {
-    return ConvertBatch(inputs, outDir, ConvertTarget{type, std::nullopt});
+    return ConvertBatch(inputs, outDir, ConvertTarget{type, std::nullopt, {}});
 }
 
 std::vector<BatchFailure> ConvertBatch(const std::vector<std::string>& inputs,

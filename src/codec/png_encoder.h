@@ -1,0 +1,11 @@
+// PNG through libspng, for the large images of icon and cursor sets: 8-bit
+// RGBA, no chunks beyond IHDR, IDAT and IEND, and compressed hard (zlib level
+// 9 with each adaptive row filter and with none, the smaller kept), since a
+// set's 256 x 256 image is most of its file.
+#pragma once
+
+#include "codec/set_scaling.h"
+#include "files/bytes.h"
+
+// Opaque pixels keep their colour at alpha 255; transparent ones are 0, 0, 0, 0.
+Bytes encodePng(const MaskedPicture& picture);
