@@ -1,11 +1,14 @@
 #include "codec/convert.h"
 
 #include "codec/icon_set_writer.h"
+#include "codec/pe_resources.h"
+#include "codec/set_scaling.h"
 #include "codec/xcursor_writer.h"
 #include "files/staged_files.h"
 #include "files/write.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -20,6 +23,28 @@ std::string lowerCase(std::string s) {
 
 bool endsWith(const std::string& s, std::string_view end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// A program or library (a file that starts "MZ") gives the icon that the
+// editor's Extract shows for it, scaled to 32 x 32 as Extract scales it;
+// anything else is decoded as a picture.
+std::optional<DecodedPicture> decodeInput(const std::string& input, KilnError& error) {
+    const std::optional<ByteSource> source = ByteSource::openFile(input, error);
+    if (!source)
+        return std::nullopt;
+    std::array<std::uint8_t, 2> head{};
+    if (source->read(0, head) != head.size() || head[0] != 'M' || head[1] != 'Z')
+        return decodePictureSource(*source, input, error);
+    const std::optional<ProgramIcon> icon = ReadProgramIcon(*source, input, error);
+    if (!icon)
+        return std::nullopt;
+    if (!icon->image) {
+        error = {error_code::InvalidPicture,
+                 "Invalid picture: " + input + ": the program holds no icon"};
+        return std::nullopt;
+    }
+    constexpr int Side = 32;
+    return DecodedPicture{Side, Side, keyedBlockMeans(icon->image->picture(), Side), std::nullopt};
 }
 
 } // namespace
@@ -63,7 +88,7 @@ Bitmap placedPicture(const DecodedPicture& picture) {
 
 std::optional<Bytes> convertedBytes(const std::string& input, const ConvertTarget& target,
                                     KilnError& error) {
-    const std::optional<DecodedPicture> picture = decodePictureFile(input, error);
+    const std::optional<DecodedPicture> picture = decodeInput(input, error);
     if (!picture)
         return std::nullopt;
     const Bitmap image = placedPicture(*picture);

@@ -15,6 +15,22 @@ MaskedPicture maskedDesign(const Bitmap& design) {
     return out;
 }
 
+MaskedPicture maskedPicture(const Bitmap& picture) {
+    MaskedPicture out{picture, Bitmap(picture.width(), picture.height(), Black)};
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.at(x, y) == TransparentColor) {
+                out.colours.at(x, y) = Black;
+                out.mask.at(x, y) = White;
+            }
+    return out;
+}
+
+Bitmap keyedBlockMeans(const Bitmap& picture, int side) {
+    const MaskedPicture masked = maskedPicture(picture);
+    return blockMeans(masked.colours, masked.mask, side, TransparentColor).colours;
+}
+
 MaskedPicture blockMeans(const Bitmap& colours, const Bitmap& mask, int side, Colour background) {
     MaskedPicture out{Bitmap(side, side, background), Bitmap(side, side, White)};
     const int w = colours.width(), h = colours.height();

@@ -40,12 +40,20 @@ struct MaskedPicture {
 // Pixels the bitmap lacks within 32 x 32 are transparent.
 MaskedPicture maskedDesign(const Bitmap& design);
 
+// The same for a picture of any size.
+MaskedPicture maskedPicture(const Bitmap& picture);
+
 // The picture divided into side x side blocks (block t spans pixels
 // t w / side up to (t + 1) w / side, at least one), each the rounded mean of
 // its opaque pixels, or `background` and transparent when fewer than half of
 // the block's pixels are opaque. At half size: a 2 x 2 block with two opaque
 // pixels stays opaque, so one-pixel lines stay visible.
 MaskedPicture blockMeans(const Bitmap& colours, const Bitmap& mask, int side, Colour background);
+
+// blockMeans of a picture whose transparent pixels are TransparentColor,
+// handed back the same way: how a program's or a file's icon of another size
+// becomes the 32 x 32 picture that Extract shows.
+Bitmap keyedBlockMeans(const Bitmap& picture, int side);
 
 // 16, 32 and the multiples of 32 up to 256 scale exactly.
 bool exactSetSize(int size);

@@ -85,8 +85,9 @@ TEST(SetScaling, HalfSizeBlocksByTheirOpaqueCount) {
         d.at(31, 5) = r.px[3];
         const MaskedPicture p = scaledDesign(d, 16);
         EXPECT_EQ(!p.transparent(15, 2), r.opaque) << r.mean;
-        if (r.opaque)
+        if (r.opaque) {
             EXPECT_EQ(p.colours.at(15, 2), r.mean);
+        }
     }
 }
 
@@ -381,7 +382,7 @@ TEST(KilnconvSets, BadListsAreUsageErrors) {
          "bad --sizes '0': size '0' is not a number from 1 to 256"},
         {{"a.png", "b.ico", "--sizes", "300"}, "bad --sizes '300'"},
         {{"a.png", "b.ico", "--sizes", "16,,32"}, "bad --sizes '16,,32': an empty size"},
-        {{"a.png", "b.ico", "--sizes=16,32,16"}, "size 16 is given twice"},
+        {{"a.png", "b.ico", "--sizes=16,32,16"}, "bad --sizes '16,32,16': size 16 is given twice"},
         {{"a.png", "b.ico", "--sizes", ""}, "bad --sizes '': the list of sizes is empty"},
         {{"a.png", "b.ico", "--sizes"}, "--sizes needs a value"},
         {{"a.png", "b.ico", "--sizes", "16", "--sizes", "32"}, "--sizes is given more than once"},
