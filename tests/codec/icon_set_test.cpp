@@ -315,6 +315,21 @@ Bitmap placedInput(const std::string& input) {
     return PlaceInEditImage(picture.value_or(Bitmap()));
 }
 
+TEST(IconSetWriter, AHalfSizeMeanOnTheTransparentKeyStaysOpaque) {
+    // (196, 196, 196) and (198, 198, 198) average to RGB(197, 197, 197).
+    Bitmap d(32, 32, TransparentColor);
+    d.at(0, 0) = RGB(196, 196, 196);
+    d.at(1, 0) = RGB(198, 198, 198);
+    const int half[] = {16};
+    const Bytes ico = iconSetBytes(designSet(d, half), SetKind::Icon);
+    const std::vector<Rgba> px = parseDib(ico, parseDirectory(ico, 1).at(0), 16);
+    EXPECT_EQ(px.at(0), (Rgba{197, 197, 197, 255}));
+    EXPECT_EQ(px.at(1), Rgba{});
+    const Bytes xcur = xcursorSetBytes(d, half, {});
+    EXPECT_EQ(u32(xcur, 28 + 36), 0xFFC5C5C5u);
+    EXPECT_EQ(u32(xcur, 28 + 40), 0u);
+}
+
 TEST(KilnconvSets, SizesWriteTheSetForEachOutputType) {
     TempFolder dir;
     const std::string input = Valid + "pattern.png";
