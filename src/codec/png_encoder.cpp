@@ -63,9 +63,10 @@ Bytes encoded(const std::vector<std::uint8_t>& rows, int width, int height, int 
 Bytes encodePng(const MaskedPicture& picture) {
     const std::vector<std::uint8_t> rows = rgbaRows(picture);
     const int w = picture.colours.width(), h = picture.colours.height();
-    // The adaptive choice guesses per row; an enlargement's repeated rows often
-    // pack tighter unfiltered.
+    // libspng's adaptive choice guesses each row's filter from its own sums;
+    // an enlargement's repeated rows and runs pack far tighter when the
+    // choice is only between "same as above" and "same as the left".
     Bytes best = encoded(rows, w, h, SPNG_FILTER_CHOICE_ALL);
-    Bytes plain = encoded(rows, w, h, SPNG_FILTER_CHOICE_NONE);
-    return plain.size() < best.size() ? plain : best;
+    Bytes runs = encoded(rows, w, h, SPNG_FILTER_CHOICE_SUB | SPNG_FILTER_CHOICE_UP);
+    return runs.size() < best.size() ? runs : best;
 }
