@@ -2,9 +2,11 @@
 // and extracts every image, Pillow and ImageMagick decode every image, and
 // libXcursor loads each nominal size of a multi-size X cursor. Each image is
 // compared pixel for pixel, alpha included, with what set_design works out.
+#include "codec/icon_reader.h"
 #include "codec/icon_set_writer.h"
 #include "codec/png_encoder.h"
 #include "codec/xcursor_writer.h"
+#include "support/hand_made_icon.h"
 #include "support/icon_set_design.h"
 
 #include <gtest/gtest.h>
@@ -284,6 +286,41 @@ TEST(IconSetReaders, LibXcursorLoadsEveryNominalSize) {
         EXPECT_EQ(wrong, 0u) << n;
         XcursorImagesDestroy(one);
     }
+}
+
+// The reader takes a directory size of 0 as "the header's size" because
+// other readers do: icotool lists the header's size and Pillow decodes it.
+// (ImageMagick 6.9 does not: it takes 0 as 256 and fails on such a file.)
+TEST(OtherReaders, TakeTheHeadersSizeBehindADirectorySizeOfZero) {
+    if (!have("icotool") || !havePillow())
+        GTEST_SKIP() << "icotool (icoutils) or python3-pil is not installed";
+    TempFolder dir;
+    const std::string path = dir.file("odd.ico");
+    const Bytes file = hand_made::iconFile(194, 313, 32, 0, 0);
+    writeBytes(path, file);
+    EXPECT_EQ(output("icotool -l '" + path + "' 2>&1"),
+              "--icon --index=1 --width=194 --height=313 --bit-depth=32 --palette-size=0\n");
+    const std::string raw = output(std::string(Python) +
+                                   " -W ignore -c 'import sys; from PIL import Image; im = "
+                                   "Image.open(sys.argv[1]); print(im.size); "
+                                   "sys.stdout.buffer.write(im.convert(\"RGBA\").tobytes())' '" +
+                                   path + "'");
+    const std::string head = "(194, 313)\n";
+    ASSERT_EQ(raw.substr(0, head.size()), head);
+    KilnError error;
+    const std::optional<IconImage> ours = ReadIcon(file, "odd.ico", error);
+    ASSERT_TRUE(ours) << error.message();
+    std::vector<Rgba> want;
+    for (int y = 0; y < 313; ++y)
+        for (int x = 0; x < 194; ++x)
+            want.push_back(
+                ours->mask.at(x, y) == White ? Rgba{} : set_design::rgbaOf(ours->colours.at(x, y)));
+    // Pillow keeps the colour under alpha 0; compare those pixels' alpha alone.
+    std::vector<Rgba> pillow = fromRaw(raw.substr(head.size()));
+    for (Rgba& p : pillow)
+        if (p.a == 0)
+            p = {};
+    EXPECT_EQ(wrongPixels(pillow, want), 0u);
 }
 
 } // namespace
