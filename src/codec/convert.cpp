@@ -1,10 +1,14 @@
 #include "codec/convert.h"
 
+#include "codec/icon_set_writer.h"
+#include "codec/pe_resources.h"
+#include "codec/set_scaling.h"
 #include "codec/xcursor_writer.h"
 #include "files/staged_files.h"
 #include "files/write.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -19,6 +23,28 @@ std::string lowerCase(std::string s) {
 
 bool endsWith(const std::string& s, std::string_view end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// A program or library (a file that starts "MZ") gives the icon that the
+// editor's Extract shows for it, scaled to 32 x 32 as Extract scales it;
+// anything else is decoded as a picture.
+std::optional<DecodedPicture> decodeInput(const std::string& input, KilnError& error) {
+    const std::optional<ByteSource> source = ByteSource::openFile(input, error);
+    if (!source)
+        return std::nullopt;
+    std::array<std::uint8_t, 2> head{};
+    if (source->read(0, head) != head.size() || head[0] != 'M' || head[1] != 'Z')
+        return decodePictureSource(*source, input, error);
+    const std::optional<ProgramIcon> icon = ReadProgramIcon(*source, input, error);
+    if (!icon)
+        return std::nullopt;
+    if (!icon->image) {
+        error = {error_code::InvalidPicture,
+                 "Invalid picture: " + input + ": the program holds no icon"};
+        return std::nullopt;
+    }
+    constexpr int Side = 32;
+    return DecodedPicture{Side, Side, keyedBlockMeans(icon->image->picture(), Side), std::nullopt};
 }
 
 } // namespace
@@ -62,7 +88,7 @@ Bitmap placedPicture(const DecodedPicture& picture) {
 
 std::optional<Bytes> convertedBytes(const std::string& input, const ConvertTarget& target,
                                     KilnError& error) {
-    const std::optional<DecodedPicture> picture = decodePictureFile(input, error);
+    const std::optional<DecodedPicture> picture = decodeInput(input, error);
     if (!picture)
         return std::nullopt;
     const Bitmap image = placedPicture(*picture);
@@ -72,13 +98,19 @@ std::optional<Bytes> convertedBytes(const std::string& input, const ConvertTarge
     if (!hotSpot && picture->hotSpot &&
         hotSpotInside(*picture->hotSpot, image.width(), image.height()))
         hotSpot = picture->hotSpot;
+    if (!target.sizes.empty()) {
+        if (!target.type)
+            return xcursorSetBytes(image, target.sizes, hotSpot.value_or(HotSpot{}));
+        const SetKind kind = *target.type == IconType::Cursor ? SetKind::Cursor : SetKind::Icon;
+        return iconSetBytes(designSet(image, target.sizes, hotSpot.value_or(HotSpot{})), kind);
+    }
     if (!target.type)
         return xcursorBytes(image, hotSpot.value_or(HotSpot{}));
     return savedFileBytes(image, *target.type, hotSpot);
 }
 
 std::optional<Bytes> convertedBytes(const std::string& input, IconType type, KilnError& error) {
-    return convertedBytes(input, ConvertTarget{type, std::nullopt}, error);
+    return convertedBytes(input, ConvertTarget{type, std::nullopt, {}}, error);
 }
 
 std::optional<KilnError> ConvertPicture(const std::string& input, const std::string& output,
@@ -92,7 +124,7 @@ std::optional<KilnError> ConvertPicture(const std::string& input, const std::str
 
 std::optional<KilnError> ConvertPicture(const std::string& input, const std::string& output,
                                         IconType type) {
-    return ConvertPicture(input, output, ConvertTarget{type, std::nullopt});
+    return ConvertPicture(input, output, ConvertTarget{type, std::nullopt, {}});
 }
 
 std::string batchOutputPath(const std::string& outDir, const std::string& input,
@@ -105,12 +137,12 @@ std::string batchOutputPath(const std::string& outDir, const std::string& input,
 }
 
 std::string batchOutputPath(const std::string& outDir, const std::string& input, IconType type) {
-    return batchOutputPath(outDir, input, ConvertTarget{type, std::nullopt});
+    return batchOutputPath(outDir, input, ConvertTarget{type, std::nullopt, {}});
 }
 
 std::vector<BatchFailure> ConvertBatch(const std::vector<std::string>& inputs,
                                        const std::string& outDir, IconType type) {
-    return ConvertBatch(inputs, outDir, ConvertTarget{type, std::nullopt});
+    return ConvertBatch(inputs, outDir, ConvertTarget{type, std::nullopt, {}});
 }
 
 std::vector<BatchFailure> ConvertBatch(const std::vector<std::string>& inputs,

@@ -31,9 +31,15 @@ struct BatchFailure {
 // What a conversion writes: one of the save types, or, with no type, an X
 // cursor (xcursor_writer.h). The hot spot makes a cursor the standard cursor
 // (cursor_writer.h); an X cursor without one clicks at (0, 0).
+//
+// With sizes, a set of the design at those sizes instead: an icon set
+// (icon_set_writer.h) for any icon type, a cursor set for the cursor (hot spot
+// (0, 0) when it has none), a multi-size X cursor with no type. The hot spot
+// is given in the 32 x 32 design's pixels and scaled with each image.
 struct ConvertTarget {
     std::optional<IconType> type;
     std::optional<HotSpot> hotSpot;
+    std::vector<int> sizes;
 };
 
 // The bytes of the target for the picture in the file `input`.

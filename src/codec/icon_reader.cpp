@@ -45,9 +45,12 @@ std::string imageName(const Entry& e) {
     return "image " + std::to_string(e.number);
 }
 
-// A directory size byte (0 stands for 256 or more) against the image's size.
+// A directory size byte against the image's size. 0 names no size: writers
+// put it for 256 and above, and some for any image they had no byte for (a
+// 194 x 313 picture), so the header decides, as the system's loader,
+// ImageMagick and Pillow read such files.
 bool sizeMatches(std::uint8_t dirValue, int actual) {
-    return dirValue == 0 ? actual >= 256 : dirValue == actual;
+    return dirValue == 0 || dirValue == actual;
 }
 
 void checkDirectorySize(const Entry& e) {

@@ -12,7 +12,8 @@
 // Tolerant where the system's own loader is: an image that is damaged is
 // passed over when the file holds another that reads, and a 32-bit image whose
 // alpha carries the transparency needs no AND mask, so a mask cut short or
-// left out is no fault there.
+// left out is no fault there. A directory size of 0 stands for whatever size
+// the image's own header gives, not for 256 alone.
 //
 // Damaged input gives a KilnError (481, "Invalid picture") naming the file and
 // the fault (that of the first image when none reads); the reader never

@@ -106,16 +106,21 @@ std::optional<DecodedPicture> decodePicture(std::span<const std::uint8_t> bytes,
     return decode(source, name, error, keep);
 }
 
+std::optional<DecodedPicture> decodePictureSource(const ByteSource& source, const std::string& name,
+                                                  KilnError& error, int keep) {
+    std::optional<DecodedPicture> picture = decode(source, name, error, keep);
+    // A read the file system refused is the file's fault, not the picture's.
+    if (source.failed()) {
+        error = fileio::errorFromErrno(source.failed(), name);
+        return std::nullopt;
+    }
+    return picture;
+}
+
 std::optional<DecodedPicture> decodePictureFile(const std::string& path, KilnError& error,
                                                 int keep) {
     const std::optional<ByteSource> source = ByteSource::openFile(path, error);
     if (!source)
         return std::nullopt;
-    std::optional<DecodedPicture> picture = decode(*source, path, error, keep);
-    // A read the file system refused is the file's fault, not the picture's.
-    if (source->failed()) {
-        error = fileio::errorFromErrno(source->failed(), path);
-        return std::nullopt;
-    }
-    return picture;
+    return decodePictureSource(*source, path, error, keep);
 }

@@ -20,6 +20,7 @@
 // drawn by a helper process (metafile_renderer.h).
 #pragma once
 
+#include "codec/byte_source.h"
 #include "codec/hot_spot.h"
 #include "codec/icon_type.h"
 #include "codec/picture_limits.h"
@@ -61,3 +62,6 @@ std::optional<DecodedPicture> decodePicture(std::span<const std::uint8_t> bytes,
 // editor reads).
 std::optional<DecodedPicture> decodePictureFile(const std::string& path, KilnError& error,
                                                 int keep = KeptSide);
+// The same for a file already open as `source`, named `name`.
+std::optional<DecodedPicture> decodePictureSource(const ByteSource& source, const std::string& name,
+                                                  KilnError& error, int keep = KeptSide);

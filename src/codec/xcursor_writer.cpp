@@ -1,5 +1,6 @@
 #include "codec/xcursor_writer.h"
 
+#include "codec/set_scaling.h"
 #include "files/write.h"
 
 #include <algorithm>
@@ -10,11 +11,13 @@ constexpr int Side = 32;
 
 // Opaque pixels keep their colour; with alpha 0 or 255 only, premultiplying
 // changes nothing but the transparent ones, which are all zero.
-std::uint32_t argb(Colour c) {
-    if (c == TransparentColor)
-        return 0;
+std::uint32_t opaqueArgb(Colour c) {
     return 0xFF000000u | static_cast<std::uint32_t>(redOf(c)) << 16 |
            static_cast<std::uint32_t>(greenOf(c)) << 8 | static_cast<std::uint32_t>(blueOf(c));
+}
+
+std::uint32_t argb(Colour c) {
+    return c == TransparentColor ? 0 : opaqueArgb(c);
 }
 
 std::uint32_t inside(int v) {
@@ -53,4 +56,40 @@ Bytes xcursorBytes(const Bitmap& image, HotSpot hotSpot) {
 std::optional<KilnError> WriteXCursorFile(const std::string& path, const Bitmap& image,
                                           HotSpot hotSpot) {
     return fileio::replaceFile(path, xcursorBytes(image, hotSpot));
+}
+
+Bytes xcursorSetBytes(const Bitmap& design, std::span<const int> sizes, HotSpot hotSpot) {
+    using namespace xcursor_layout;
+    const HotSpot h{static_cast<int>(inside(hotSpot.x)), static_cast<int>(inside(hotSpot.y))};
+    Bytes out;
+    ByteWriter w(out);
+    w.bytes(ByteView(reinterpret_cast<const std::uint8_t*>("Xcur"), 4));
+    w.u32(static_cast<std::uint32_t>(FileHeaderSize));
+    w.u32(0x00010000); // version 1.0
+    w.u32(static_cast<std::uint32_t>(sizes.size()));
+    std::size_t at = FileHeaderSize + TocEntrySize * sizes.size();
+    for (const int size : sizes) {
+        w.u32(ImageType);
+        w.u32(static_cast<std::uint32_t>(size));
+        w.u32(static_cast<std::uint32_t>(at));
+        at += ImageHeaderSize + 4 * static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
+    }
+    for (const int size : sizes) {
+        const MaskedPicture image = scaledDesign(design, size);
+        const HotSpot scaled = scaledHotSpot(h, size);
+        const auto n = static_cast<std::uint32_t>(size);
+        w.u32(static_cast<std::uint32_t>(ImageHeaderSize));
+        w.u32(ImageType);
+        w.u32(n);
+        w.u32(1); // image version
+        w.u32(n);
+        w.u32(n);
+        w.u32(static_cast<std::uint32_t>(scaled.x));
+        w.u32(static_cast<std::uint32_t>(scaled.y));
+        w.u32(0); // delay: a still cursor
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                w.u32(image.transparent(x, y) ? 0 : opaqueArgb(image.colours.at(x, y)));
+    }
+    return out;
 }

@@ -9,6 +9,11 @@
 //
 // 4160 bytes in all. Pixels of exactly TransparentColor are 0 (transparent),
 // every other pixel opaque with its own colour.
+//
+// A multi-size file (xcursorSetBytes) has one table entry and one image chunk
+// for each nominal size, in the order given, each image that size square: the
+// design scaled as set_scaling.h scales it, its hot spot with it. For the
+// single size 32 it is the file above, byte for byte.
 #pragma once
 
 #include "codec/hot_spot.h"
@@ -17,6 +22,7 @@
 #include "surface/bitmap.h"
 
 #include <optional>
+#include <span>
 #include <string>
 
 namespace xcursor_layout {
@@ -38,3 +44,7 @@ Bytes xcursorBytes(const Bitmap& image, HotSpot hotSpot);
 // is replaced only once the new one is whole.
 std::optional<KilnError> WriteXCursorFile(const std::string& path, const Bitmap& image,
                                           HotSpot hotSpot);
+
+// The file with one image for each size (1 to 256, none twice) of the 32 x 32
+// design, whose hot spot lies inside 32 x 32.
+Bytes xcursorSetBytes(const Bitmap& design, std::span<const int> sizes, HotSpot hotSpot);

@@ -3,6 +3,7 @@
 #include "app/editor.h"
 #include "codec/icon_reader.h"
 #include "codec/icon_type.h"
+#include "codec/set_scaling.h"
 #include "files/write.h"
 #include "iconfile/read_back.h"
 
@@ -121,36 +122,8 @@ std::string PreviewFolderFor(const std::string& programDir) {
 }
 
 Bitmap smallIconView(const IconImage& icon, Colour background) {
-    constexpr int Side = 16;
-    Bitmap out(Side, Side, background);
-    const int w = icon.width(), h = icon.height();
-    if (w == 0 || h == 0)
-        return out;
-    for (int ty = 0; ty < Side; ++ty) {
-        const int y0 = ty * h / Side;
-        const int y1 = std::max(y0 + 1, (ty + 1) * h / Side);
-        for (int tx = 0; tx < Side; ++tx) {
-            const int x0 = tx * w / Side;
-            const int x1 = std::max(x0 + 1, (tx + 1) * w / Side);
-            int opaque = 0, total = 0, r = 0, g = 0, b = 0;
-            for (int y = y0; y < y1; ++y)
-                for (int x = x0; x < x1; ++x) {
-                    ++total;
-                    if (icon.mask.at(x, y) == White)
-                        continue;
-                    const Colour c = icon.colours.at(x, y);
-                    ++opaque;
-                    r += redOf(c);
-                    g += greenOf(c);
-                    b += blueOf(c);
-                }
-            if (2 * opaque < total)
-                continue;
-            out.at(tx, ty) = RGB((r + opaque / 2) / opaque, (g + opaque / 2) / opaque,
-                                 (b + opaque / 2) / opaque);
-        }
-    }
-    return out;
+    // The same blocks as a set's 16 x 16 image, so the view shows what a set holds.
+    return blockMeans(icon.colours, icon.mask, 16, background).colours;
 }
 
 void GetSmallIcon(Surfaces& surfaces, ByteView iconFile, const std::string& name) {

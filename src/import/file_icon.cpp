@@ -6,6 +6,7 @@
 #include "codec/icon_reader.h"
 #include "codec/pe_resources.h"
 #include "codec/picture_limits.h"
+#include "codec/set_scaling.h"
 #include "files/read.h"
 #include "resources/fallback_icons.h"
 
@@ -197,47 +198,11 @@ FileIcon typeIcon(const QFileInfo& info) {
     return {fallbackIcon(fallback), FileIconSource::Fallback, fallbackIconName(fallback)};
 }
 
-// The box of source pixels that target pixel `t` covers along one side.
-std::pair<int, int> span(int t, int source) {
-    if (source <= Side) {
-        const int s = t * source / Side;
-        return {s, s + 1};
-    }
-    return {t * source / Side, (t + 1) * source / Side};
-}
-
 } // namespace
 
 Bitmap ScaleIconTo32(const Bitmap& picture) {
-    if (picture.width() == Side && picture.height() == Side)
-        return picture;
-    Bitmap out(Side, Side, TransparentColor);
-    if (picture.empty())
-        return out;
-    for (int y = 0; y < Side; ++y) {
-        const auto [y0, y1] = span(y, picture.height());
-        for (int x = 0; x < Side; ++x) {
-            const auto [x0, x1] = span(x, picture.width());
-            long long r = 0, g = 0, b = 0, opaque = 0, all = 0;
-            for (int sy = y0; sy < y1; ++sy)
-                for (int sx = x0; sx < x1; ++sx) {
-                    ++all;
-                    const Colour c = picture.at(sx, sy);
-                    if (c == TransparentColor)
-                        continue;
-                    ++opaque;
-                    r += redOf(c);
-                    g += greenOf(c);
-                    b += blueOf(c);
-                }
-            if (opaque * 2 < all || opaque == 0)
-                continue;
-            out.at(x, y) = RGB(static_cast<int>((r + opaque / 2) / opaque),
-                               static_cast<int>((g + opaque / 2) / opaque),
-                               static_cast<int>((b + opaque / 2) / opaque));
-        }
-    }
-    return out;
+    // One rule with kilnconv, which converts a program's icon as Extract shows it.
+    return keyedBlockMeans(picture, Side);
 }
 
 std::optional<FileIcon> IconOfFile(const std::string& path, KilnError& error) {

@@ -1,6 +1,7 @@
 // kilnconv: converts pictures to 32 x 32 icons or cursors from the command
 // line, byte for byte as the editor saves them.
 #include "codec/convert.h"
+#include "codec/set_scaling.h"
 #include "files/temp_files.h"
 
 #include <cstdio>
@@ -16,8 +17,9 @@ namespace {
 
 constexpr const char* Usage =
     "Usage: kilnconv INPUT OUTPUT [--type ico24|ico8|ico4|ico1|cur|xcursor]\n"
-    "                [--hotspot X,Y]\n"
+    "                [--hotspot X,Y] [--sizes N,N,...]\n"
     "       kilnconv --type TYPE [--hotspot X,Y] --out-dir DIR INPUT...\n"
+    "                [--sizes N,N,...]\n"
     "\n"
     "Converts a picture (.ico, .cur, .bmp, .png, .gif, .jpg or .wmf, recognised by\n"
     "its content) to a 32 x 32 icon or cursor. The picture is placed at the top-left\n"
@@ -27,6 +29,11 @@ constexpr const char* Usage =
     "OUTPUT gets exactly the bytes that the editor's Save As writes for the\n"
     "type (Export X Cursor for xcursor), and an existing OUTPUT is replaced\n"
     "only once the new file is whole.\n"
+    "\n"
+    "A Windows program or library (a file starting \"MZ\": .exe, .dll, .ocx, .cpl,\n"
+    ".scr) gives the icon that the editor's Extract shows for it: its first icon\n"
+    "group's 32 x 32 image with the most colours, else the nearest size scaled to\n"
+    "32 x 32. A program without an icon is an input error.\n"
     "\n"
     "With --out-dir, each INPUT is written to DIR under its own name with the\n"
     "type's extension (.ico or .cur). An input that fails is reported and the\n"
@@ -46,6 +53,23 @@ constexpr const char* Usage =
     "                 xcursor; when not given, a cursor read as INPUT keeps\n"
     "                 its own hot spot, and any other picture has none (0,0\n"
     "                 for xcursor)\n"
+    "  --sizes LIST   a set instead of one 32 x 32 image: the design at each\n"
+    "                 size of LIST (numbers from 1 to 256 joined by commas,\n"
+    "                 none twice, such as 16,24,32,48,64,256), in that order;\n"
+    "                 only with ico24 (an icon set), cur (a cursor set, hot\n"
+    "                 spot 0,0 unless given) and xcursor (one image for each\n"
+    "                 nominal size). Each image is 32-bit with an alpha\n"
+    "                 channel, the 256 one stored as PNG. The 32 x 32 design\n"
+    "                 is scaled:\n"
+    "                   32         the design itself\n"
+    "                   64 .. 256  in steps of 32: every pixel a k x k block\n"
+    "                   16         every 2 x 2 block the rounded mean of its\n"
+    "                              opaque pixels, transparent when fewer than\n"
+    "                              two are opaque (the editor's 16 x 16 view)\n"
+    "                   others     not exact: nearest neighbour, pixel i taking\n"
+    "                              design pixel floor((i + 0.5) * 32 / N)\n"
+    "                 --hotspot stays in the design's pixels; at size N it\n"
+    "                 becomes floor(X * N / 32), floor(Y * N / 32)\n"
     "  --out-dir DIR  convert every INPUT into DIR, a folder that must exist\n"
     "  --help         this text\n"
     "  --version      the program's version (given alone)\n"
@@ -67,8 +91,10 @@ struct Arguments {
     std::vector<std::string> files;
     std::string typeName;
     std::string hotSpot;
+    std::string sizes;
     bool typeGiven = false;
     bool hotSpotGiven = false;
+    bool sizesGiven = false;
     std::string outDir;
     bool batch = false;
 };
@@ -124,6 +150,7 @@ int main(int argc, char** argv) {
             return 0;
         } else if (optionValue("--type", argc, argv, i, a.typeName, a.typeGiven, fault) ||
                    optionValue("--hotspot", argc, argv, i, a.hotSpot, a.hotSpotGiven, fault) ||
+                   optionValue("--sizes", argc, argv, i, a.sizes, a.sizesGiven, fault) ||
                    optionValue("--out-dir", argc, argv, i, a.outDir, a.batch, fault)) {
             if (!fault.empty())
                 return usageError(fault);
@@ -166,6 +193,17 @@ int main(int argc, char** argv) {
         if (!target.hotSpot)
             return usageError("bad hot spot '" + a.hotSpot +
                               "' (X,Y with X and Y from 0 to 31, such as 0,0 or 15,31)");
+    }
+
+    if (a.sizesGiven) {
+        if (target.type && *target.type != IconType::Cursor && *target.type != IconType::Icon24)
+            return usageError("--sizes needs the type ico24, cur or xcursor; sets are 32-bit");
+        std::string fault;
+        const std::optional<std::vector<int>> sizes = parseSetSizes(a.sizes, fault);
+        if (!sizes)
+            return usageError("bad --sizes '" + a.sizes + "': " + fault +
+                              " (numbers from 1 to 256 joined by commas, such as 16,32,48,256)");
+        target.sizes = *sizes;
     }
 
     if (a.batch) {

@@ -1,0 +1,326 @@
+// Icon and cursor sets as other programs read them: icotool (icoutils) lists
+// and extracts every image, Pillow and ImageMagick decode every image, and
+// libXcursor loads each nominal size of a multi-size X cursor. Each image is
+// compared pixel for pixel, alpha included, with what set_design works out.
+#include "codec/icon_reader.h"
+#include "codec/icon_set_writer.h"
+#include "codec/png_encoder.h"
+#include "codec/xcursor_writer.h"
+#include "support/hand_made_icon.h"
+#include "support/icon_set_design.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Last: Xlib's macros would clash with the headers above.
+#include <X11/Xcursor/Xcursor.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using set_design::Rgba;
+
+struct TempFolder {
+    fs::path path = fs::temp_directory_path() / ("pixelkiln-set-" + std::to_string(::getpid()));
+    TempFolder() { fs::create_directories(path); }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string file(const std::string& name) const { return (path / name).string(); }
+};
+
+void writeBytes(const std::string& path, const Bytes& b) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+Bytes readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// Standard output of a shell command, binary safe.
+std::string output(const std::string& command) {
+    std::string out;
+    if (std::FILE* p = ::popen(command.c_str(), "r")) {
+        std::array<char, 4096> buffer;
+        std::size_t n;
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), p)) > 0)
+            out.append(buffer.data(), n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+bool have(const std::string& program) {
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Debian's ImageMagick 6 under its own name, not whatever "convert" the
+// search path finds first.
+std::string imageMagick() {
+    for (const char* p : {"/usr/bin/convert-im6.q16", "/usr/bin/convert", "/usr/bin/magick"})
+        if (::access(p, X_OK) == 0)
+            return p;
+    return "";
+}
+
+// Pillow of the system's Python, which python3-pil installs into.
+const char* const Python = "/usr/bin/python3";
+bool havePillow() {
+    return std::system((std::string(Python) + " -c 'import PIL' >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::vector<Rgba> fromRaw(const std::string& raw) {
+    std::vector<Rgba> px;
+    for (std::size_t i = 0; i + 3 < raw.size(); i += 4)
+        px.push_back({static_cast<std::uint8_t>(raw[i]), static_cast<std::uint8_t>(raw[i + 1]),
+                      static_cast<std::uint8_t>(raw[i + 2]),
+                      static_cast<std::uint8_t>(raw[i + 3])});
+    return px;
+}
+
+std::size_t wrongPixels(const std::vector<Rgba>& got, const std::vector<Rgba>& want) {
+    if (got.size() != want.size())
+        return std::max(got.size(), want.size()) + 1;
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < got.size(); ++i)
+        wrong += !(got[i] == want[i]);
+    return wrong;
+}
+
+const std::vector<int> IconSizes{16, 20, 24, 32, 48, 64, 96, 128, 256};
+
+std::string writeIconSet(const TempFolder& dir, SetKind kind, HotSpot h = {}) {
+    const std::string path = dir.file(kind == SetKind::Icon ? "set.ico" : "set.cur");
+    writeBytes(path, iconSetBytes(designSet(set_design::design(), IconSizes, h), kind));
+    return path;
+}
+
+TEST(IconSetReaders, IcotoolListsAndExtractsEveryImage) {
+    if (!have("icotool"))
+        GTEST_SKIP() << "icotool (icoutils) is not installed";
+    if (!havePillow())
+        GTEST_SKIP() << "python3-pil is not installed";
+    TempFolder dir;
+    const std::string ico = writeIconSet(dir, SetKind::Icon);
+    std::string listing;
+    for (std::size_t i = 0; i < IconSizes.size(); ++i) {
+        const std::string n = std::to_string(IconSizes[i]);
+        listing += "--icon --index=" + std::to_string(i + 1) + " --width=" + n + " --height=" + n +
+                   " --bit-depth=32 --palette-size=0\n";
+    }
+    EXPECT_EQ(output("icotool -l '" + ico + "' 2>&1"), listing);
+    for (std::size_t i = 0; i < IconSizes.size(); ++i) {
+        const int n = IconSizes[i];
+        const std::string png = dir.file("entry" + std::to_string(n) + ".png");
+        output("icotool -x -i " + std::to_string(i + 1) + " -o '" + png + "' '" + ico + "' 2>&1");
+        const std::string raw = output(std::string(Python) +
+                                       " -c 'import sys; from PIL import Image; "
+                                       "sys.stdout.buffer.write(Image.open(sys.argv[1])"
+                                       ".convert(\"RGBA\").tobytes())' '" +
+                                       png + "'");
+        EXPECT_EQ(wrongPixels(fromRaw(raw), set_design::expected(set_design::design(), n)), 0u)
+            << n;
+    }
+}
+
+TEST(IconSetReaders, IcotoolListsEachCursorImagesHotSpot) {
+    if (!have("icotool"))
+        GTEST_SKIP() << "icotool (icoutils) is not installed";
+    TempFolder dir;
+    const std::string cur = writeIconSet(dir, SetKind::Cursor, {31, 5});
+    const std::string listed = output("icotool -l '" + cur + "' 2>&1");
+    std::string expected;
+    for (std::size_t i = 0; i < IconSizes.size(); ++i) {
+        const int n = IconSizes[i];
+        expected += "--cursor --index=" + std::to_string(i + 1) + " --width=" + std::to_string(n) +
+                    " --height=" + std::to_string(n) + " --bit-depth=32 --palette-size=0" +
+                    " --hotspot-x=" + std::to_string(31 * n / 32) +
+                    " --hotspot-y=" + std::to_string(5 * n / 32) + "\n";
+    }
+    EXPECT_EQ(listed, expected);
+}
+
+TEST(IconSetReaders, PillowReadsEveryIconImageAndTheLargestCursorImage) {
+    if (!havePillow())
+        GTEST_SKIP() << "python3-pil is not installed";
+    TempFolder dir;
+    const std::string ico = writeIconSet(dir, SetKind::Icon);
+    for (const int n : IconSizes) {
+        const std::string raw =
+            output(std::string(Python) +
+                   " -c 'import sys; from PIL import Image; n = int(sys.argv[2]); "
+                   "sys.stdout.buffer.write(Image.open(sys.argv[1]).ico.getimage((n, n))"
+                   ".convert(\"RGBA\").tobytes())' '" +
+                   ico + "' " + std::to_string(n));
+        EXPECT_EQ(wrongPixels(fromRaw(raw), set_design::expected(set_design::design(), n)), 0u)
+            << n;
+    }
+    // Pillow's cursor reader takes the largest bitmap image (a 256 one is
+    // listed as 0) and its colours alone.
+    const std::vector<int> sizes{32, 48, 128, 64};
+    const std::string cur = dir.file("pointer.cur");
+    writeBytes(cur, iconSetBytes(designSet(set_design::design(), sizes, {3, 4}), SetKind::Cursor));
+    const std::string raw = output(std::string(Python) +
+                                   " -c 'import sys; from PIL import Image; im = "
+                                   "Image.open(sys.argv[1]); print(im.format, im.size); "
+                                   "sys.stdout.buffer.write(im.convert(\"RGB\").tobytes())' '" +
+                                   cur + "'");
+    const std::string head = "CUR (128, 128)\n";
+    ASSERT_EQ(raw.substr(0, head.size()), head);
+    const std::vector<Rgba> want = set_design::expected(set_design::design(), 128);
+    ASSERT_EQ(raw.size() - head.size(), want.size() * 3);
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(raw.data() + head.size() + 3 * i);
+        wrong += p[0] != want[i].r || p[1] != want[i].g || p[2] != want[i].b;
+    }
+    EXPECT_EQ(wrong, 0u);
+}
+
+TEST(IconSetReaders, ImageMagickReadsEveryIconAndCursorImage) {
+    const std::string magick = imageMagick();
+    if (magick.empty())
+        GTEST_SKIP() << "ImageMagick is not installed";
+    TempFolder dir;
+    for (const SetKind kind : {SetKind::Icon, SetKind::Cursor}) {
+        const std::string file = writeIconSet(dir, kind, {30, 30});
+        for (std::size_t i = 0; i < IconSizes.size(); ++i) {
+            const int n = IconSizes[i];
+            const std::string raw = output(magick + " '" + file + "[" + std::to_string(i) +
+                                           "]' -depth 8 rgba:- 2>/dev/null");
+            EXPECT_EQ(wrongPixels(fromRaw(raw), set_design::expected(set_design::design(), n)), 0u)
+                << file << " " << n;
+        }
+    }
+}
+
+TEST(IconSetReaders, ThePngIsNoLargerThanImageMagicksForTheSamePixels) {
+    const std::string magick = imageMagick();
+    if (magick.empty())
+        GTEST_SKIP() << "ImageMagick is not installed";
+    TempFolder dir;
+    Bitmap noisy(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            noisy.at(x, y) = (x * 7 + y * 3) % 11 == 0
+                                 ? TransparentColor
+                                 : RGB((x * 97 + y * 31) % 256, (x * y * 13) % 256, (x + y) * 4);
+    const struct {
+        const char* name;
+        Bitmap design;
+        int size;
+    } rows[] = {{"pattern", set_design::design(), 256},
+                {"noisy", noisy, 256},
+                {"noisy-200", noisy, 200},
+                {"blank", Bitmap(32, 32, TransparentColor), 256}};
+    for (const auto& r : rows) {
+        const MaskedPicture picture = scaledDesign(r.design, r.size);
+        const Bytes ours = encodePng(picture);
+        std::string raw;
+        for (const Rgba& p : set_design::expected(r.design, r.size))
+            raw += {static_cast<char>(p.r), static_cast<char>(p.g), static_cast<char>(p.b),
+                    static_cast<char>(p.a)};
+        const std::string rawFile = dir.file(std::string(r.name) + ".rgba");
+        writeBytes(rawFile, Bytes(raw.begin(), raw.end()));
+        const std::string theirs = dir.file(std::string(r.name) + ".png");
+        const std::string size = std::to_string(r.size);
+        output(magick + " -size " + size + "x" + size + " -depth 8 'rgba:" + rawFile +
+               "' 'png32:" + theirs + "' 2>&1");
+        const Bytes theirBytes = readBytes(theirs);
+        ASSERT_FALSE(theirBytes.empty()) << r.name;
+        EXPECT_LE(ours.size(), theirBytes.size()) << r.name;
+        std::printf("[ measured ] %s %dx%d: ours %zu bytes, ImageMagick %zu\n", r.name, r.size,
+                    r.size, ours.size(), theirBytes.size());
+        // Our PNG holds the same pixels, read by ImageMagick.
+        const std::string ourFile = dir.file(std::string(r.name) + "-ours.png");
+        writeBytes(ourFile, ours);
+        EXPECT_EQ(output(magick + " '" + ourFile + "' -depth 8 rgba:- 2>/dev/null"), raw) << r.name;
+    }
+}
+
+TEST(IconSetReaders, LibXcursorLoadsEveryNominalSize) {
+    TempFolder dir;
+    const std::vector<int> sizes{24, 32, 48, 64, 96};
+    const Bitmap design = set_design::design();
+    const std::string path = dir.file("pointer");
+    writeBytes(path, xcursorSetBytes(design, sizes, {31, 17}));
+    XcursorImages* all = XcursorFilenameLoadAllImages(path.c_str());
+    ASSERT_NE(all, nullptr);
+    ASSERT_EQ(all->nimage, static_cast<int>(sizes.size()));
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const XcursorImage* image = all->images[i];
+        const auto n = static_cast<XcursorDim>(sizes[i]);
+        EXPECT_EQ(image->size, n);
+        EXPECT_EQ(image->width, n);
+        EXPECT_EQ(image->height, n);
+        EXPECT_EQ(image->xhot, 31 * n / 32);
+        EXPECT_EQ(image->yhot, 17 * n / 32);
+    }
+    XcursorImagesDestroy(all);
+    // Asked for one nominal size, libXcursor hands back that image alone.
+    for (const int n : sizes) {
+        XcursorImages* one = XcursorFilenameLoadImages(path.c_str(), n);
+        ASSERT_NE(one, nullptr) << n;
+        ASSERT_EQ(one->nimage, 1) << n;
+        const XcursorImage* image = one->images[0];
+        ASSERT_EQ(image->width, static_cast<XcursorDim>(n));
+        const std::vector<Rgba> want = set_design::expected(design, n);
+        std::size_t wrong = 0;
+        for (std::size_t p = 0; p < want.size(); ++p) {
+            const Rgba& c = want[p];
+            const XcursorPixel argb = c.a ? 0xFF000000u | c.r << 16 | c.g << 8 | c.b : 0u;
+            wrong += image->pixels[p] != argb;
+        }
+        EXPECT_EQ(wrong, 0u) << n;
+        XcursorImagesDestroy(one);
+    }
+}
+
+// The reader takes a directory size of 0 as "the header's size" because
+// other readers do: icotool lists the header's size and Pillow decodes it.
+// (ImageMagick 6.9 does not: it takes 0 as 256 and fails on such a file.)
+TEST(OtherReaders, TakeTheHeadersSizeBehindADirectorySizeOfZero) {
+    if (!have("icotool") || !havePillow())
+        GTEST_SKIP() << "icotool (icoutils) or python3-pil is not installed";
+    TempFolder dir;
+    const std::string path = dir.file("odd.ico");
+    const Bytes file = hand_made::iconFile(194, 313, 32, 0, 0);
+    writeBytes(path, file);
+    EXPECT_EQ(output("icotool -l '" + path + "' 2>&1"),
+              "--icon --index=1 --width=194 --height=313 --bit-depth=32 --palette-size=0\n");
+    const std::string raw = output(std::string(Python) +
+                                   " -W ignore -c 'import sys; from PIL import Image; im = "
+                                   "Image.open(sys.argv[1]); print(im.size); "
+                                   "sys.stdout.buffer.write(im.convert(\"RGBA\").tobytes())' '" +
+                                   path + "'");
+    const std::string head = "(194, 313)\n";
+    ASSERT_EQ(raw.substr(0, head.size()), head);
+    KilnError error;
+    const std::optional<IconImage> ours = ReadIcon(file, "odd.ico", error);
+    ASSERT_TRUE(ours) << error.message();
+    std::vector<Rgba> want;
+    for (int y = 0; y < 313; ++y)
+        for (int x = 0; x < 194; ++x)
+            want.push_back(
+                ours->mask.at(x, y) == White ? Rgba{} : set_design::rgbaOf(ours->colours.at(x, y)));
+    // Pillow keeps the colour under alpha 0; compare those pixels' alpha alone.
+    std::vector<Rgba> pillow = fromRaw(raw.substr(head.size()));
+    for (Rgba& p : pillow)
+        if (p.a == 0)
+            p = {};
+    EXPECT_EQ(wrongPixels(pillow, want), 0u);
+}
+
+} // namespace
