@@ -2,6 +2,8 @@
 // a plain struct that a test changes one field of before laying the file out.
 #pragma once
 
+#include "support/temp_folder.h"
+
 #include "codec/icon_format.h"
 #include "surface/bitmap.h"
 
@@ -191,31 +193,8 @@ inline Image pngImage(const QImage& img) {
     return i;
 }
 
-inline void writeBytes(const std::filesystem::path& p, const Bytes& b) {
-    std::ofstream(p, std::ios::binary)
-        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
-inline Bytes readBytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-// A fresh folder under the system's temporary folder, removed at the end.
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder() {
-        static int n = 0;
-        path = std::filesystem::temp_directory_path() /
-               ("pixelkiln-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-};
+using testfiles::readBytes;
+using testfiles::TempFolder;
+using testfiles::writeBytes;
 
 } // namespace testicons

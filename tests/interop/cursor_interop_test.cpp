@@ -6,6 +6,8 @@
 #include "codec/picture_decoder.h"
 #include "codec/xcursor_writer.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -47,20 +49,8 @@ std::uint32_t argbOf(Colour c) {
            static_cast<std::uint32_t>(greenOf(c)) << 8 | static_cast<std::uint32_t>(blueOf(c));
 }
 
-struct TempFolder {
-    fs::path path = fs::temp_directory_path() / ("pixelkiln-cursor-" + std::to_string(::getpid()));
-    TempFolder() { fs::create_directories(path); }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-};
-
-void writeBytes(const std::string& path, const Bytes& b) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
+using testfiles::TempFolder;
+using testfiles::writeBytes;
 
 std::string output(const std::string& command) {
     std::string out;

@@ -9,6 +9,8 @@
 #include "support/hand_made_icon.h"
 #include "support/icon_set_design.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -29,20 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 using set_design::Rgba;
 
-struct TempFolder {
-    fs::path path = fs::temp_directory_path() / ("pixelkiln-set-" + std::to_string(::getpid()));
-    TempFolder() { fs::create_directories(path); }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-};
-
-void writeBytes(const std::string& path, const Bytes& b) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
+using testfiles::TempFolder;
+using testfiles::writeBytes;
 
 Bytes readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
