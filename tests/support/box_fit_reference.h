@@ -21,7 +21,9 @@ struct Rgba {
 inline std::vector<Rgba> fit(const std::vector<Rgba>& src, int w, int h, int n) {
     const int L = std::max(w, h);
     const int ox = (L - w) / 2, oy = (L - h) / 2;
-    const double s = double(L) / n; // an output pixel's side in source pixels
+    // Lengths in 1/n of a source pixel: an output pixel's side is L of them, a
+    // source pixel's n, so every overlap is a whole number and ties round
+    // exactly.
     auto overlap = [](double a0, double a1, double b0, double b1) {
         return std::max(0.0, std::min(a1, b1) - std::max(a0, b0));
     };
@@ -30,11 +32,12 @@ inline std::vector<Rgba> fit(const std::vector<Rgba>& src, int w, int h, int n) 
         for (int i = 0; i < n; ++i) {
             double r = 0, g = 0, b = 0, a = 0;
             for (int y = 0; y < h; ++y) {
-                const double wy = overlap(j * s, (j + 1) * s, y + oy, y + oy + 1);
+                const double wy = overlap(j * L, (j + 1) * L, (y + oy) * n, (y + oy + 1) * n);
                 if (wy == 0)
                     continue;
                 for (int x = 0; x < w; ++x) {
-                    const double wgt = wy * overlap(i * s, (i + 1) * s, x + ox, x + ox + 1);
+                    const double wgt =
+                        wy * overlap(i * L, (i + 1) * L, (x + ox) * n, (x + ox + 1) * n);
                     const Rgba p = src[static_cast<std::size_t>(y * w + x)];
                     r += wgt * p.a * p.r;
                     g += wgt * p.a * p.g;
@@ -42,7 +45,7 @@ inline std::vector<Rgba> fit(const std::vector<Rgba>& src, int w, int h, int n) 
                     a += wgt * p.a;
                 }
             }
-            if (std::floor(a / (s * s) + 0.5) < 128) {
+            if (std::floor(a / (double(L) * L) + 0.5) < 128) {
                 out.push_back({});
                 continue;
             }
