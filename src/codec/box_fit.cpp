@@ -39,6 +39,11 @@ BoxFit::BoxFit(int width, int height, std::span<const int> sizes)
         s.spans.reserve(outs.size());
         for (std::size_t k = 0; k < outs.size(); ++k)
             s.spans.push_back({outs[k], weights[k]});
+        if (side_ >= size)
+            for (std::size_t p = 0; p < static_cast<std::size_t>(side_); ++p) {
+                const std::uint32_t k = s.first[p], count = s.first[p + 1] - k;
+                s.pairs.push_back({outs[k], weights[k], count > 1 ? weights[k + 1] : 0});
+            }
         s.sums.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 0);
         squares_.push_back(std::move(s));
     }
@@ -67,21 +72,33 @@ void BoxFit::addPixels(int y, const std::uint8_t* rgba, int x0, int dx) {
     for (Square& s : squares_) {
         const auto n = static_cast<std::size_t>(s.size);
         // A row's sum for one output pixel is at most L x 65025 < 2^32.
-        across_.assign(n * 4, 0);
-        for (int x = x0; x < width_; x += dx) {
-            const std::uint32_t* pm = premultiplied_.data() + static_cast<std::size_t>(x) * 4;
-            if (pm[3] == 0)
-                continue;
-            const std::size_t p = static_cast<std::size_t>(x + offsetX_);
-            for (std::uint32_t k = s.first[p]; k < s.first[p + 1]; ++k) {
-                const Span sp = s.spans[k];
-                std::uint32_t* o = across_.data() + sp.out * 4;
-                o[0] += sp.weight * pm[0];
-                o[1] += sp.weight * pm[1];
-                o[2] += sp.weight * pm[2];
-                o[3] += sp.weight * pm[3];
+        // One spare pixel, for the second of a pair at the last output pixel.
+        across_.assign(n * 4 + 4, 0);
+        if (!s.pairs.empty()) {
+            for (int x = x0; x < width_; x += dx) {
+                const std::uint32_t* pm = premultiplied_.data() + static_cast<std::size_t>(x) * 4;
+                const Square::Pair pr = s.pairs[static_cast<std::size_t>(x + offsetX_)];
+                std::uint32_t* o = across_.data() + pr.out * 4;
+                for (int c = 0; c < 4; ++c) {
+                    o[c] += pr.weight * pm[c];
+                    o[c + 4] += pr.nextWeight * pm[c];
+                }
             }
-        }
+        } else
+            for (int x = x0; x < width_; x += dx) {
+                const std::uint32_t* pm = premultiplied_.data() + static_cast<std::size_t>(x) * 4;
+                if (pm[3] == 0)
+                    continue;
+                const std::size_t p = static_cast<std::size_t>(x + offsetX_);
+                for (std::uint32_t k = s.first[p]; k < s.first[p + 1]; ++k) {
+                    const Span sp = s.spans[k];
+                    std::uint32_t* o = across_.data() + sp.out * 4;
+                    o[0] += sp.weight * pm[0];
+                    o[1] += sp.weight * pm[1];
+                    o[2] += sp.weight * pm[2];
+                    o[3] += sp.weight * pm[3];
+                }
+            }
         for (std::uint32_t k = s.first[py]; k < s.first[py + 1]; ++k) {
             const Span sp = s.spans[k];
             std::uint64_t* row = s.sums.data() + sp.out * n * 4;

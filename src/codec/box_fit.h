@@ -47,6 +47,12 @@ private:
         // [first[p], first[p + 1]).
         std::vector<std::uint32_t> first;
         std::vector<Span> spans;
+        // When shrinking, a source pixel touches at most two output pixels:
+        // pair[p] is the first and its weight, the next one's weight.
+        struct Pair {
+            std::uint32_t out, weight, nextWeight;
+        };
+        std::vector<Pair> pairs;         // empty when enlarging
         std::vector<std::uint64_t> sums; // size x size x RGBA, premultiplied
     };
 
