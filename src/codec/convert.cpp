@@ -1,5 +1,7 @@
 #include "codec/convert.h"
 
+#include "codec/box_fit.h"
+#include "codec/fit_picture.h"
 #include "codec/icon_set_writer.h"
 #include "codec/pe_resources.h"
 #include "codec/set_scaling.h"
@@ -25,17 +27,15 @@ bool endsWith(const std::string& s, std::string_view end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-// A program or library (a file that starts "MZ") gives the icon that the
-// editor's Extract shows for it, scaled to 32 x 32 as Extract scales it;
-// anything else is decoded as a picture.
-std::optional<DecodedPicture> decodeInput(const std::string& input, KilnError& error) {
-    const std::optional<ByteSource> source = ByteSource::openFile(input, error);
-    if (!source)
-        return std::nullopt;
+bool isProgram(const ByteSource& source) {
     std::array<std::uint8_t, 2> head{};
-    if (source->read(0, head) != head.size() || head[0] != 'M' || head[1] != 'Z')
-        return decodePictureSource(*source, input, error);
-    const std::optional<ProgramIcon> icon = ReadProgramIcon(*source, input, error);
+    return source.read(0, head) == head.size() && head[0] == 'M' && head[1] == 'Z';
+}
+
+// The icon that the editor's Extract shows for a program, at its own size.
+std::optional<Bitmap> programIcon(const ByteSource& source, const std::string& input,
+                                  KilnError& error) {
+    const std::optional<ProgramIcon> icon = ReadProgramIcon(source, input, error);
     if (!icon)
         return std::nullopt;
     if (!icon->image) {
@@ -43,8 +43,61 @@ std::optional<DecodedPicture> decodeInput(const std::string& input, KilnError& e
                  "Invalid picture: " + input + ": the program holds no icon"};
         return std::nullopt;
     }
+    return icon->image->picture();
+}
+
+// A program or library (a file that starts "MZ") gives the icon that the
+// editor's Extract shows for it, scaled to 32 x 32 as Extract scales it;
+// anything else is decoded as a picture.
+std::optional<DecodedPicture> decodeInput(const std::string& input, KilnError& error) {
+    const std::optional<ByteSource> source = ByteSource::openFile(input, error);
+    if (!source)
+        return std::nullopt;
+    if (!isProgram(*source))
+        return decodePictureSource(*source, input, error);
+    const std::optional<Bitmap> icon = programIcon(*source, input, error);
+    if (!icon)
+        return std::nullopt;
     constexpr int Side = 32;
-    return DecodedPicture{Side, Side, keyedBlockMeans(icon->image->picture(), Side), std::nullopt};
+    return DecodedPicture{Side, Side, keyedBlockMeans(*icon, Side), std::nullopt, std::nullopt};
+}
+
+// The whole input at each size.
+std::optional<std::vector<MaskedPicture>>
+fittedInput(const std::string& input, std::span<const int> sizes, KilnError& error) {
+    const std::optional<ByteSource> source = ByteSource::openFile(input, error);
+    if (!source)
+        return std::nullopt;
+    if (!isProgram(*source))
+        return fitPictureSource(*source, input, sizes, error);
+    const std::optional<Bitmap> icon = programIcon(*source, input, error);
+    if (!icon)
+        return std::nullopt;
+    return fitBitmap(*icon, sizes);
+}
+
+std::optional<Bytes> fittedBytes(const std::string& input, const ConvertTarget& target,
+                                 KilnError& error) {
+    const std::vector<int> single{DesignSide};
+    const std::span<const int> sizes = target.sizes.empty() ? single : target.sizes;
+    const std::optional<std::vector<MaskedPicture>> fitted = fittedInput(input, sizes, error);
+    if (!fitted)
+        return std::nullopt;
+    const HotSpot hotSpot = target.hotSpot.value_or(HotSpot{});
+    if (target.sizes.empty()) {
+        const Bitmap image = keyedPicture(fitted->front());
+        if (!target.type)
+            return xcursorBytes(image, hotSpot);
+        return savedFileBytes(image, *target.type, target.hotSpot);
+    }
+    if (!target.type)
+        return xcursorSetBytes(*fitted, hotSpot);
+    std::vector<SetImage> set;
+    set.reserve(fitted->size());
+    for (const MaskedPicture& picture : *fitted)
+        set.push_back({picture, scaledHotSpot(hotSpot, picture.side()), picture.side() == 256});
+    const SetKind kind = *target.type == IconType::Cursor ? SetKind::Cursor : SetKind::Icon;
+    return iconSetBytes(set, kind);
 }
 
 } // namespace
@@ -88,6 +141,8 @@ Bitmap placedPicture(const DecodedPicture& picture) {
 
 std::optional<Bytes> convertedBytes(const std::string& input, const ConvertTarget& target,
                                     KilnError& error) {
+    if (target.fit)
+        return fittedBytes(input, target, error);
     const std::optional<DecodedPicture> picture = decodeInput(input, error);
     if (!picture)
         return std::nullopt;

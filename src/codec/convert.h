@@ -36,10 +36,15 @@ struct BatchFailure {
 // (icon_set_writer.h) for any icon type, a cursor set for the cursor (hot spot
 // (0, 0) when it has none), a multi-size X cursor with no type. The hot spot
 // is given in the 32 x 32 design's pixels and scaled with each image.
+//
+// With fit, the whole picture is scaled to each size (to 32 without sizes)
+// by fit_picture.h instead of its top-left 32 x 32 being kept; the hot spot
+// is then only the one given.
 struct ConvertTarget {
     std::optional<IconType> type;
     std::optional<HotSpot> hotSpot;
     std::vector<int> sizes;
+    bool fit = false;
 };
 
 // The bytes of the target for the picture in the file `input`.

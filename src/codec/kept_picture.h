@@ -20,6 +20,17 @@ struct KeptPicture {
     bool alphaUsed = false; // the format's own transparency decided the mask
 };
 
+// Where a decoder that streams a whole picture hands it: its size first, then
+// its pixels as R, G, B, A (alpha not premultiplied, the format's own
+// transparency applied), a row or part of one at a time. `rgba` holds the
+// row's `width` pixels, of which those at x0, x0 + dx, ... are given.
+class PictureRows {
+public:
+    virtual ~PictureRows() = default;
+    virtual void begin(int width, int height) = 0;
+    virtual void pixels(int y, const std::uint8_t* rgba, int x0, int dx) = 0;
+};
+
 struct DecodeFault {
     std::string what;
 };

@@ -4,6 +4,7 @@
 
 #include <spng.h>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <vector>
@@ -76,24 +77,67 @@ std::vector<std::uint8_t> keptRows(spng_ctx* ctx, const spng_ihdr& ihdr, int kep
     return kept;
 }
 
-} // namespace
+using Ctx = std::unique_ptr<spng_ctx, CtxFree>;
 
-KeptPicture decodePng(const ByteSource& source, int keep, const std::string& name) {
-    std::unique_ptr<spng_ctx, CtxFree> owner(spng_ctx_new(0));
+// A context reading from `in` with the bounds set, and the picture's header,
+// its size already checked.
+Ctx openPng(SourceCursor& in, spng_ihdr& ihdr, const std::string& name) {
+    Ctx owner(spng_ctx_new(0));
     spng_ctx* ctx = owner.get();
     if (!ctx)
         throw std::bad_alloc();
-    SourceCursor in(source);
     spng_set_image_limits(ctx, static_cast<std::uint32_t>(MaxPictureSide),
                           static_cast<std::uint32_t>(MaxPictureSide));
     spng_set_chunk_limits(ctx, ChunkLimit, ChunkCacheLimit);
     if (int r = spng_set_png_stream(ctx, readSource, &in))
         spngFault(r, name);
-
-    spng_ihdr ihdr{};
     if (int r = spng_get_ihdr(ctx, &ihdr))
         spngFault(r, name);
     checkPictureSize(ihdr.width, ihdr.height);
+    return owner;
+}
+
+// Where each Adam7 pass starts across and how far apart its pixels lie.
+constexpr int PassStart[7] = {0, 4, 0, 2, 0, 1, 0};
+constexpr int PassStep[7] = {8, 8, 4, 4, 2, 2, 1};
+
+} // namespace
+
+void streamPng(const ByteSource& source, PictureRows& rows, const std::string& name) {
+    SourceCursor in(source);
+    spng_ihdr ihdr{};
+    const Ctx owner = openPng(in, ihdr, name);
+    spng_ctx* ctx = owner.get();
+    rows.begin(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height));
+    if (ihdr.width == 0 || ihdr.height == 0)
+        return;
+    if (int r = spng_decode_image(ctx, nullptr, 0, SPNG_FMT_RGBA8,
+                                  SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE))
+        spngFault(r, name);
+    const bool interlaced = ihdr.interlace_method != 0;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(ihdr.width) * 4);
+    for (;;) {
+        spng_row_info info{};
+        int r = spng_get_row_info(ctx, &info);
+        if (r == SPNG_EOI)
+            break;
+        if (r)
+            spngFault(r, name);
+        r = spng_decode_row(ctx, row.data(), row.size());
+        if (r && r != SPNG_EOI)
+            spngFault(r, name);
+        const int pass = interlaced ? std::clamp(info.pass, 0, 6) : 6;
+        rows.pixels(static_cast<int>(info.row_num), row.data(), PassStart[pass], PassStep[pass]);
+        if (r == SPNG_EOI)
+            break;
+    }
+}
+
+KeptPicture decodePng(const ByteSource& source, int keep, const std::string& name) {
+    SourceCursor in(source);
+    spng_ihdr ihdr{};
+    const Ctx owner = openPng(in, ihdr, name);
+    spng_ctx* ctx = owner.get();
     KeptPicture p = keptPicture(ihdr.width, ihdr.height, keep);
     p.alphaUsed = true;
     const int keptW = p.colours.width(), keptH = p.colours.height();

@@ -15,3 +15,8 @@
 
 // `name` ("image 2" in an icon) is who the fault texts speak of.
 KeptPicture decodePng(const ByteSource& source, int keep, const std::string& name = "");
+
+// The whole picture, decoded progressively into one row buffer and handed to
+// `rows` row by row; an interlaced picture pass by pass, each pass's pixels of
+// a row once. Memory grows with the width alone. Faults as decodePng's.
+void streamPng(const ByteSource& source, PictureRows& rows, const std::string& name = "");

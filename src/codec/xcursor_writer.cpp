@@ -4,6 +4,7 @@
 #include "files/write.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -59,6 +60,14 @@ std::optional<KilnError> WriteXCursorFile(const std::string& path, const Bitmap&
 }
 
 Bytes xcursorSetBytes(const Bitmap& design, std::span<const int> sizes, HotSpot hotSpot) {
+    std::vector<MaskedPicture> images;
+    images.reserve(sizes.size());
+    for (const int size : sizes)
+        images.push_back(scaledDesign(design, size));
+    return xcursorSetBytes(images, hotSpot);
+}
+
+Bytes xcursorSetBytes(std::span<const MaskedPicture> images, HotSpot hotSpot) {
     using namespace xcursor_layout;
     const HotSpot h{static_cast<int>(inside(hotSpot.x)), static_cast<int>(inside(hotSpot.y))};
     Bytes out;
@@ -66,16 +75,17 @@ Bytes xcursorSetBytes(const Bitmap& design, std::span<const int> sizes, HotSpot 
     w.bytes(ByteView(reinterpret_cast<const std::uint8_t*>("Xcur"), 4));
     w.u32(static_cast<std::uint32_t>(FileHeaderSize));
     w.u32(0x00010000); // version 1.0
-    w.u32(static_cast<std::uint32_t>(sizes.size()));
-    std::size_t at = FileHeaderSize + TocEntrySize * sizes.size();
-    for (const int size : sizes) {
+    w.u32(static_cast<std::uint32_t>(images.size()));
+    std::size_t at = FileHeaderSize + TocEntrySize * images.size();
+    for (const MaskedPicture& image : images) {
+        const int size = image.side();
         w.u32(ImageType);
         w.u32(static_cast<std::uint32_t>(size));
         w.u32(static_cast<std::uint32_t>(at));
         at += ImageHeaderSize + 4 * static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
     }
-    for (const int size : sizes) {
-        const MaskedPicture image = scaledDesign(design, size);
+    for (const MaskedPicture& image : images) {
+        const int size = image.side();
         const HotSpot scaled = scaledHotSpot(h, size);
         const auto n = static_cast<std::uint32_t>(size);
         w.u32(static_cast<std::uint32_t>(ImageHeaderSize));

@@ -18,6 +18,7 @@
 
 #include "codec/hot_spot.h"
 #include "codec/icon_format.h"
+#include "codec/set_scaling.h"
 #include "platform/error.h"
 #include "surface/bitmap.h"
 
@@ -48,3 +49,7 @@ std::optional<KilnError> WriteXCursorFile(const std::string& path, const Bitmap&
 // The file with one image for each size (1 to 256, none twice) of the 32 x 32
 // design, whose hot spot lies inside 32 x 32.
 Bytes xcursorSetBytes(const Bitmap& design, std::span<const int> sizes, HotSpot hotSpot);
+
+// The same for images already at their sizes (square, 1 to 256 a side, none
+// twice), each image's nominal size its side.
+Bytes xcursorSetBytes(std::span<const MaskedPicture> images, HotSpot hotSpot);

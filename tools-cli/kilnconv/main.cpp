@@ -1,5 +1,5 @@
 // kilnconv: converts pictures to 32 x 32 icons or cursors from the command
-// line, byte for byte as the editor saves them.
+// line, byte for byte as the editor saves them, or, with --fit, scaled whole.
 #include "codec/convert.h"
 #include "codec/set_scaling.h"
 #include "files/temp_files.h"
@@ -17,9 +17,9 @@ namespace {
 
 constexpr const char* Usage =
     "Usage: kilnconv INPUT OUTPUT [--type ico24|ico8|ico4|ico1|cur|xcursor]\n"
-    "                [--hotspot X,Y] [--sizes N,N,...]\n"
+    "                [--hotspot X,Y] [--sizes N,N,...] [--fit]\n"
     "       kilnconv --type TYPE [--hotspot X,Y] --out-dir DIR INPUT...\n"
-    "                [--sizes N,N,...]\n"
+    "                [--sizes N,N,...] [--fit]\n"
     "\n"
     "Converts a picture (.ico, .cur, .bmp, .png, .gif, .jpg or .wmf, recognised by\n"
     "its content) to a 32 x 32 icon or cursor. The picture is placed at the top-left\n"
@@ -70,6 +70,14 @@ constexpr const char* Usage =
     "                              design pixel floor((i + 0.5) * 32 / N)\n"
     "                 --hotspot stays in the design's pixels; at size N it\n"
     "                 becomes floor(X * N / 32), floor(Y * N / 32)\n"
+    "  --fit          scale the whole picture, of any size, to each output size\n"
+    "                 (each size of --sizes, else 32 x 32) instead of keeping\n"
+    "                 its top-left corner: every pixel the area-weighted mean\n"
+    "                 of the pixels it covers, over premultiplied alpha; alpha\n"
+    "                 below 128 is transparent. A picture that is not square\n"
+    "                 is scaled by its longer side and centred on transparency.\n"
+    "                 A picture enlarged k times comes back exactly. A cursor\n"
+    "                 read as INPUT does not lend its hot spot.\n"
     "  --out-dir DIR  convert every INPUT into DIR, a folder that must exist\n"
     "  --help         this text\n"
     "  --version      the program's version (given alone)\n"
@@ -95,6 +103,7 @@ struct Arguments {
     bool typeGiven = false;
     bool hotSpotGiven = false;
     bool sizesGiven = false;
+    bool fit = false;
     std::string outDir;
     bool batch = false;
 };
@@ -148,6 +157,10 @@ int main(int argc, char** argv) {
                 return usageError("--version takes no other arguments");
             std::fputs("kilnconv " KILN_VERSION "\n", stdout);
             return 0;
+        } else if (arg == "--fit") {
+            if (a.fit)
+                return usageError("--fit is given more than once");
+            a.fit = true;
         } else if (optionValue("--type", argc, argv, i, a.typeName, a.typeGiven, fault) ||
                    optionValue("--hotspot", argc, argv, i, a.hotSpot, a.hotSpotGiven, fault) ||
                    optionValue("--sizes", argc, argv, i, a.sizes, a.sizesGiven, fault) ||
@@ -205,6 +218,8 @@ int main(int argc, char** argv) {
                               " (numbers from 1 to 256 joined by commas, such as 16,32,48,256)");
         target.sizes = *sizes;
     }
+
+    target.fit = a.fit;
 
     if (a.batch) {
         // Checked once here rather than failing once for every input.

@@ -1,0 +1,67 @@
+// A picture of any size fitted into squares of several sizes with a box
+// (area) filter, fed a row, or part of a row, at a time.
+//
+// A non-square picture is scaled by its longer side L and centred in the
+// L x L square at whole source pixels (offset floor((L - w) / 2), and the same
+// for the height); the rest of the square is transparent. Output pixel (i, j)
+// of an n x n square covers the source area [i L / n, (i + 1) L / n) across
+// and the same down, and is the area-weighted mean of the pixels it covers,
+// fractional coverage at its edges included, taken over premultiplied RGBA and
+// then un-premultiplied. Alpha below 128 is then transparent, as everywhere a
+// picture is loaded; the other pixels are opaque with their mean colour.
+//
+// The sums are exact integers and the rounding is to nearest, so a picture
+// enlarged k times by repeating pixels comes back pixel for pixel. Only the
+// sums of the output squares are held, never the source: memory grows with
+// the output sizes alone. Each source pixel is added once, in any order, which
+// is what an interlaced picture's passes need.
+#pragma once
+
+#include "codec/set_scaling.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class BoxFit {
+public:
+    // A width x height picture (each at least 1) into squares of `sizes` (each
+    // 1 to LargestSetSize).
+    BoxFit(int width, int height, std::span<const int> sizes);
+
+    // Pixels of row y from `rgba` (the row's `width` pixels as R, G, B, A,
+    // alpha not premultiplied): those at x0, x0 + dx, x0 + 2 dx, ... only.
+    void addPixels(int y, const std::uint8_t* rgba, int x0 = 0, int dx = 1);
+
+    // The squares in the order of `sizes`.
+    std::vector<MaskedPicture> pictures() const;
+
+private:
+    struct Span {
+        std::uint32_t out;    // output pixel along the axis
+        std::uint32_t weight; // overlap, in 1/(n L) of a source pixel
+    };
+    struct Square {
+        int size = 0;
+        // Source position (padded to the square) p covers spans
+        // [first[p], first[p + 1]).
+        std::vector<std::uint32_t> first;
+        std::vector<Span> spans;
+        // When shrinking, a source pixel touches at most two output pixels:
+        // pair[p] is the first and its weight, the next one's weight.
+        struct Pair {
+            std::uint32_t out, weight, nextWeight;
+        };
+        std::vector<Pair> pairs;         // empty when enlarging
+        std::vector<std::uint64_t> sums; // size x size x RGBA, premultiplied
+    };
+
+    int width_, height_, side_, offsetX_, offsetY_;
+    std::vector<Square> squares_;
+    std::vector<std::uint32_t> premultiplied_; // one row, RGBA: c a, a
+    std::vector<std::uint32_t> across_;        // one output row of sums
+};
+
+// A bitmap whose transparent pixels are TransparentColor (as decoders hand
+// pictures back), fitted whole.
+std::vector<MaskedPicture> fitBitmap(const Bitmap& picture, std::span<const int> sizes);

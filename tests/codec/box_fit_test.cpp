@@ -1,0 +1,188 @@
+// The box filter behind kilnconv --fit, against a floating-point reference
+// and hand-worked means, and the PNG rows streamed into it.
+#include "codec/box_fit.h"
+#include "codec/fit_picture.h"
+#include "iconfile/icon_test_files.h"
+#include "support/box_fit_reference.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using box_reference::Rgba;
+
+namespace {
+
+std::vector<Rgba> rgbaOf(const MaskedPicture& p) {
+    std::vector<Rgba> out;
+    for (int y = 0; y < p.side(); ++y)
+        for (int x = 0; x < p.side(); ++x) {
+            const Colour c = p.colours.at(x, y);
+            out.push_back(p.transparent(x, y) ? Rgba{}
+                                              : Rgba{static_cast<std::uint8_t>(redOf(c)),
+                                                     static_cast<std::uint8_t>(greenOf(c)),
+                                                     static_cast<std::uint8_t>(blueOf(c)), 255});
+        }
+    return out;
+}
+
+// The picture through BoxFit, fed whole rows.
+std::vector<MaskedPicture> fitted(const std::vector<Rgba>& src, int w, int h,
+                                  const std::vector<int>& sizes) {
+    BoxFit fit(w, h, sizes);
+    for (int y = 0; y < h; ++y)
+        fit.addPixels(y, &src[static_cast<std::size_t>(y * w)].r);
+    return fit.pictures();
+}
+
+// Colours that differ by place, alpha through every band: opaque, kept
+// (128 and over), dropped and zero.
+std::vector<Rgba> varied(int w, int h) {
+    std::vector<Rgba> p;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t alphas[] = {255, 255, 200, 128, 127, 60, 0, 255, 255};
+            p.push_back({static_cast<std::uint8_t>((37 * x + 11 * y) % 256),
+                         static_cast<std::uint8_t>((255 - 9 * y + 5 * x) % 256),
+                         static_cast<std::uint8_t>((23 * (x ^ y)) % 256),
+                         alphas[(x * 7 + y * 3) % 9]});
+        }
+    return p;
+}
+
+TEST(BoxFit, ThreeByThreeToTwoByTwoWeighsThePartlyCoveredPixels) {
+    // Each output pixel covers 1.5 x 1.5 pixels: one whole, two halves and a
+    // quarter. Top-left red: (0 + 100 / 2 + 40 / 2 + 140 / 4) / 2.25 = 46.67.
+    const std::uint8_t reds[] = {0, 100, 200, 40, 140, 240, 80, 180, 255};
+    std::vector<Rgba> src;
+    for (const std::uint8_t r : reds)
+        src.push_back({r, 0, 0, 255});
+    const std::vector<Rgba> out = rgbaOf(fitted(src, 3, 3, {2})[0]);
+    EXPECT_EQ(out[0].r, 47);
+    // Bottom-right: (140 / 4 + 240 / 2 + 180 / 2 + 255) / 2.25 = 222.22.
+    EXPECT_EQ(out[3].r, 222);
+    EXPECT_EQ(out, box_reference::fit(src, 3, 3, 2));
+}
+
+TEST(BoxFit, ATransparentPixelAddsNoColour) {
+    // Two opaque blue pixels and two transparent red ones: alpha 127.5 rounds
+    // to 128 and stays; straight means would make it purple.
+    const std::vector<Rgba> half = {
+        {0, 0, 255, 255}, {255, 0, 0, 0}, {255, 0, 0, 0}, {0, 0, 255, 255}};
+    EXPECT_EQ(rgbaOf(fitted(half, 2, 2, {1})[0]), (std::vector<Rgba>{{0, 0, 255, 255}}));
+    // One opaque of four: alpha 64, transparent.
+    const std::vector<Rgba> quarter = {
+        {0, 0, 255, 255}, {255, 0, 0, 0}, {255, 0, 0, 0}, {255, 0, 0, 0}};
+    EXPECT_EQ(rgbaOf(fitted(quarter, 2, 2, {1})[0]), (std::vector<Rgba>{Rgba{}}));
+    // Partial alpha weighs the colour: (255 * 128 + 0 * 3 * 255) / (128 + 765).
+    const std::vector<Rgba> weighed = {
+        {255, 0, 0, 128}, {0, 0, 255, 255}, {0, 0, 255, 255}, {0, 0, 255, 255}};
+    EXPECT_EQ(rgbaOf(fitted(weighed, 2, 2, {1})[0]), (std::vector<Rgba>{{37, 0, 218, 255}}));
+}
+
+TEST(BoxFit, EverySizeMatchesTheReference) {
+    struct Case {
+        int w, h;
+    };
+    const Case cases[] = {{3, 3},   {5, 5}, {7, 3}, {3, 7},   {40, 40},
+                          {33, 20}, {1, 1}, {1, 9}, {100, 37}};
+    const std::vector<int> sizes = {1, 2, 3, 16, 24, 32, 48};
+    for (const Case c : cases) {
+        const std::vector<Rgba> src = varied(c.w, c.h);
+        const std::vector<MaskedPicture> out = fitted(src, c.w, c.h, sizes);
+        for (std::size_t k = 0; k < sizes.size(); ++k)
+            EXPECT_EQ(rgbaOf(out[k]), box_reference::fit(src, c.w, c.h, sizes[k]))
+                << c.w << " x " << c.h << " to " << sizes[k];
+    }
+}
+
+TEST(BoxFit, ANonSquarePictureIsCentredOnTransparency) {
+    // 4 x 2 opaque into 4: rows 1 and 2 hold it, rows 0 and 3 stay clear.
+    const std::vector<Rgba> wide(8, Rgba{10, 20, 30, 255});
+    const std::vector<Rgba> out = rgbaOf(fitted(wide, 4, 2, {4})[0]);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(out[static_cast<std::size_t>(y * 4 + x)],
+                      ((y == 1 || y == 2) ? Rgba{10, 20, 30, 255} : Rgba{}))
+                << x << "," << y;
+    // 2 x 8 into 4: the columns 1 and 2 hold it, each pixel half a column
+    // (the picture starts 3 pixels in, halfway through column 1).
+    const std::vector<Rgba> tall(16, Rgba{10, 20, 30, 255});
+    const std::vector<Rgba> narrow = rgbaOf(fitted(tall, 2, 8, {4})[0]);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(narrow[static_cast<std::size_t>(y * 4 + x)],
+                      ((x == 1 || x == 2) ? Rgba{10, 20, 30, 255} : Rgba{}))
+                << x << "," << y;
+}
+
+TEST(BoxFit, AnExactEnlargementComesBackPixelForPixel) {
+    struct Case {
+        int side, k;
+    };
+    for (const Case c :
+         {Case{32, 8}, Case{16, 2}, Case{24, 4}, Case{48, 5}, Case{32, 3}, Case{7, 11}}) {
+        const std::vector<Rgba> small = varied(c.side, c.side);
+        const int big = c.side * c.k;
+        std::vector<Rgba> large;
+        for (int y = 0; y < big; ++y)
+            for (int x = 0; x < big; ++x)
+                large.push_back(small[static_cast<std::size_t>((y / c.k) * c.side + x / c.k)]);
+        std::vector<Rgba> expected;
+        for (const Rgba p : small)
+            expected.push_back(p.a < 128 ? Rgba{} : Rgba{p.r, p.g, p.b, 255});
+        EXPECT_EQ(rgbaOf(fitted(large, big, big, {c.side})[0]), expected)
+            << c.side << " enlarged " << c.k << " times";
+    }
+}
+
+TEST(BoxFit, PixelsArriveInAnyOrderAndStep) {
+    // As an interlaced picture's passes give them: every other pixel of each
+    // row, odd rows first.
+    const std::vector<Rgba> src = varied(9, 6);
+    BoxFit fit(9, 6, std::vector<int>{4});
+    for (int start : {1, 0})
+        for (int y = 5; y >= 0; --y)
+            fit.addPixels(y, &src[static_cast<std::size_t>(y * 9)].r, start, 2);
+    EXPECT_EQ(rgbaOf(fit.pictures()[0]), box_reference::fit(src, 9, 6, 4));
+}
+
+TEST(FitPicture, AnInterlacedPngStreamsToTheSamePixelsAsQtReadsIt) {
+    const std::string path = std::string(KILN_TEST_DATA) + "/valid/png_interlaced_48x40.png";
+    QImage image(QString::fromStdString(path));
+    ASSERT_FALSE(image.isNull());
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    std::vector<Rgba> src;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            src.push_back({static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
+                           static_cast<std::uint8_t>(qBlue(c)),
+                           static_cast<std::uint8_t>(qAlpha(c))});
+        }
+    KilnError error;
+    const std::optional<ByteSource> source = ByteSource::openFile(path, error);
+    ASSERT_TRUE(source);
+    const std::vector<int> sizes = {16, 32, 20};
+    const auto out = fitPictureSource(*source, path, sizes, error);
+    ASSERT_TRUE(out) << error.message();
+    for (std::size_t k = 0; k < sizes.size(); ++k)
+        EXPECT_EQ(rgbaOf((*out)[k]), box_reference::fit(src, 48, 40, sizes[k])) << sizes[k];
+}
+
+TEST(FitPicture, ADamagedPngIsAnInvalidPicture) {
+    const std::string path = std::string(KILN_TEST_DATA) + "/valid/pattern.png";
+    Bytes bytes = testicons::readBytes(path);
+    bytes.resize(bytes.size() / 2);
+    const ByteSource source(bytes);
+    KilnError error;
+    const std::vector<int> sizes = {32};
+    EXPECT_FALSE(fitPictureSource(source, "cut.png", sizes, error));
+    EXPECT_EQ(error.number, error_code::InvalidPicture) << error.message();
+    EXPECT_NE(error.message().find("cut.png"), std::string::npos) << error.message();
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+// The box filter of kilnconv --fit worked out here in floating point, pixel
+// by pixel from the overlap of each source pixel with each output pixel, for
+// the tests to compare the codec's integer sums against.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace box_reference {
+
+struct Rgba {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+    friend bool operator==(const Rgba&, const Rgba&) = default;
+};
+
+// A w x h picture, row by row from the top, into an n x n square: scaled by
+// its longer side, centred at whole pixels, transparent outside. Transparent
+// results are 0, 0, 0, 0; the others have alpha 255.
+inline std::vector<Rgba> fit(const std::vector<Rgba>& src, int w, int h, int n) {
+    const int L = std::max(w, h);
+    const int ox = (L - w) / 2, oy = (L - h) / 2;
+    // Lengths in 1/n of a source pixel: an output pixel's side is L of them, a
+    // source pixel's n, so every overlap is a whole number and ties round
+    // exactly.
+    auto overlap = [](double a0, double a1, double b0, double b1) {
+        return std::max(0.0, std::min(a1, b1) - std::max(a0, b0));
+    };
+    std::vector<Rgba> out;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            double r = 0, g = 0, b = 0, a = 0;
+            for (int y = 0; y < h; ++y) {
+                const double wy = overlap(j * L, (j + 1) * L, (y + oy) * n, (y + oy + 1) * n);
+                if (wy == 0)
+                    continue;
+                for (int x = 0; x < w; ++x) {
+                    const double wgt =
+                        wy * overlap(i * L, (i + 1) * L, (x + ox) * n, (x + ox + 1) * n);
+                    const Rgba p = src[static_cast<std::size_t>(y * w + x)];
+                    r += wgt * p.a * p.r;
+                    g += wgt * p.a * p.g;
+                    b += wgt * p.a * p.b;
+                    a += wgt * p.a;
+                }
+            }
+            if (std::floor(a / (double(L) * L) + 0.5) < 128) {
+                out.push_back({});
+                continue;
+            }
+            auto mean = [a](double v) {
+                return static_cast<std::uint8_t>(std::floor(v / a + 0.5));
+            };
+            out.push_back({mean(r), mean(g), mean(b), 255});
+        }
+    return out;
+}
+
+} // namespace box_reference
