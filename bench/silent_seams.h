@@ -12,6 +12,9 @@ struct SilentDialogs : Dialogs {
     std::optional<Colour> chooseColour(Colour) override { return std::nullopt; }
     std::optional<FileChoice> saveFile(const FileDialogRequest&) override { return std::nullopt; }
     std::optional<FileChoice> openFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<IconSetChoice> chooseIconSet(const IconSetRequest&) override {
+        return std::nullopt;
+    }
 };
 
 struct NoClipboard : Clipboard {

@@ -124,10 +124,11 @@ bool keepsRicherFile(Editor& e, const std::string& path, const char* title) {
     const std::optional<IconFileSummary> held = summariseIconFile(*bytes);
     if (!held || !held->richerThanOneImage())
         return false;
-    const Answer a =
-        e.dialogs.message({path + " " + describeIconFile(*held) +
-                               "; the saved file will hold one 32 x 32 image.\n\nReplace it?",
-                           title, Buttons::OkCancel, MessageIcon::Exclamation});
+    const Answer a = e.dialogs.message(
+        {path + " " + describeIconFile(*held) +
+             "; the saved file will hold one 32 x 32 image. To keep every size, use "
+             "File > Export Icon Set.\n\nReplace it?",
+         title, Buttons::OkCancel, MessageIcon::Exclamation});
     return a != Answer::Ok;
 }
 

@@ -4,10 +4,13 @@
 // buttons.
 #pragma once
 
+#include "surface/bitmap.h"
 #include "surface/colour.h"
 
+#include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageIcon { None, Critical, Exclamation, Question, Information };
@@ -33,6 +36,31 @@ struct FileChoice {
     int filterIndex = 1;
 };
 
+// File > Export Icon Set's question: which kind of file, at which sizes.
+enum class SetFileKind { Icon, Cursor, XCursor };
+constexpr int SetFileKinds = 3;
+
+struct SetSizeOption {
+    int size;
+    std::string text; // the check box's, "48 x 48 (not exact)"
+};
+
+struct IconSetRequest {
+    Bitmap design; // the 32 x 32 image the previews scale
+    int hotSpotX = 16, hotSpotY = 16;
+    std::string hotSpotNote; // shown for the two cursor kinds
+    SetFileKind kind = SetFileKind::Icon;
+    std::vector<SetSizeOption> options;
+    // The sizes checked at first for each kind, by the kind's number.
+    std::array<std::vector<int>, SetFileKinds> checked;
+};
+
+struct IconSetChoice {
+    SetFileKind kind = SetFileKind::Icon;
+    std::vector<int> sizes; // in the order of the request's options, at least one
+    friend bool operator==(const IconSetChoice&, const IconSetChoice&) = default;
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -42,4 +70,6 @@ public:
     // Save and open dialogs; nullopt on Cancel.
     virtual std::optional<FileChoice> saveFile(const FileDialogRequest& r) = 0;
     virtual std::optional<FileChoice> openFile(const FileDialogRequest& r) = 0;
+    // Export Icon Set's choice of kind and sizes; nullopt on Cancel.
+    virtual std::optional<IconSetChoice> chooseIconSet(const IconSetRequest& r) = 0;
 };

@@ -250,7 +250,8 @@ TEST_F(SaveAsTest, ReplacingARicherIconSaysWhatIsLost) {
         ASSERT_EQ(t.dialogs.shown.size(), 1u) << r.fixture;
         EXPECT_EQ(t.dialogs.shown[0].text,
                   target + " " + r.holds +
-                      "; the saved file will hold one 32 x 32 image.\n\nReplace it?");
+                      "; the saved file will hold one 32 x 32 image. To keep every size, use "
+                      "File > Export Icon Set.\n\nReplace it?");
         EXPECT_EQ(t.dialogs.shown[0].buttons, Buttons::OkCancel);
         EXPECT_EQ(readBytes(target), old) << r.fixture;
         EXPECT_EQ(e.document.Caption, caption) << r.fixture;

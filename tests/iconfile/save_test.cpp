@@ -228,7 +228,7 @@ TEST_F(SaveTest, ReplacingTheRicherFileItCameFromAsksFirst) {
     EXPECT_EQ(t.dialogs.shown[0].title, "Save");
     EXPECT_EQ(t.dialogs.shown[0].text,
               path + " holds 3 images up to 48 x 48 with alpha; the saved file will hold one 32 x "
-                     "32 image.\n\nReplace it?");
+                     "32 image. To keep every size, use File > Export Icon Set.\n\nReplace it?");
     EXPECT_EQ(readBytes(path), old);
     EXPECT_TRUE(e.document.ImageModified);
     t.dialogs.answers = {Answer::Ok};

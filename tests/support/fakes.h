@@ -23,6 +23,8 @@ public:
     std::deque<std::optional<FileChoice>> opens;
     std::vector<FileDialogRequest> saveRequests;
     std::vector<FileDialogRequest> openRequests;
+    std::deque<std::optional<IconSetChoice>> iconSets;
+    std::vector<IconSetRequest> iconSetRequests;
 
     Answer message(const Message& m) override {
         shown.push_back(m);
@@ -55,6 +57,14 @@ public:
             throw std::logic_error("unscripted open dialog");
         auto c = opens.front();
         opens.pop_front();
+        return c;
+    }
+    std::optional<IconSetChoice> chooseIconSet(const IconSetRequest& r) override {
+        iconSetRequests.push_back(r);
+        if (iconSets.empty())
+            throw std::logic_error("unscripted icon set dialog");
+        auto c = iconSets.front();
+        iconSets.pop_front();
         return c;
     }
 };

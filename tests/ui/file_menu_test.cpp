@@ -90,7 +90,7 @@ TEST(FileMenu, SaveComesBeforeSaveAsAndRecentFilesBeforeExit) {
     for (QAction* a : t.find<QMenu>("mnuFile")->actions())
         items << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(items, (QStringList{"&New", "&Open", "-", "Sa&ve", "&Save As", "Export &X Cursor...",
-                                  "-", "Recent &Files", "-", "&Exit"}));
+                                  "Export Icon &Set...", "-", "Recent &Files", "-", "&Exit"}));
     EXPECT_EQ(t.find<QAction>("mnuSaveCurrent")->text(), "Sa&ve");
     EXPECT_EQ(t.find<QAction>("mnuSaveCurrent")->shortcuts(),
               QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_S)});

@@ -10,6 +10,7 @@
 #include "app/ui/view_widgets.h"
 #include "colours/colour_commands.h"
 #include "history/undo_commands.h"
+#include "iconfile/export_icon_set.h"
 #include "iconfile/save_as.h"
 #include "import/open.h"
 #include "import/recent_files.h"
@@ -170,6 +171,10 @@ void FrmMain::buildMenus() {
     mnuExportXCursor->setObjectName("mnuExportXCursor");
     connect(mnuExportXCursor, &QAction::triggered, this,
             [this] { run([this] { mnuExportXCursor_Click(editor_); }); });
+    QAction* mnuExportIconSet = file->addAction("Export Icon &Set...");
+    mnuExportIconSet->setObjectName("mnuExportIconSet");
+    connect(mnuExportIconSet, &QAction::triggered, this,
+            [this] { run([this] { mnuExportIconSet_Click(editor_); }); });
     file->addSeparator();
     QMenu* mnuRecentFiles = file->addMenu("Recent &Files");
     mnuRecentFiles->setObjectName("mnuRecentFiles");

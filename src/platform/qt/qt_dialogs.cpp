@@ -1,5 +1,6 @@
 #include "platform/qt/qt_dialogs.h"
 
+#include "app/ui/export_set_dialog.h"
 #include "app/ui/qt_convert.h"
 #include "platform/qt/name_only_icons.h"
 
@@ -213,4 +214,11 @@ std::optional<FileChoice> QtDialogs::saveFile(const FileDialogRequest& r) {
 
 std::optional<FileChoice> QtDialogs::openFile(const FileDialogRequest& r) {
     return fileDialog(r, false);
+}
+
+std::optional<IconSetChoice> QtDialogs::chooseIconSet(const IconSetRequest& r) {
+    ExportSetDialog dialog(r, parent_);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.choice();
 }

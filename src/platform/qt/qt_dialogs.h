@@ -14,6 +14,7 @@ public:
     std::optional<Colour> chooseColour(Colour initial) override;
     std::optional<FileChoice> saveFile(const FileDialogRequest& r) override;
     std::optional<FileChoice> openFile(const FileDialogRequest& r) override;
+    std::optional<IconSetChoice> chooseIconSet(const IconSetRequest& r) override;
 
 private:
     std::optional<FileChoice> fileDialog(const FileDialogRequest& r, bool save);

@@ -40,6 +40,9 @@ public:
         return FileChoice{savePath, 1}; // 24-bit icon
     }
     std::optional<FileChoice> openFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<IconSetChoice> chooseIconSet(const IconSetRequest&) override {
+        return std::nullopt;
+    }
 };
 
 class NoClipboard : public Clipboard {

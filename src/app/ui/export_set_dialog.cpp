@@ -1,0 +1,165 @@
+#include "app/ui/export_set_dialog.h"
+
+#include "app/ui/qt_convert.h"
+#include "codec/set_scaling.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+// Every chosen size at its actual pixels, side by side and bottom-aligned,
+// transparent pixels in the editor's light grey.
+class SetPreview : public QWidget {
+public:
+    explicit SetPreview(Bitmap design, QWidget* parent = nullptr)
+        : QWidget(parent), design_(std::move(design)) {}
+
+    void showSizes(const std::vector<int>& sizes) {
+        images_.clear();
+        for (const int size : sizes) {
+            const MaskedPicture scaled = scaledDesign(design_, size);
+            Bitmap shown = scaled.colours;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                    if (scaled.transparent(x, y))
+                        shown.at(x, y) = TransparentColor;
+            images_.push_back(toQImage(shown));
+        }
+        int width = Gap;
+        for (const QImage& image : images_)
+            width += image.width() + Gap;
+        setFixedSize(width, LargestSetSize + 2 * Gap);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        int x = Gap;
+        for (const QImage& image : images_) {
+            p.drawImage(QRect(x, height() - Gap - image.height(), image.width(), image.height()),
+                        image);
+            x += image.width() + Gap;
+        }
+    }
+
+private:
+    static constexpr int Gap = 8;
+    Bitmap design_;
+    std::vector<QImage> images_;
+};
+
+namespace {
+
+constexpr std::array<const char*, SetFileKinds> KindTexts{"Windows &icon (.ico)",
+                                                          "Windows &cursor (.cur)", "&X cursor"};
+constexpr std::array<const char*, SetFileKinds> KindNames{"optIcon", "optCursor", "optXCursor"};
+
+std::size_t indexOf(SetFileKind kind) {
+    return static_cast<std::size_t>(kind);
+}
+
+} // namespace
+
+ExportSetDialog::ExportSetDialog(const IconSetRequest& request, QWidget* parent)
+    : QDialog(parent), request_(request), kind_(request.kind) {
+    setObjectName("frmExportSet");
+    setWindowTitle("Export Icon Set");
+
+    auto* kinds = new QGroupBox("Kind of file", this);
+    auto* kindLayout = new QVBoxLayout(kinds);
+    auto* kindGroup = new QButtonGroup(this);
+    for (int k = 0; k < SetFileKinds; ++k) {
+        const auto kind = static_cast<SetFileKind>(k);
+        auto* radio = new QRadioButton(KindTexts[indexOf(kind)], kinds);
+        radio->setObjectName(KindNames[indexOf(kind)]);
+        kindGroup->addButton(radio, k);
+        kindLayout->addWidget(radio);
+        kinds_[kind] = radio;
+    }
+    kinds_[kind_]->setChecked(true);
+    hotSpot_ = new QLabel(QString::fromStdString(request_.hotSpotNote), kinds);
+    hotSpot_->setObjectName("lblHotSpot");
+    hotSpot_->setWordWrap(true);
+    kindLayout->addWidget(hotSpot_);
+    kindLayout->addStretch();
+
+    auto* sizes = new QGroupBox("Sizes", this);
+    auto* sizeLayout = new QGridLayout(sizes);
+    const int rows = static_cast<int>((request_.options.size() + 1) / 2);
+    for (std::size_t i = 0; i < request_.options.size(); ++i) {
+        const SetSizeOption& option = request_.options[i];
+        auto* box = new QCheckBox(QString::fromStdString(option.text), sizes);
+        box->setObjectName(QString("chkSize%1").arg(option.size));
+        sizeLayout->addWidget(box, static_cast<int>(i) % rows, static_cast<int>(i) / rows);
+        boxes_[option.size] = box;
+        connect(box, &QCheckBox::toggled, this, [this] { sizesChanged(); });
+    }
+
+    preview_ = new SetPreview(request_.design);
+    preview_->setObjectName("picSetPreview");
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(preview_);
+    scroll->setMinimumSize(560, LargestSetSize + 40);
+    scroll->setWidgetResizable(false);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    ok_ = buttons->button(QDialogButtonBox::Ok);
+    ok_->setObjectName("cmdOK");
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName("cmdCancel");
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(kinds);
+    top->addWidget(sizes);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(scroll);
+    layout->addWidget(buttons);
+
+    showKind(kind_);
+    connect(kindGroup, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (!on)
+            return;
+        request_.checked[indexOf(kind_)] = choice().sizes;
+        showKind(static_cast<SetFileKind>(id));
+    });
+}
+
+void ExportSetDialog::showKind(SetFileKind kind) {
+    kind_ = kind;
+    const std::vector<int>& checked = request_.checked[indexOf(kind)];
+    for (const auto& [size, box] : boxes_) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(std::find(checked.begin(), checked.end(), size) != checked.end());
+    }
+    hotSpot_->setVisible(kind != SetFileKind::Icon);
+    sizesChanged();
+}
+
+void ExportSetDialog::sizesChanged() {
+    const std::vector<int> sizes = choice().sizes;
+    ok_->setEnabled(!sizes.empty());
+    preview_->showSizes(sizes);
+}
+
+IconSetChoice ExportSetDialog::choice() const {
+    IconSetChoice c;
+    c.kind = kind_;
+    for (const auto& [size, box] : boxes_)
+        if (box->isChecked())
+            c.sizes.push_back(size);
+    return c;
+}

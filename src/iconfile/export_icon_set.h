@@ -1,0 +1,15 @@
+// File > "Export Icon Set...": the image written at several sizes in one
+// Windows icon, Windows cursor or X cursor file (codec/icon_set_writer.h,
+// codec/xcursor_writer.h), with the rules of export_set.h.
+#pragma once
+
+struct Editor;
+
+// Asks for the kind and the sizes, remembers them, asks for a file name in
+// the save dialog (in the folder last written to) and writes the set there,
+// a cursor set with the document's hot spot or the centre. Cancel on either
+// dialog writes nothing; a failed write shows "Error # <number> - <description>"
+// and leaves any old file whole. Like Export X Cursor it is no save: the
+// document's name, its caption, ImageModified and the history stay as they
+// were.
+void mnuExportIconSet_Click(Editor& e);

@@ -1,0 +1,52 @@
+// The rules of File > "Export Icon Set...": the sizes it offers, which of them
+// scale exactly, the sizes each kind of file starts with, the hot spot a
+// cursor set gets, and what the settings store keeps of the last export.
+//
+// Settings: "ExportSetKind" (icon, cursor or xcursor), the sizes last chosen
+// for each kind ("ExportSetIconSizes", "ExportSetCursorSizes",
+// "ExportSetXCursorSizes", as "16,32,48") and the folder last written to
+// ("ExportSetDir").
+#pragma once
+
+#include "codec/hot_spot.h"
+#include "platform/dialogs.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Document;
+
+// The sizes offered, smallest first.
+constexpr std::array<int, 10> ExportSetSizes{16, 20, 24, 32, 40, 48, 64, 96, 128, 256};
+
+// The check boxes' texts: "32 x 32 (exact)", "20 x 20 (not exact)".
+std::vector<SetSizeOption> exportSetOptions();
+
+// The sizes a kind starts with before any export: those its users' systems
+// ask for (Windows' icon sizes, cursor sizes, X cursor theme sizes).
+std::vector<int> defaultExportSizes(SetFileKind kind);
+
+// The sizes last chosen for the kind, or its defaults when none are stored or
+// the stored text is no list of offered sizes.
+std::vector<int> rememberedExportSizes(SetFileKind kind);
+// The kind last chosen; an icon at first.
+SetFileKind rememberedExportKind();
+// Stores the kind and its sizes as the next export's start.
+void rememberExportChoice(const IconSetChoice& choice);
+
+// The hot spot a cursor set is written with: the document's, or the centre
+// (16, 16) when none is set.
+HotSpot exportHotSpot(const Document& d);
+// What the dialog says about it.
+std::string exportHotSpotNote(const Document& d);
+
+// The question put to the dialog: the design, the hot spot, the remembered
+// kind and the sizes checked for each kind.
+IconSetRequest exportSetRequest(const Document& d, const Bitmap& design);
+
+// The save dialog's filter ("Icon files (*.ico)|*.ico") and the name it
+// offers, `base` with the kind's extension.
+std::string exportSetFilter(SetFileKind kind);
+std::string exportSetFileName(const std::string& base, SetFileKind kind);
