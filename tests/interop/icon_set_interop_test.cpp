@@ -162,11 +162,12 @@ TEST(IconSetReaders, PillowReadsEveryIconImageAndTheLargestCursorImage) {
     const std::vector<int> sizes{32, 48, 128, 64};
     const std::string cur = dir.file("pointer.cur");
     writeBytes(cur, iconSetBytes(designSet(set_design::design(), sizes, {3, 4}), SetKind::Cursor));
-    const std::string raw = output(std::string(Python) +
-                                   " -c 'import sys; from PIL import Image; im = "
-                                   "Image.open(sys.argv[1]); print(im.format, im.size); "
-                                   "sys.stdout.buffer.write(im.convert(\"RGB\").tobytes())' '" +
-                                   cur + "'");
+    const std::string raw =
+        output(std::string(Python) +
+               " -c 'import sys; from PIL import Image; im = "
+               "Image.open(sys.argv[1]); print(im.format, im.size, flush=True); "
+               "sys.stdout.buffer.write(im.convert(\"RGB\").tobytes())' '" +
+               cur + "'");
     const std::string head = "CUR (128, 128)\n";
     ASSERT_EQ(raw.substr(0, head.size()), head);
     const std::vector<Rgba> want = set_design::expected(set_design::design(), 128);
@@ -292,7 +293,7 @@ TEST(OtherReaders, TakeTheHeadersSizeBehindADirectorySizeOfZero) {
               "--icon --index=1 --width=194 --height=313 --bit-depth=32 --palette-size=0\n");
     const std::string raw = output(std::string(Python) +
                                    " -W ignore -c 'import sys; from PIL import Image; im = "
-                                   "Image.open(sys.argv[1]); print(im.size); "
+                                   "Image.open(sys.argv[1]); print(im.size, flush=True); "
                                    "sys.stdout.buffer.write(im.convert(\"RGBA\").tobytes())' '" +
                                    path + "'");
     const std::string head = "(194, 313)\n";
