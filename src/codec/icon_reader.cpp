@@ -224,11 +224,11 @@ IconImage decodeBitmapEntry(const Entry& e) {
     return out;
 }
 
-IconImage read(ByteView file) {
+std::vector<Entry> inspectAll(ByteView file, IconDirectory& d, std::map<int, std::string>& faults) {
     if (file.size() < IconDirectory::Size)
         fault("the file is too short to be an icon (" + str(file.size()) + " bytes)");
     ByteReader r(file);
-    const IconDirectory d = getDirectory(r);
+    d = getDirectory(r);
     if (d.reserved != 0 || (d.type != 1 && d.type != 2))
         fault("not an icon or cursor file");
     if (d.count == 0)
@@ -237,10 +237,6 @@ IconImage read(ByteView file) {
     if (directoryEnd > file.size())
         fault("the image directory is cut short (" + str(directoryEnd) + " bytes needed, " +
               str(file.size()) + " present)");
-
-    // Images that fail are passed over while another remains; when none
-    // reads, the fault of the first one is the file's.
-    std::map<int, std::string> faults;
     std::vector<Entry> usable;
     for (int i = 0; i < d.count; ++i) {
         const IconDirEntry dir = getDirEntry(r);
@@ -250,19 +246,48 @@ IconImage read(ByteView file) {
             faults.emplace(i + 1, f.what);
         }
     }
+    return usable;
+}
+
+IconImage decodeEntry(const Entry& e, const IconDirectory& d) {
+    IconImage image = e.png ? decodePngEntry(e) : decodeBitmapEntry(e);
+    if (d.type == 2)
+        image.hotSpot = HotSpot{e.dir.planes, e.dir.bitCount};
+    return image;
+}
+
+IconImage read(ByteView file) {
+    // Images that fail are passed over while another remains; when none
+    // reads, the fault of the first one is the file's.
+    IconDirectory d;
+    std::map<int, std::string> faults;
+    std::vector<Entry> usable = inspectAll(file, d, faults);
     while (!usable.empty()) {
         const auto chosen = choose(usable);
         try {
-            IconImage image = chosen->png ? decodePngEntry(*chosen) : decodeBitmapEntry(*chosen);
-            if (d.type == 2)
-                image.hotSpot = HotSpot{chosen->dir.planes, chosen->dir.bitCount};
-            return image;
+            return decodeEntry(*chosen, d);
         } catch (const DecodeFault& f) {
             faults.emplace(chosen->number, f.what);
         }
         usable.erase(chosen);
     }
     fault(faults.begin()->second);
+}
+
+std::vector<IconImage> readAll(ByteView file) {
+    IconDirectory d;
+    std::map<int, std::string> faults;
+    std::vector<IconImage> images;
+    for (const Entry& e : inspectAll(file, d, faults)) {
+        try {
+            images.push_back(decodeEntry(e, d));
+        } catch (const DecodeFault& f) {
+            faults.emplace(e.number, f.what);
+        }
+    }
+    if (images.empty())
+        fault(faults.begin()->second);
+    return images;
 }
 
 } // namespace
@@ -279,6 +304,16 @@ Bitmap IconImage::picture() const {
 std::optional<IconImage> ReadIcon(ByteView bytes, const std::string& name, KilnError& error) {
     try {
         return read(bytes);
+    } catch (const DecodeFault& f) {
+        error = {error_code::InvalidPicture, "Invalid picture: " + name + ": " + f.what};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<IconImage>> ReadIconImages(ByteView bytes, const std::string& name,
+                                                     KilnError& error) {
+    try {
+        return readAll(bytes);
     } catch (const DecodeFault& f) {
         error = {error_code::InvalidPicture, "Invalid picture: " + name + ": " + f.what};
     }

@@ -28,6 +28,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 struct IconImage {
     int bitCount = 0; // 1, 4, 8, 24 or 32; 32 for a PNG entry
@@ -52,4 +53,8 @@ struct IconImage {
 // Decodes the chosen image of an icon or cursor file held in memory. `name`
 // is the file's name for the error text.
 std::optional<IconImage> ReadIcon(ByteView bytes, const std::string& name, KilnError& error);
+// Every image of the file that reads, in directory order, each with its own
+// hot spot in a cursor; a fault only when none reads.
+std::optional<std::vector<IconImage>> ReadIconImages(ByteView bytes, const std::string& name,
+                                                     KilnError& error);
 std::optional<IconImage> ReadIconFile(const std::string& path, KilnError& error);

@@ -68,8 +68,16 @@ Bytes xcursorSetBytes(const Bitmap& design, std::span<const int> sizes, HotSpot 
 }
 
 Bytes xcursorSetBytes(std::span<const MaskedPicture> images, HotSpot hotSpot) {
-    using namespace xcursor_layout;
     const HotSpot h{static_cast<int>(inside(hotSpot.x)), static_cast<int>(inside(hotSpot.y))};
+    std::vector<XCursorImage> list;
+    list.reserve(images.size());
+    for (const MaskedPicture& image : images)
+        list.push_back({image.side(), image, scaledHotSpot(h, image.side()), 0});
+    return xcursorImagesBytes(list);
+}
+
+Bytes xcursorImagesBytes(std::span<const XCursorImage> images) {
+    using namespace xcursor_layout;
     Bytes out;
     ByteWriter w(out);
     w.bytes(ByteView(reinterpret_cast<const std::uint8_t*>("Xcur"), 4));
@@ -77,29 +85,29 @@ Bytes xcursorSetBytes(std::span<const MaskedPicture> images, HotSpot hotSpot) {
     w.u32(0x00010000); // version 1.0
     w.u32(static_cast<std::uint32_t>(images.size()));
     std::size_t at = FileHeaderSize + TocEntrySize * images.size();
-    for (const MaskedPicture& image : images) {
-        const int size = image.side();
+    for (const XCursorImage& image : images) {
+        const auto side = static_cast<std::size_t>(image.picture.side());
         w.u32(ImageType);
-        w.u32(static_cast<std::uint32_t>(size));
+        w.u32(static_cast<std::uint32_t>(image.nominalSize));
         w.u32(static_cast<std::uint32_t>(at));
-        at += ImageHeaderSize + 4 * static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
+        at += ImageHeaderSize + 4 * side * side;
     }
-    for (const MaskedPicture& image : images) {
-        const int size = image.side();
-        const HotSpot scaled = scaledHotSpot(h, size);
-        const auto n = static_cast<std::uint32_t>(size);
+    for (const XCursorImage& image : images) {
+        const int side = image.picture.side();
+        const auto n = static_cast<std::uint32_t>(side);
         w.u32(static_cast<std::uint32_t>(ImageHeaderSize));
         w.u32(ImageType);
-        w.u32(n);
+        w.u32(static_cast<std::uint32_t>(image.nominalSize));
         w.u32(1); // image version
         w.u32(n);
         w.u32(n);
-        w.u32(static_cast<std::uint32_t>(scaled.x));
-        w.u32(static_cast<std::uint32_t>(scaled.y));
-        w.u32(0); // delay: a still cursor
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x)
-                w.u32(image.transparent(x, y) ? 0 : opaqueArgb(image.colours.at(x, y)));
+        w.u32(static_cast<std::uint32_t>(std::clamp(image.hotSpot.x, 0, side - 1)));
+        w.u32(static_cast<std::uint32_t>(std::clamp(image.hotSpot.y, 0, side - 1)));
+        w.u32(image.delayMs);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                w.u32(image.picture.transparent(x, y) ? 0
+                                                      : opaqueArgb(image.picture.colours.at(x, y)));
     }
     return out;
 }

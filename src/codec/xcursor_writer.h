@@ -53,3 +53,17 @@ Bytes xcursorSetBytes(const Bitmap& design, std::span<const int> sizes, HotSpot 
 // The same for images already at their sizes (square, 1 to 256 a side, none
 // twice), each image's nominal size its side.
 Bytes xcursorSetBytes(std::span<const MaskedPicture> images, HotSpot hotSpot);
+
+// One image of an X cursor file. Several images of the same nominal size
+// are the frames of an animation, played in file order, each shown for its
+// delay.
+struct XCursorImage {
+    int nominalSize = 32;
+    MaskedPicture picture; // square, 1 to 256 pixels a side
+    HotSpot hotSpot;       // inside the picture
+    std::uint32_t delayMs = 0;
+};
+
+// The file holding `images` in their order (at least one): one table entry
+// and one image chunk each.
+Bytes xcursorImagesBytes(std::span<const XCursorImage> images);
