@@ -41,26 +41,39 @@ private:
         std::uint32_t out;    // output pixel along the axis
         std::uint32_t weight; // overlap, in 1/(n L) of a source pixel
     };
+    // What one output column covers, in picture columns: the pixels it holds
+    // whole ([begin, end), weight n each) and the partly covered one at
+    // either edge (weight 0 when there is none or it lies in the padding).
+    struct Cover {
+        std::uint32_t begin, end;
+        std::uint32_t left, leftWeight;
+        std::uint32_t right, rightWeight;
+    };
     struct Square {
         int size = 0;
-        // Source position (padded to the square) p covers spans
+        // Source row (padded to the square) p covers spans
         // [first[p], first[p + 1]).
         std::vector<std::uint32_t> first;
         std::vector<Span> spans;
-        // When shrinking, a source pixel touches at most two output pixels:
-        // pair[p] is the first and its weight, the next one's weight.
-        struct Pair {
-            std::uint32_t out, weight, nextWeight;
-        };
-        std::vector<Pair> pairs;         // empty when enlarging
+        std::vector<Cover> columns;      // one an output column
         std::vector<std::uint64_t> sums; // size x size x RGBA, premultiplied
     };
 
     int width_, height_, side_, offsetX_, offsetY_;
     std::vector<Square> squares_;
-    std::vector<std::uint32_t> premultiplied_; // one row, RGBA: c a, a
+    // The row's premultiplied RGBA (c a, a) summed from the left: entry x
+    // holds the pixels before x, so any run of a row costs one subtraction
+    // whatever its length, and the sizes share the one pass over the row.
+    std::vector<std::uint32_t> runningSums_;
+    std::vector<std::uint32_t> premultiplied_; // a partial row's pixels, the others 0
     std::vector<std::uint32_t> across_;        // one output row of sums
 };
+
+// Where source pixel `spot` of a width x height picture lands in the n x n
+// square: its place in the centred L x L square, then floor(place n / L)
+// along each axis, the output pixel whose area holds the pixel's top-left
+// corner.
+HotSpot fittedHotSpot(HotSpot spot, int width, int height, int size);
 
 // A bitmap whose transparent pixels are TransparentColor (as decoders hand
 // pictures back), fitted whole.
