@@ -18,11 +18,17 @@ std::uint64_t offBits(const ByteSource& source) {
     return le32(b, 10);
 }
 
-} // namespace
+// The header, the colour table and where the rows start.
+struct Bmp {
+    dib::Header header;
+    std::vector<Colour> table;
+    std::uint64_t pixelsAt = 0;
+};
 
-KeptPicture decodeBmp(const ByteSource& source, int keep) {
+Bmp readBmp(const ByteSource& source) {
     const std::uint64_t declaredPixels = offBits(source);
-    const dib::Header h = dib::readHeader(source, FileHeaderSize);
+    Bmp b;
+    const dib::Header& h = b.header = dib::readHeader(source, FileHeaderSize);
     if (h.width <= 0 || h.height == 0)
         decodeFault("the bitmap has an impossible size of " + std::to_string(h.width) + " x " +
                     std::to_string(h.height));
@@ -31,14 +37,26 @@ KeptPicture decodeBmp(const ByteSource& source, int keep) {
     const std::uint64_t tableAt = FileHeaderSize + h.tableOffset();
     std::uint64_t entries = h.bitCount <= 8 ? dib::tableEntries(h) : 0;
     const std::uint64_t entryBytes = static_cast<std::uint64_t>(h.entryBytes());
-    std::uint64_t pixelsAt = tableAt + entries * entryBytes;
+    b.pixelsAt = tableAt + entries * entryBytes;
     if (declaredPixels >= tableAt) {
-        if (declaredPixels < pixelsAt)
+        if (declaredPixels < b.pixelsAt)
             entries = (declaredPixels - tableAt) / entryBytes;
-        pixelsAt = declaredPixels;
+        b.pixelsAt = declaredPixels;
     }
     if (tableAt + entries * entryBytes > source.size())
         decodeFault("the colour table (" + std::to_string(entries) + " entries) is cut short");
-    const std::vector<Colour> table = dib::readTable(source, tableAt, entries, h);
-    return dib::decodeRows(source, pixelsAt, h, table, keep, {});
+    b.table = dib::readTable(source, tableAt, entries, h);
+    return b;
+}
+
+} // namespace
+
+KeptPicture decodeBmp(const ByteSource& source, int keep) {
+    const Bmp b = readBmp(source);
+    return dib::decodeRows(source, b.pixelsAt, b.header, b.table, keep, {});
+}
+
+void streamBmp(const ByteSource& source, PictureRows& rows) {
+    const Bmp b = readBmp(source);
+    dib::streamRows(source, b.pixelsAt, b.header, b.table, rows, {});
 }

@@ -12,3 +12,8 @@
 #include "codec/kept_picture.h"
 
 KeptPicture decodeBmp(const ByteSource& source, int keep);
+
+// The whole picture to `rows`, a row at a time as the file stores them (see
+// dib::streamRows): what is held is one row, never the picture. Faults as
+// decodeBmp's.
+void streamBmp(const ByteSource& source, PictureRows& rows);

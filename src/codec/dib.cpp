@@ -122,70 +122,123 @@ void applyAlpha(KeptPicture& p, const std::vector<std::uint8_t>& alpha) {
                       static_cast<int>(i / static_cast<std::size_t>(w))) = White;
 }
 
-KeptPicture decodeUncompressed(const ByteSource& src, std::uint64_t at, const Header& h,
-                               std::span<const Colour> table, int keep, const RowOptions& o) {
-    KeptPicture p = keptPicture(h.width, h.rows(), keep);
-    const int keptW = p.colours.width(), keptH = p.colours.height();
-    const int bpp = h.bitCount;
-    const std::uint64_t stride = rowLength(static_cast<std::uint64_t>(h.width), bpp);
+// The pixel rows' bytes, checked to be all there.
+std::uint64_t rowStride(const ByteSource& src, std::uint64_t at, const Header& h,
+                        const RowOptions& o) {
+    const std::uint64_t stride = rowLength(static_cast<std::uint64_t>(h.width), h.bitCount);
     const std::uint64_t end = at + stride * static_cast<std::uint64_t>(h.rows());
     if (end > src.size())
         decodeFault("the pixel rows of " + subject(o) + " are cut short (" + str(end) +
                     " bytes needed, " + str(src.size()) + " present)");
+    return stride;
+}
 
+// Packed pixels (16 and 32 bits) may give alpha; 24-bit ones never do.
+bool carriesAlpha(const Header& h, const PixelLayout& layout) {
+    return (h.bitCount == 16 || h.bitCount == 32) && layout.alpha.bits > 0;
+}
+
+// The first `count` pixels of picture row `y`, whose bytes are `row`, as R, G,
+// B and the alpha the file gives (255 where the layout has none).
+void unpackRow(ByteView row, int count, const Header& h, const PixelLayout& layout,
+               std::span<const Colour> table, int y, const RowOptions& o, std::uint8_t* rgba) {
+    const int bpp = h.bitCount;
+    const bool hasAlpha = carriesAlpha(h, layout);
+    for (int x = 0; x < count; ++x) {
+        Colour c = Black;
+        std::uint8_t alpha = 255;
+        const std::size_t bit = static_cast<std::size_t>(x) * bpp;
+        const std::size_t byte = bit / 8;
+        const std::uint8_t* px = row.data() + byte;
+        if (bpp <= 8) {
+            const unsigned shift = 8u - static_cast<unsigned>(bpp) - bit % 8;
+            const unsigned index = (px[0] >> shift) & ((1u << bpp) - 1u);
+            c = tableColour(table, index, x, y, o);
+        } else if (bpp == 24) {
+            c = RGB(px[2], px[1], px[0]);
+        } else {
+            const std::uint32_t v = bpp == 16 ? le16(row, byte) : le32(row, byte);
+            c = RGB(layout.red(v), layout.green(v), layout.blue(v));
+            if (hasAlpha)
+                alpha = static_cast<std::uint8_t>(layout.alpha(v));
+        }
+        std::uint8_t* out = rgba + static_cast<std::size_t>(x) * 4;
+        out[0] = static_cast<std::uint8_t>(redOf(c));
+        out[1] = static_cast<std::uint8_t>(greenOf(c));
+        out[2] = static_cast<std::uint8_t>(blueOf(c));
+        out[3] = alpha;
+    }
+}
+
+// Where picture row y is stored among the file's rows.
+std::uint64_t fileRowOf(const Header& h, std::int64_t y) {
+    return static_cast<std::uint64_t>(h.topDown() ? y : h.rows() - 1 - y);
+}
+
+KeptPicture decodeUncompressed(const ByteSource& src, std::uint64_t at, const Header& h,
+                               std::span<const Colour> table, int keep, const RowOptions& o) {
+    KeptPicture p = keptPicture(h.width, h.rows(), keep);
+    const int keptW = p.colours.width(), keptH = p.colours.height();
+    const std::uint64_t stride = rowStride(src, at, h, o);
     const PixelLayout layout = layoutFor(h);
-    const bool hasAlpha = bpp >= 16 && layout.alpha.bits > 0;
+    const bool hasAlpha = carriesAlpha(h, layout);
     std::vector<std::uint8_t> alpha(hasAlpha ? static_cast<std::size_t>(keptW) * keptH : 0);
-    std::vector<std::uint8_t> row((static_cast<std::size_t>(keptW) * bpp + 7) / 8);
+    std::vector<std::uint8_t> row((static_cast<std::size_t>(keptW) * h.bitCount + 7) / 8);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(keptW) * 4);
     for (int y = 0; y < keptH; ++y) {
-        const std::uint64_t fileRow =
-            h.topDown() ? y : static_cast<std::uint64_t>(h.rows() - 1 - y);
-        if (src.read(at + fileRow * stride, row) != row.size())
+        if (src.read(at + fileRowOf(h, y) * stride, row) != row.size())
             decodeFault("the pixel rows of " + subject(o) + " could not be read");
+        unpackRow(row, keptW, h, layout, table, y, o, rgba.data());
         for (int x = 0; x < keptW; ++x) {
-            Colour c = Black;
-            const std::size_t bit = static_cast<std::size_t>(x) * bpp;
-            const std::size_t byte = bit / 8;
-            const std::uint8_t* px = row.data() + byte;
-            if (bpp <= 8) {
-                const unsigned shift = 8u - static_cast<unsigned>(bpp) - bit % 8;
-                const unsigned index = (px[0] >> shift) & ((1u << bpp) - 1u);
-                c = tableColour(table, index, x, y, o);
-            } else if (bpp == 24) {
-                c = RGB(px[2], px[1], px[0]);
-            } else {
-                const std::uint32_t v = bpp == 16 ? le16(row, byte) : le32(row, byte);
-                c = RGB(layout.red(v), layout.green(v), layout.blue(v));
-                if (hasAlpha)
-                    alpha[static_cast<std::size_t>(y) * keptW + x] =
-                        static_cast<std::uint8_t>(layout.alpha(v));
-            }
-            p.colours.at(x, y) = c;
+            const std::uint8_t* px = rgba.data() + static_cast<std::size_t>(x) * 4;
+            p.colours.at(x, y) = RGB(px[0], px[1], px[2]);
+            if (hasAlpha)
+                alpha[static_cast<std::size_t>(y) * keptW + x] = px[3];
         }
     }
     applyAlpha(p, alpha);
     return p;
 }
 
-KeptPicture decodeRunLength(const ByteSource& src, std::uint64_t at, const Header& h,
-                            std::span<const Colour> table, int keep, const RowOptions& o) {
-    KeptPicture p = keptPicture(h.width, h.rows(), keep);
-    p.mask.fill(White); // what the runs leave out stays transparent
-    p.alphaUsed = true;
-    const std::int64_t rows = h.rows();
-    const std::int64_t keptW = p.colours.width();
-    const std::int64_t firstKeptRow = rows - p.colours.height(); // rows count from the bottom
-    const bool eightBits = h.compression == Rle8;
+// Uncompressed rows to `out` in the order the file holds them. As for the
+// kept corner, alpha counts only once some pixel has alpha above 0: until
+// then the rows go out opaque, and at the first such pixel `out` starts over
+// with the alpha; the rows before it, all alpha 0, are transparent under it.
+void streamUncompressed(const ByteSource& src, std::uint64_t at, const Header& h,
+                        std::span<const Colour> table, PictureRows& out, const RowOptions& o) {
+    const std::uint64_t stride = rowStride(src, at, h, o);
+    const PixelLayout layout = layoutFor(h);
+    bool alphaSeen = !carriesAlpha(h, layout);
+    const int width = static_cast<int>(h.width);
+    std::vector<std::uint8_t> row((static_cast<std::size_t>(width) * h.bitCount + 7) / 8);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * 4);
+    for (std::int64_t fileRow = 0; fileRow < h.rows(); ++fileRow) {
+        const int y = static_cast<int>(h.topDown() ? fileRow : h.rows() - 1 - fileRow);
+        if (src.read(at + static_cast<std::uint64_t>(fileRow) * stride, row) != row.size())
+            decodeFault("the pixel rows of " + subject(o) + " could not be read");
+        unpackRow(row, width, h, layout, table, y, o, rgba.data());
+        if (!alphaSeen) {
+            for (std::size_t k = 3; k < rgba.size() && !alphaSeen; k += 4)
+                alphaSeen = rgba[k] != 0;
+            if (alphaSeen)
+                out.begin(width, static_cast<int>(h.rows()));
+            else
+                for (std::size_t k = 3; k < rgba.size(); k += 4)
+                    rgba[k] = 255;
+        }
+        out.pixels(y, rgba.data(), 0, 1);
+    }
+}
 
+// Walks run-length data from `at` to its end, calling put(x, r, index) for
+// each pixel it stores at x < `width` of row r, counted from the bottom. Rows
+// come in order, and the pixels of a row from the left.
+template <typename Put>
+void walkRunLength(const ByteSource& src, std::uint64_t at, const Header& h, std::int64_t width,
+                   const RowOptions& o, Put put) {
+    const std::int64_t rows = h.rows();
+    const bool eightBits = h.compression == Rle8;
     std::int64_t x = 0, r = 0;
-    auto put = [&](std::int64_t px, unsigned index) {
-        if (r < firstKeptRow || px >= keptW)
-            return;
-        const std::int64_t y = rows - 1 - r;
-        p.colours.at(static_cast<int>(px), static_cast<int>(y)) =
-            tableColour(table, index, px, y, o);
-        p.mask.at(static_cast<int>(px), static_cast<int>(y)) = Black;
-    };
     auto cutShort = [&] {
         // Data that stops on the last row lacks only its end-of-bitmap mark.
         if (r < rows - 1)
@@ -197,16 +250,14 @@ KeptPicture decodeRunLength(const ByteSource& src, std::uint64_t at, const Heade
     while (r < rows) {
         const auto count = in.byte();
         const auto second = in.byte();
-        if (!count || !second) {
-            cutShort();
-            return p;
-        }
+        if (!count || !second)
+            return cutShort();
         if (*count > 0) {
             const unsigned value = *second;
             const std::int64_t n =
-                std::min<std::int64_t>(*count, std::max<std::int64_t>(keptW - x, 0));
+                std::min<std::int64_t>(*count, std::max<std::int64_t>(width - x, 0));
             for (std::int64_t i = 0; i < n; ++i)
-                put(x + i, eightBits ? value : (i % 2 == 0 ? value >> 4 : value & 0xF));
+                put(x + i, r, eightBits ? value : (i % 2 == 0 ? value >> 4 : value & 0xF));
             x += *count;
             continue;
         }
@@ -216,14 +267,12 @@ KeptPicture decodeRunLength(const ByteSource& src, std::uint64_t at, const Heade
             ++r;
             break;
         case 1: // end of bitmap
-            return p;
+            return;
         case 2: { // delta
             const auto dx = in.byte();
             const auto dy = in.byte();
-            if (!dx || !dy) {
-                cutShort();
-                return p;
-            }
+            if (!dx || !dy)
+                return cutShort();
             x += *dx;
             r += *dy;
             break;
@@ -232,19 +281,63 @@ KeptPicture decodeRunLength(const ByteSource& src, std::uint64_t at, const Heade
             const unsigned n = *second;
             const std::size_t bytes = eightBits ? n : (n + 1) / 2;
             const std::size_t padded = bytes + (bytes & 1u);
-            if (in.take(std::span(literal, padded)) != padded) {
-                cutShort();
-                return p;
-            }
-            for (unsigned i = 0; i < n; ++i)
-                put(x + i, eightBits ? literal[i]
-                                     : (i % 2 == 0 ? literal[i / 2] >> 4 : literal[i / 2] & 0xFu));
+            if (in.take(std::span(literal, padded)) != padded)
+                return cutShort();
+            for (unsigned i = 0; i < n && x + i < width; ++i)
+                put(x + i, r,
+                    eightBits ? literal[i]
+                              : (i % 2 == 0 ? literal[i / 2] >> 4 : literal[i / 2] & 0xFu));
             x += n;
             break;
         }
         }
     }
+}
+
+KeptPicture decodeRunLength(const ByteSource& src, std::uint64_t at, const Header& h,
+                            std::span<const Colour> table, int keep, const RowOptions& o) {
+    KeptPicture p = keptPicture(h.width, h.rows(), keep);
+    p.mask.fill(White); // what the runs leave out stays transparent
+    p.alphaUsed = true;
+    const std::int64_t rows = h.rows();
+    const std::int64_t firstKeptRow = rows - p.colours.height(); // rows count from the bottom
+    walkRunLength(src, at, h, p.colours.width(), o,
+                  [&](std::int64_t x, std::int64_t r, unsigned index) {
+                      if (r < firstKeptRow)
+                          return;
+                      const std::int64_t y = rows - 1 - r;
+                      p.colours.at(static_cast<int>(x), static_cast<int>(y)) =
+                          tableColour(table, index, x, y, o);
+                      p.mask.at(static_cast<int>(x), static_cast<int>(y)) = Black;
+                  });
     return p;
+}
+
+// Run-length rows to `out` as they end; what the runs leave out is
+// transparent.
+void streamRunLength(const ByteSource& src, std::uint64_t at, const Header& h,
+                     std::span<const Colour> table, PictureRows& out, const RowOptions& o) {
+    const std::int64_t rows = h.rows();
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(h.width) * 4);
+    std::int64_t current = -1; // the row being filled, from the bottom
+    auto flush = [&] {
+        if (current >= 0)
+            out.pixels(static_cast<int>(rows - 1 - current), rgba.data(), 0, 1);
+        std::fill(rgba.begin(), rgba.end(), 0);
+    };
+    walkRunLength(src, at, h, h.width, o, [&](std::int64_t x, std::int64_t r, unsigned index) {
+        if (r != current) {
+            flush();
+            current = r;
+        }
+        const Colour c = tableColour(table, index, x, rows - 1 - r, o);
+        std::uint8_t* px = rgba.data() + static_cast<std::size_t>(x) * 4;
+        px[0] = static_cast<std::uint8_t>(redOf(c));
+        px[1] = static_cast<std::uint8_t>(greenOf(c));
+        px[2] = static_cast<std::uint8_t>(blueOf(c));
+        px[3] = 255;
+    });
+    flush();
 }
 
 } // namespace
@@ -328,6 +421,16 @@ KeptPicture decodeRows(const ByteSource& source, std::uint64_t at, const Header&
     if (h.compression == Rle8 || h.compression == Rle4)
         return decodeRunLength(source, at, h, table, keep, options);
     return decodeUncompressed(source, at, h, table, keep, options);
+}
+
+void streamRows(const ByteSource& source, std::uint64_t at, const Header& h,
+                std::span<const Colour> table, PictureRows& rows, const RowOptions& options) {
+    checkFormat(h, options);
+    rows.begin(static_cast<int>(h.width), static_cast<int>(h.rows()));
+    if (h.compression == Rle8 || h.compression == Rle4)
+        streamRunLength(source, at, h, table, rows, options);
+    else
+        streamUncompressed(source, at, h, table, rows, options);
 }
 
 } // namespace dib

@@ -89,4 +89,11 @@ struct RowOptions {
 KeptPicture decodeRows(const ByteSource& source, std::uint64_t at, const Header& h,
                        std::span<const Colour> table, int keep, const RowOptions& options);
 
+// Every row, with the same checks, handed to `rows` in the order the file
+// stores them (bottom-up ones from the bottom), read from `source` one row at
+// a time: memory grows with the width alone. The picture's size is checked
+// by the caller.
+void streamRows(const ByteSource& source, std::uint64_t at, const Header& h,
+                std::span<const Colour> table, PictureRows& rows, const RowOptions& options);
+
 } // namespace dib

@@ -1,11 +1,14 @@
 // A whole picture file fitted into squares (box_fit.h), for kilnconv --fit.
 //
-// A PNG streams through the filter row by row, so memory stays the same
-// whatever its size. The other formats are decoded whole (within the bounds of
-// picture_decoder.h) and then fitted; a cursor's own hot spot is not kept.
+// PNG, BMP, JPEG and GIF stream through the filter row by row, so memory stays
+// the same whatever the picture's size (but for a progressive JPEG, which
+// libjpeg holds whole, within MaxJpegMemory). Icons and cursors, at most
+// MaxIconDimension a side, and metafiles are decoded whole and then fitted.
+// A cursor's own hot spot goes with it to each size.
 #pragma once
 
 #include "codec/byte_source.h"
+#include "codec/hot_spot.h"
 #include "codec/set_scaling.h"
 #include "platform/error.h"
 
@@ -14,12 +17,17 @@
 #include <string>
 #include <vector>
 
-// The picture in `source` (named `name` in error texts) at each of `sizes`,
-// in their order; errors as decodePictureSource's.
-std::optional<std::vector<MaskedPicture>> fitPictureSource(const ByteSource& source,
-                                                           const std::string& name,
-                                                           std::span<const int> sizes,
-                                                           KilnError& error);
+struct FittedPicture {
+    std::vector<MaskedPicture> squares; // in the order of the sizes
+    // A cursor file's own hot spot in each square (fittedHotSpot); empty for
+    // any other picture and for a hot spot that lies outside the cursor.
+    std::vector<HotSpot> hotSpots;
+};
+
+// The picture in `source` (named `name` in error texts) at each of `sizes`;
+// errors as decodePictureSource's.
+std::optional<FittedPicture> fitPictureSource(const ByteSource& source, const std::string& name,
+                                              std::span<const int> sizes, KilnError& error);
 
 // A fitted square as the editor's image holds it: transparent pixels
 // TransparentColor.

@@ -10,3 +10,8 @@
 #include "codec/kept_picture.h"
 
 KeptPicture decodeGif(const ByteSource& source, int keep);
+
+// The first frame on its screen to `rows`, line by line as stored: an
+// interlaced frame pass by pass. One line is held, never the picture. Faults
+// as decodeGif's.
+void streamGif(const ByteSource& source, PictureRows& rows);

@@ -11,6 +11,8 @@
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 namespace {
 
@@ -156,10 +158,31 @@ struct Decode {
     int keptH = 0;
     std::vector<std::uint8_t> rows; // keptH rows of keptW pixels, 4 bytes each
     std::vector<std::uint8_t> line;
+    PictureRows* out = nullptr; // when streaming: every row goes here, none is kept
     bool cmyk = false;
     bool adobe = false;
     bool mismatch = false;
 };
+
+// A decoded line in place as R, G, B, 255: libjpeg's RGBX already is; CMYK
+// is converted, with Adobe's inverted inks turned back.
+void toRgba(std::uint8_t* line, int count, bool cmyk, bool adobe) {
+    if (!cmyk)
+        return;
+    for (int x = 0; x < count; ++x) {
+        std::uint8_t* px = line + static_cast<std::size_t>(x) * 4;
+        auto ink = [&](int i) { return adobe ? 255 - px[i] : px[i]; };
+        const int k = ink(3);
+        auto channel = [&](int i) {
+            return static_cast<std::uint8_t>((255 - ink(i)) * (255 - k) / 255);
+        };
+        const std::uint8_t r = channel(0), g = channel(1), b = channel(2);
+        px[0] = r;
+        px[1] = g;
+        px[2] = b;
+        px[3] = 255;
+    }
+}
 
 // Runs libjpeg; false when it reported an error (in d.err.message).
 bool runLibjpeg(Decode& d) {
@@ -209,30 +232,70 @@ bool runLibjpeg(Decode& d) {
         JSAMPROW out = d.line.data();
         if (jpeg_read_scanlines(cinfo, &out, 1) != 1)
             break; // cannot happen with a suspending source; keeps the rows so far
-        std::copy(d.line.begin(), d.line.begin() + d.keptW * 4,
-                  d.rows.begin() + static_cast<std::ptrdiff_t>(y) * d.keptW * 4);
+        toRgba(d.line.data(), d.keptW, d.cmyk, d.adobe);
+        if (d.out)
+            d.out->pixels(y, d.line.data(), 0, 1);
+        else
+            std::copy(d.line.begin(), d.line.begin() + d.keptW * 4,
+                      d.rows.begin() + static_cast<std::ptrdiff_t>(y) * d.keptW * 4);
     }
     jpeg_abort_decompress(cinfo);
     jpeg_destroy_decompress(cinfo);
     return true;
 }
 
-Colour fromCmyk(const std::uint8_t* px, bool adobe) {
-    // Adobe's files store the inks inverted.
-    auto ink = [&](int i) { return adobe ? 255 - px[i] : px[i]; };
-    const int k = ink(3);
-    auto channel = [&](int i) { return (255 - ink(i)) * (255 - k) / 255; };
-    return RGB(channel(0), channel(1), channel(2));
+// Sets up `d` to read `source` whose frame header is `frame`, libjpeg told
+// that the picture is `decoded` rows tall; then runs libjpeg.
+void decodeFrame(Decode& d, const ByteSource& source, const Frame& frame, std::uint32_t decoded) {
+    d.expectWidth = frame.width;
+    d.cinfo.err = jpeg_std_error(&d.err.pub);
+    d.err.pub.error_exit = errorExit;
+    d.err.pub.emit_message = quiet;
+    d.progress.progress_monitor = countScans;
+    d.src.bytes = &source;
+    d.src.next = 0;
+    d.src.patchAt = NoPatch;
+    d.expectHeight = decoded;
+    if (decoded < frame.height) {
+        d.src.patchAt = frame.heightAt;
+        d.src.patch[0] = static_cast<std::uint8_t>(decoded >> 8);
+        d.src.patch[1] = static_cast<std::uint8_t>(decoded & 0xFF);
+    }
+    d.src.pub.init_source = initSource;
+    d.src.pub.fill_input_buffer = fillInput;
+    d.src.pub.skip_input_data = skipInput;
+    d.src.pub.resync_to_restart = jpeg_resync_to_restart;
+    d.src.pub.term_source = termSource;
+    d.src.pub.next_input_byte = nullptr;
+    d.src.pub.bytes_in_buffer = 0;
+
+    if (!runLibjpeg(d)) {
+        // libjpeg holds a multi-scan picture whole and asks for more than
+        // MaxJpegMemory only when it is that large: not damage.
+        if (d.err.pub.msg_code == JERR_NO_BACKING_STORE)
+            decodeFault("the JPEG is progressive or multi-scan and too large to read whole (more "
+                        "than " +
+                        std::to_string(MaxJpegMemory >> 20) + " MB)");
+        decodeFault(std::string("the JPEG data is damaged (") + d.err.message + ")");
+    }
+    if (d.mismatch)
+        decodeFault("the JPEG data is damaged (its frame header could not be read)");
 }
 
-} // namespace
-
-KeptPicture decodeJpeg(const ByteSource& source, int keep) {
+// The frame header, its size checked.
+Frame checkedFrame(const ByteSource& source) {
     const Frame frame = findFrame(source);
     if (frame.width == 0 || frame.height == 0)
         decodeFault("the JPEG frame header gives a size of " + std::to_string(frame.width) + " x " +
                     std::to_string(frame.height));
     checkPictureSize(frame.width, frame.height);
+    return frame;
+}
+
+} // namespace
+
+KeptPicture decodeJpeg(const ByteSource& source, int keep) {
+    const Frame frame = checkedFrame(source);
     KeptPicture p = keptPicture(frame.width, frame.height, keep);
     if (p.colours.width() == 0 || p.colours.height() == 0)
         return p;
@@ -240,45 +303,29 @@ KeptPicture decodeJpeg(const ByteSource& source, int keep) {
     auto d = std::make_unique<Decode>();
     d->keptW = p.colours.width();
     d->keptH = p.colours.height();
-    d->expectWidth = frame.width;
     d->rows.assign(static_cast<std::size_t>(d->keptW) * 4 * d->keptH, 0x80);
-
-    d->cinfo.err = jpeg_std_error(&d->err.pub);
-    d->err.pub.error_exit = errorExit;
-    d->err.pub.emit_message = quiet;
-    d->progress.progress_monitor = countScans;
-    d->src.bytes = &source;
-    d->src.next = 0;
-    d->src.patchAt = NoPatch;
     // The kept rows and one row of blocks below them, which the upsampling
     // of the last kept rows looks at.
     const std::uint32_t mcu = static_cast<std::uint32_t>(frame.rowsPerMcu);
-    const std::uint32_t decoded =
-        std::min(frame.height, (static_cast<std::uint32_t>(d->keptH) + mcu - 1) / mcu * mcu + mcu);
-    d->expectHeight = decoded;
-    if (decoded < frame.height) {
-        d->src.patchAt = frame.heightAt;
-        d->src.patch[0] = static_cast<std::uint8_t>(decoded >> 8);
-        d->src.patch[1] = static_cast<std::uint8_t>(decoded & 0xFF);
-    }
-    d->src.pub.init_source = initSource;
-    d->src.pub.fill_input_buffer = fillInput;
-    d->src.pub.skip_input_data = skipInput;
-    d->src.pub.resync_to_restart = jpeg_resync_to_restart;
-    d->src.pub.term_source = termSource;
-    d->src.pub.next_input_byte = nullptr;
-    d->src.pub.bytes_in_buffer = 0;
-
-    if (!runLibjpeg(*d))
-        decodeFault(std::string("the JPEG data is damaged (") + d->err.message + ")");
-    if (d->mismatch)
-        decodeFault("the JPEG data is damaged (its frame header could not be read)");
+    decodeFrame(
+        *d, source, frame,
+        std::min(frame.height, (static_cast<std::uint32_t>(d->keptH) + mcu - 1) / mcu * mcu + mcu));
 
     for (int y = 0; y < d->keptH; ++y)
         for (int x = 0; x < d->keptW; ++x) {
             const std::uint8_t* px =
                 d->rows.data() + (static_cast<std::size_t>(y) * d->keptW + x) * 4;
-            p.colours.at(x, y) = d->cmyk ? fromCmyk(px, d->adobe) : RGB(px[0], px[1], px[2]);
+            p.colours.at(x, y) = RGB(px[0], px[1], px[2]);
         }
     return p;
+}
+
+void streamJpeg(const ByteSource& source, PictureRows& rows) {
+    const Frame frame = checkedFrame(source);
+    rows.begin(static_cast<int>(frame.width), static_cast<int>(frame.height));
+    auto d = std::make_unique<Decode>();
+    d->keptW = static_cast<int>(frame.width);
+    d->keptH = static_cast<int>(frame.height);
+    d->out = &rows;
+    decodeFrame(*d, source, frame, frame.height);
 }

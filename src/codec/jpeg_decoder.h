@@ -18,3 +18,9 @@
 #include "codec/kept_picture.h"
 
 KeptPicture decodeJpeg(const ByteSource& source, int keep);
+
+// The whole picture to `rows`, scanline by scanline. A sequential JPEG holds
+// only libjpeg's few rows of blocks; a progressive or other multi-scan one
+// holds its whole image of coefficients inside libjpeg, within MaxJpegMemory
+// (picture_limits.h). Faults as decodeJpeg's.
+void streamJpeg(const ByteSource& source, PictureRows& rows);

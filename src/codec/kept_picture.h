@@ -23,7 +23,12 @@ struct KeptPicture {
 // Where a decoder that streams a whole picture hands it: its size first, then
 // its pixels as R, G, B, A (alpha not premultiplied, the format's own
 // transparency applied), a row or part of one at a time. `rgba` holds the
-// row's `width` pixels, of which those at x0, x0 + dx, ... are given.
+// row's `width` pixels, of which those at x0, x0 + dx, ... are given. Rows
+// come in any order, each pixel once; rows never given are transparent. A
+// second begin() voids what came before: a decoder that learns the
+// picture's transparency part-way (a BMP whose alpha bytes may all be 0)
+// starts over, and the rows it gave before are transparent under the new
+// reading.
 class PictureRows {
 public:
     virtual ~PictureRows() = default;
