@@ -63,8 +63,8 @@ std::optional<DecodedPicture> decodeInput(const std::string& input, KilnError& e
 }
 
 // The whole input at each size.
-std::optional<std::vector<MaskedPicture>>
-fittedInput(const std::string& input, std::span<const int> sizes, KilnError& error) {
+std::optional<FittedPicture> fittedInput(const std::string& input, std::span<const int> sizes,
+                                         KilnError& error) {
     const std::optional<ByteSource> source = ByteSource::openFile(input, error);
     if (!source)
         return std::nullopt;
@@ -73,29 +73,41 @@ fittedInput(const std::string& input, std::span<const int> sizes, KilnError& err
     const std::optional<Bitmap> icon = programIcon(*source, input, error);
     if (!icon)
         return std::nullopt;
-    return fitBitmap(*icon, sizes);
+    return FittedPicture{fitBitmap(*icon, sizes), {}};
 }
 
 std::optional<Bytes> fittedBytes(const std::string& input, const ConvertTarget& target,
                                  KilnError& error) {
     const std::vector<int> single{DesignSide};
     const std::span<const int> sizes = target.sizes.empty() ? single : target.sizes;
-    const std::optional<std::vector<MaskedPicture>> fitted = fittedInput(input, sizes, error);
+    const std::optional<FittedPicture> fitted = fittedInput(input, sizes, error);
     if (!fitted)
         return std::nullopt;
-    const HotSpot hotSpot = target.hotSpot.value_or(HotSpot{});
+    // The hot spot asked for is in the 32 x 32 design's pixels; a cursor's own
+    // was fitted with its picture.
+    std::vector<HotSpot> hotSpots;
+    for (std::size_t k = 0; k < sizes.size(); ++k)
+        hotSpots.push_back(target.hotSpot             ? scaledHotSpot(*target.hotSpot, sizes[k])
+                           : fitted->hotSpots.empty() ? HotSpot{}
+                                                      : fitted->hotSpots[k]);
+    const bool anyHotSpot = target.hotSpot || !fitted->hotSpots.empty();
     if (target.sizes.empty()) {
-        const Bitmap image = keyedPicture(fitted->front());
+        const Bitmap image = keyedPicture(fitted->squares.front());
         if (!target.type)
-            return xcursorBytes(image, hotSpot);
-        return savedFileBytes(image, *target.type, target.hotSpot);
+            return xcursorBytes(image, hotSpots.front());
+        return savedFileBytes(image, *target.type,
+                              anyHotSpot ? std::optional(hotSpots.front()) : std::nullopt);
     }
-    if (!target.type)
-        return xcursorSetBytes(*fitted, hotSpot);
+    if (!target.type) {
+        std::vector<XCursorImage> images;
+        for (std::size_t k = 0; k < sizes.size(); ++k)
+            images.push_back({sizes[k], fitted->squares[k], hotSpots[k], 0});
+        return xcursorImagesBytes(images);
+    }
     std::vector<SetImage> set;
-    set.reserve(fitted->size());
-    for (const MaskedPicture& picture : *fitted)
-        set.push_back({picture, scaledHotSpot(hotSpot, picture.side()), picture.side() == 256});
+    set.reserve(sizes.size());
+    for (std::size_t k = 0; k < sizes.size(); ++k)
+        set.push_back({fitted->squares[k], hotSpots[k], sizes[k] == 256});
     const SetKind kind = *target.type == IconType::Cursor ? SetKind::Cursor : SetKind::Icon;
     return iconSetBytes(set, kind);
 }

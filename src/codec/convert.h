@@ -38,8 +38,8 @@ struct BatchFailure {
 // is given in the 32 x 32 design's pixels and scaled with each image.
 //
 // With fit, the whole picture is scaled to each size (to 32 without sizes)
-// by fit_picture.h instead of its top-left 32 x 32 being kept; the hot spot
-// is then only the one given.
+// by fit_picture.h instead of its top-left 32 x 32 being kept; a cursor's own
+// hot spot, unless another is given, is fitted with it.
 struct ConvertTarget {
     std::optional<IconType> type;
     std::optional<HotSpot> hotSpot;

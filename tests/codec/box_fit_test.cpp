@@ -1,7 +1,8 @@
 // The box filter behind kilnconv --fit, against a floating-point reference
-// and hand-worked means, and the PNG rows streamed into it.
+// and hand-worked means, and each streamed format's rows fed into it.
 #include "codec/box_fit.h"
 #include "codec/fit_picture.h"
+#include "codec/picture_decoder.h"
 #include "iconfile/icon_test_files.h"
 #include "support/box_fit_reference.h"
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -150,27 +152,142 @@ TEST(BoxFit, PixelsArriveInAnyOrderAndStep) {
     EXPECT_EQ(rgbaOf(fit.pictures()[0]), box_reference::fit(src, 9, 6, 4));
 }
 
-TEST(FitPicture, AnInterlacedPngStreamsToTheSamePixelsAsQtReadsIt) {
-    const std::string path = std::string(KILN_TEST_DATA) + "/valid/png_interlaced_48x40.png";
+// A picture file as Qt reads it, row by row from the top.
+std::vector<Rgba> qtPixels(const std::string& path, int& w, int& h) {
     QImage image(QString::fromStdString(path));
-    ASSERT_FALSE(image.isNull());
+    if (image.isNull())
+        return {};
     image = image.convertToFormat(QImage::Format_ARGB32);
+    w = image.width();
+    h = image.height();
     std::vector<Rgba> src;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
             const QRgb c = image.pixel(x, y);
             src.push_back({static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
                            static_cast<std::uint8_t>(qBlue(c)),
                            static_cast<std::uint8_t>(qAlpha(c))});
         }
-    KilnError error;
+    return src;
+}
+
+std::optional<FittedPicture> fitFile(const std::string& path, const std::vector<int>& sizes,
+                                     KilnError& error) {
     const std::optional<ByteSource> source = ByteSource::openFile(path, error);
-    ASSERT_TRUE(source);
-    const std::vector<int> sizes = {16, 32, 20};
-    const auto out = fitPictureSource(*source, path, sizes, error);
+    if (!source)
+        return std::nullopt;
+    return fitPictureSource(*source, path, sizes, error);
+}
+
+TEST(FitPicture, EachStreamedFormatGivesThePixelsQtReads) {
+    // Interlaced PNG (pass by pass), bottom-up and top-down BMP, run-length
+    // BMP, 32-bit BMP with alpha, baseline and progressive JPEG, a GIF frame
+    // placed on a larger screen. Left out where Qt reads otherwise than the
+    // decoders do: 16-bit BMPs (Qt widens 5-bit channels by shifting, not
+    // scaling) and pixels that a run-length delta skips (opaque to Qt).
+    const std::vector<int> sizes = {16, 32, 20, 64};
+    for (const char* name :
+         {"png_interlaced_48x40.png", "pattern_100x80.bmp", "bmp_topdown.bmp", "bmp_rle8.bmp",
+          "bmp_32bit_alpha.bmp", "jpeg_baseline_100x120.jpg", "jpeg_progressive_100x120.jpg",
+          "jpeg_grey.jpg", "gif_offset.gif", "pattern.gif"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string(KILN_TEST_DATA) + "/valid/" + name;
+        int w = 0, h = 0;
+        const std::vector<Rgba> src = qtPixels(path, w, h);
+        ASSERT_FALSE(src.empty());
+        KilnError error;
+        const auto out = fitFile(path, sizes, error);
+        ASSERT_TRUE(out) << error.message();
+        EXPECT_TRUE(out->hotSpots.empty());
+        for (std::size_t k = 0; k < sizes.size(); ++k)
+            EXPECT_EQ(rgbaOf(out->squares[k]), box_reference::fit(src, w, h, sizes[k])) << sizes[k];
+    }
+}
+
+TEST(FitPicture, StreamedRowsGiveWhatTheWholeDecodeGives) {
+    // Where Qt reads otherwise, and for a delta that skips rows and ends a
+    // line early (bmp_rle4), the picture's own decoder read whole, with its
+    // transparency all or nothing, is the reference.
+    const std::vector<int> sizes = {16, 32, 20, 64};
+    for (const char* name :
+         {"bmp_rle4.bmp", "bmp_16bit_565.bmp", "bmp_16bit_4444_alpha.bmp", "bmp_os2_4bit.bmp",
+          "jpeg_cmyk.jpg", "gif_two_frames.gif", "gif_local_table.gif"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string(KILN_TEST_DATA) + "/valid/" + name;
+        KilnError error;
+        const auto whole = decodePictureFile(path, error, static_cast<int>(MaxPictureSide));
+        ASSERT_TRUE(whole) << error.message();
+        const auto out = fitFile(path, sizes, error);
+        ASSERT_TRUE(out) << error.message();
+        EXPECT_EQ(out->squares, fitBitmap(whole->topLeft, sizes));
+    }
+}
+
+// A 32-bit BMP, bottom-up, of `rows` (top first) as B, G, R, A.
+Bytes bmp32(const std::vector<std::vector<Rgba>>& rows) {
+    const auto w = static_cast<std::uint32_t>(rows.front().size());
+    const auto h = static_cast<std::uint32_t>(rows.size());
+    Bytes b;
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        b.push_back(static_cast<std::uint8_t>(v));
+        b.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    b.push_back('B');
+    b.push_back('M');
+    u32(54 + w * h * 4);
+    u32(0);
+    u32(54);
+    for (const std::uint32_t v : {40u, w, h})
+        u32(v);
+    u16(1);
+    u16(32);
+    for (int i = 0; i < 6; ++i)
+        u32(0);
+    for (std::size_t y = rows.size(); y-- > 0;)
+        for (const Rgba p : rows[y])
+            b.insert(b.end(), {p.b, p.g, p.r, p.a});
+    return b;
+}
+
+TEST(FitPicture, A32BitBmpUsesItsAlphaOnlyWhenSomePixelHasAny) {
+    // The bottom rows, read first, have alpha 0 throughout; the top ones
+    // carry alpha. Under the alpha the bottom is transparent, however late
+    // the alpha shows. With every alpha byte 0 the picture is opaque.
+    const int w = 7;
+    std::vector<std::vector<Rgba>> rows;
+    for (int y = 0; y < 9; ++y) {
+        std::vector<Rgba> row;
+        for (int x = 0; x < w; ++x)
+            row.push_back({static_cast<std::uint8_t>(30 * x), static_cast<std::uint8_t>(25 * y),
+                           200, static_cast<std::uint8_t>(y < 4 ? 40 * x + 15 : 0)});
+        rows.push_back(row);
+    }
+    std::vector<Rgba> src, opaque;
+    for (const auto& row : rows)
+        for (const Rgba p : row) {
+            src.push_back(p);
+            opaque.push_back({p.r, p.g, p.b, 255});
+        }
+    const std::vector<int> sizes = {3, 4, 9, 18};
+    KilnError error;
+    const Bytes withAlpha = bmp32(rows);
+    const auto out = fitPictureSource(ByteSource(withAlpha), "alpha.bmp", sizes, error);
     ASSERT_TRUE(out) << error.message();
     for (std::size_t k = 0; k < sizes.size(); ++k)
-        EXPECT_EQ(rgbaOf((*out)[k]), box_reference::fit(src, 48, 40, sizes[k])) << sizes[k];
+        EXPECT_EQ(rgbaOf(out->squares[k]), box_reference::fit(src, w, 9, sizes[k])) << sizes[k];
+
+    for (auto& row : rows)
+        for (Rgba& p : row)
+            p.a = 0;
+    const Bytes noAlpha = bmp32(rows);
+    const auto flat = fitPictureSource(ByteSource(noAlpha), "flat.bmp", sizes, error);
+    ASSERT_TRUE(flat) << error.message();
+    for (std::size_t k = 0; k < sizes.size(); ++k)
+        EXPECT_EQ(rgbaOf(flat->squares[k]), box_reference::fit(opaque, w, 9, sizes[k])) << sizes[k];
 }
 
 TEST(FitPicture, ADamagedPngIsAnInvalidPicture) {

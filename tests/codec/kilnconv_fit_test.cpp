@@ -1,6 +1,7 @@
 // kilnconv --fit: pictures written here as PNG, converted by the real binary,
 // and the set entries read back by hand.
 #include "codec/convert.h"
+#include "codec/icon_set_writer.h"
 #include "iconfile/icon_test_files.h"
 #include "support/box_fit_reference.h"
 #include "support/kilnconv.h"
@@ -163,6 +164,53 @@ TEST(KilnconvFit, OtherFormatsAndBatchesFitToo) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(kilnconv({png, dir.file("png.ico"), "--sizes", "16,48", "--fit"}).exitCode, 0);
     EXPECT_EQ(readBytes(dir.file("out/pattern_100x80.ico")), readBytes(dir.file("png.ico")));
+}
+
+TEST(KilnconvFit, ACursorKeepsItsHotSpotAtEverySize) {
+    // A 48 x 48 cursor clicking at (13, 40): at size N the hot spot is
+    // floor(13 N / 48), floor(40 N / 48).
+    TempFolder dir;
+    const int side = 48;
+    const std::vector<Rgba> src = varied(side, side);
+    MaskedPicture picture{Bitmap(side, side, Black), Bitmap(side, side, Black)};
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const Rgba c = src[static_cast<std::size_t>(y * side + x)];
+            picture.colours.at(x, y) = RGB(c.r, c.g, c.b);
+        }
+    const std::string in = dir.file("pointer.cur");
+    writeBytes(in,
+               iconSetBytes(std::vector<SetImage>{{picture, {13, 40}, false}}, SetKind::Cursor));
+    struct Expected {
+        int size, x, y;
+    };
+    const std::vector<Expected> expected = {{16, 4, 13}, {24, 6, 20}, {32, 8, 26}, {256, 69, 213}};
+
+    const std::string set = dir.file("set.cur");
+    const ProgramRun run = kilnconv({"--fit", "--sizes", "16,24,32,256", in, set});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Bytes file = readBytes(set);
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        const std::size_t entry = 6 + 16 * k;
+        EXPECT_EQ((HotSpot{file[entry + 4] | file[entry + 5] << 8,
+                           file[entry + 6] | file[entry + 7] << 8}),
+                  (HotSpot{expected[k].x, expected[k].y}))
+            << expected[k].size;
+    }
+
+    // One 32 x 32 cursor: the standard cursor, its hot spot in the entry.
+    const std::string one = dir.file("one.cur");
+    ASSERT_EQ(kilnconv({"--fit", in, one}).exitCode, 0);
+    const Bytes single = readBytes(one);
+    EXPECT_EQ(single[10] | single[11] << 8, 8);
+    EXPECT_EQ(single[12] | single[13] << 8, 26);
+
+    // A hot spot asked for wins, in the design's pixels: (16, 4) at 16 is
+    // (8, 2).
+    ASSERT_EQ(kilnconv({"--fit", "--sizes", "16", "--hotspot", "16,4", in, set}).exitCode, 0);
+    const Bytes asked = readBytes(set);
+    EXPECT_EQ(asked[10], 8);
+    EXPECT_EQ(asked[12], 2);
 }
 
 TEST(KilnconvFit, FitTwiceIsAUsageErrorAndHelpNamesIt) {
