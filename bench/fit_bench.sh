@@ -4,9 +4,13 @@
 #      median of the runs) of a 1024 x 1024 PNG to a six-size icon set with
 #      kilnconv --fit beside ImageMagick's convert with icon:auto-resize;
 #   2. peak memory (maximum resident set size, /usr/bin/time -v) of an
-#      8000 x 8000 PNG fitted to the same sizes, beside a 1024 x 1024 one.
-# The pictures are made here (python3 and zlib): colours that vary by place
-# and an alpha channel with transparent and partly transparent areas.
+#      8000 x 8000 picture of each streamed format fitted to the same sizes
+#      (PNG, 32-bit BMP, run-length BMP, JPEG, GIF, interlaced GIF), beside a
+#      1024 x 1024 PNG, and of a 4000 x 4000 progressive JPEG, which libjpeg
+#      holds whole.
+# The PNGs and the BMP are made here (python3 and zlib): colours that vary by
+# place and an alpha channel with transparent and partly transparent areas;
+# the others by ImageMagick.
 # Needs python3, /usr/bin/time and ImageMagick; not part of the tests.
 #
 #   bench/fit_bench.sh [path/to/kilnconv] [runs]
@@ -55,7 +59,25 @@ def png(path, w, h):
 
 png("in1024.png", 1024, 1024)
 png("in8000.png", 8000, 8000)
+
+# 32-bit, bottom-up, partly transparent; written a row at a time.
+w = h = 8000
+with open("in8000.bmp", "wb") as f:
+    size = w * h * 4
+    f.write(b"BM" + struct.pack("<IHHI", 54 + size, 0, 0, 54))
+    f.write(struct.pack("<IiiHHIIiiII", 40, w, h, 1, 32, 0, size, 0, 0, 0, 0))
+    row = bytes(v for x in range(w) for v in ((x * 7) & 255, (x >> 5) & 255, 128, 255 if x % 3 else 100))
+    for y in range(h):
+        f.write(row)
 PY
+"$magick" -size 8000x8000 gradient:red-blue -quality 85 in8000.jpg
+"$magick" -size 4000x4000 gradient:red-blue -quality 85 -interlace JPEG in4000p.jpg
+# Quantising 8000 x 8000 pixels is beyond ImageMagick's default resource
+# limits; a small palette picture enlarged keeps its palette.
+"$magick" -size 250x250 gradient:red-blue -colors 64 small.gif
+"$magick" small.gif -sample 8000x8000 -type palette -compress RLE BMP3:in8000rle.bmp
+"$magick" small.gif -sample 8000x8000 in8000.gif
+"$magick" small.gif -sample 8000x8000 -interlace GIF in8000i.gif
 
 python3 - "$runs" "$kilnconv" "$magick" "$sizes" <<'PY'
 import os, statistics, sys
@@ -85,7 +107,8 @@ PY
 
 echo
 echo "== Peak memory (maximum resident set size), --fit --sizes $sizes"
-for input in in1024.png in8000.png; do
+for input in in1024.png in8000.png in8000.bmp in8000rle.bmp in8000.jpg in4000p.jpg \
+    in8000.gif in8000i.gif; do
     /usr/bin/time -v "$kilnconv" --fit --sizes "$sizes" "$input" out.ico 2>time.txt
     printf '%-12s %s\n' "$input" "$(grep 'Maximum resident' time.txt)"
 done
