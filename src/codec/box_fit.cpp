@@ -25,11 +25,32 @@ void spansOf(int side, int size, std::vector<std::uint32_t>& first,
     first[static_cast<std::size_t>(side)] = static_cast<std::uint32_t>(outs.size());
 }
 
+} // namespace
+
+BoxFit::BoxFit(int width, int height, std::span<const int> sizes)
+    : width_(width), height_(height), side_(std::max(width, height)), offsetX_((side_ - width) / 2),
+      offsetY_((side_ - height) / 2) {
+    squares_.reserve(sizes.size());
+    for (const int size : sizes) {
+        Square s;
+        s.size = size;
+        std::vector<std::uint32_t> outs, weights;
+        spansOf(side_, size, s.first, outs, weights);
+        s.spans.reserve(outs.size());
+        for (std::size_t k = 0; k < outs.size(); ++k)
+            s.spans.push_back({outs[k], weights[k]});
+        s.columns = coversOf(side_, size, offsetX_, width_);
+        s.sums.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 0);
+        squares_.push_back(std::move(s));
+    }
+    runningSums_.resize((static_cast<std::size_t>(width) + 1) * 4);
+}
+
 // The output columns of an L-pixel side fitted to n, in the units of
 // spansOf: column i covers [i L, (i + 1) L); source pixels wholly inside it
 // weigh n, the one cut at either edge its overlap. Columns are then moved
 // from the padded square to the picture's own `width` columns at `offset`.
-template <typename Cover> std::vector<Cover> coversOf(int side, int size, int offset, int width) {
+std::vector<BoxFit::Cover> BoxFit::coversOf(int side, int size, int offset, int width) {
     const std::int64_t L = side, n = size, w = width;
     auto column = [&](std::int64_t p) { return std::clamp<std::int64_t>(p - offset, 0, w); };
     // A partly covered pixel outside the picture weighs nothing.
@@ -57,27 +78,6 @@ template <typename Cover> std::vector<Cover> coversOf(int side, int size, int of
         edge(whole1, end - whole1 * n, c.right, c.rightWeight);
     }
     return out;
-}
-
-} // namespace
-
-BoxFit::BoxFit(int width, int height, std::span<const int> sizes)
-    : width_(width), height_(height), side_(std::max(width, height)), offsetX_((side_ - width) / 2),
-      offsetY_((side_ - height) / 2) {
-    squares_.reserve(sizes.size());
-    for (const int size : sizes) {
-        Square s;
-        s.size = size;
-        std::vector<std::uint32_t> outs, weights;
-        spansOf(side_, size, s.first, outs, weights);
-        s.spans.reserve(outs.size());
-        for (std::size_t k = 0; k < outs.size(); ++k)
-            s.spans.push_back({outs[k], weights[k]});
-        s.columns = coversOf<Cover>(side_, size, offsetX_, width_);
-        s.sums.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 0);
-        squares_.push_back(std::move(s));
-    }
-    runningSums_.resize((static_cast<std::size_t>(width) + 1) * 4);
 }
 
 void BoxFit::addPixels(int y, const std::uint8_t* rgba, int x0, int dx) {

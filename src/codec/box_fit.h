@@ -59,6 +59,10 @@ private:
         std::vector<std::uint64_t> sums; // size x size x RGBA, premultiplied
     };
 
+    // The output columns of an L-pixel side fitted to n, moved from the
+    // padded square to the picture's `width` columns at `offset`.
+    static std::vector<Cover> coversOf(int side, int size, int offset, int width);
+
     int width_, height_, side_, offsetX_, offsetY_;
     std::vector<Square> squares_;
     // The row's premultiplied RGBA (c a, a) summed from the left: entry x

@@ -170,7 +170,7 @@ void unpackRow(ByteView row, int count, const Header& h, const PixelLayout& layo
     }
 }
 
-// Where picture row y is stored among the file's rows.
+// Where picture row y is stored among the file's rows, and the other way.
 std::uint64_t fileRowOf(const Header& h, std::int64_t y) {
     return static_cast<std::uint64_t>(h.topDown() ? y : h.rows() - 1 - y);
 }
@@ -213,7 +213,7 @@ void streamUncompressed(const ByteSource& src, std::uint64_t at, const Header& h
     std::vector<std::uint8_t> row((static_cast<std::size_t>(width) * h.bitCount + 7) / 8);
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * 4);
     for (std::int64_t fileRow = 0; fileRow < h.rows(); ++fileRow) {
-        const int y = static_cast<int>(h.topDown() ? fileRow : h.rows() - 1 - fileRow);
+        const int y = static_cast<int>(fileRowOf(h, fileRow)); // the same both ways
         if (src.read(at + static_cast<std::uint64_t>(fileRow) * stride, row) != row.size())
             decodeFault("the pixel rows of " + subject(o) + " could not be read");
         unpackRow(row, width, h, layout, table, y, o, rgba.data());
