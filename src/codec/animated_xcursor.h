@@ -30,7 +30,7 @@
 // libXcursor reads no file of more images than this; and the most pixels
 // (steps times the sizes' areas) written, a bound on the converter's memory.
 inline constexpr std::size_t MaxXCursorImages = 0x10000;
-inline constexpr std::int64_t MaxAnimatedXCursorPixels = std::int64_t{1} << 24;
+inline constexpr std::int64_t MaxAnimatedXCursorPixels = std::int64_t{1} << 23;
 
 struct AnimatedXCursorTarget {
     std::span<const int> sizes; // 1 to 256 each, none twice; none: 32 alone

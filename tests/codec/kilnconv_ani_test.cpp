@@ -1,6 +1,7 @@
 // kilnconv with an animated cursor as its input: every type but xcursor takes
 // the frame of the first step (the animated X cursor itself is checked with
 // libXcursor in tests/interop); a damaged file writes nothing.
+#include "codec/animated_cursor.h"
 #include "codec/icon_reader.h"
 #include "support/animated_frames.h"
 #include "support/kilnconv.h"
@@ -12,7 +13,9 @@
 
 namespace {
 
+using testfiles::readBytes;
 using testfiles::TempFolder;
+using testfiles::writeBytes;
 
 const std::string Valid = std::string(KILN_TEST_DATA) + "/valid/";
 const std::string Invalid = std::string(KILN_TEST_DATA) + "/invalid/";
@@ -60,6 +63,35 @@ TEST(KilnconvAni, ADamagedFileIsAnInputErrorAndWritesNothing) {
                                ": step 1 of the sequence names frame 7 of 4 (frames 0 to 3)\n")
             << type;
         EXPECT_FALSE(std::filesystem::exists(out)) << type;
+    }
+}
+
+// One frame shown for many steps: refused before any image is made.
+TEST(KilnconvAni, AnXCursorBeyondItsBoundsIsAnInputError) {
+    const Bytes frame = readBytes(Valid + "magick_32bit.ico");
+    const struct {
+        std::uint32_t steps;
+        const char* sizes;
+        const char* fault;
+    } rows[] = {
+        {2049, "64",
+         "the X cursor would hold 2049 images of 8392704 pixels in all, more than 65536 images "
+         "or 8388608 pixels"},
+        {65536, "1,2",
+         "the X cursor would hold 131072 images of 327680 pixels in all, more than 65536 images "
+         "or 8388608 pixels"},
+    };
+    for (const auto& r : rows) {
+        TempFolder dir;
+        AnimatedCursor cursor{{frame, frame}, std::vector<std::uint32_t>(r.steps, 1), {}, 6};
+        const std::string in = dir.file("long.ani");
+        writeBytes(in, animatedCursorBytes(cursor));
+        const std::string out = dir.file("out");
+        const ProgramRun run = kilnconv({in, out, "--type", "xcursor", "--sizes", r.sizes});
+        EXPECT_EQ(run.exitCode, 1) << r.steps;
+        EXPECT_EQ(run.err,
+                  "kilnconv: Error # 481 - Invalid picture: " + in + ": " + r.fault + "\n");
+        EXPECT_FALSE(std::filesystem::exists(out)) << r.steps;
     }
 }
 
