@@ -438,6 +438,59 @@ TEST_F(WindowsLoader, LoadsTheEditorsSingleImageFiles) {
     }
 }
 
+// Files whose directory misstates an image's size: Windows' loader, asked for
+// the image's own size (size 0), and our reader must give the same size and
+// the same pixels, or both refuse the file.
+TEST_F(WindowsLoader, ReadsMisstatedSizesAsOurReaderDoes) {
+    auto headerHeight = [](Bytes file, int height) {
+        file[30] = static_cast<std::uint8_t>(height); // biHeight, after the 22-byte directory
+        return file;
+    };
+    const struct {
+        const char* name;
+        Bytes file;
+        bool reads;
+    } rows[] = {
+        {"64 x 64 listed as 64 x 32", hand_made::iconFile(64, 64, 32, 64, 32), true},
+        {"32 x 32 listed as 16 x 32", hand_made::iconFile(32, 32, 24, 16, 32), true},
+        {"32 x 32 listed as 32 x 64", hand_made::iconFile(32, 32, 24, 32, 64), true},
+        {"194 x 313 listed as 256", hand_made::iconFile(194, 313, 32, 0, 0), true},
+        {"24 bits, header height not doubled",
+         headerHeight(hand_made::iconFile(32, 32, 24, 32, 32), 32), true},
+        {"32 bits, header height not doubled",
+         headerHeight(hand_made::iconFile(32, 32, 32, 32, 32), 32), true},
+        {"header's size past the file", headerHeight(hand_made::iconFile(32, 32, 24, 32, 32), 128),
+         false},
+        {"64 x 64 listed as 64 x 32, cut short",
+         hand_made::iconFile(64, 64, 32, 64, 32, 40 + 64 * 32 * 4), false},
+    };
+    TempFolder dir;
+    for (const auto& r : rows) {
+        const std::string path = dir.file("misstated.ico");
+        writeBytes(path, r.file);
+        std::string wineError;
+        const auto theirs = loadImageInWine(*wine, path, WineImageKind::Icon, 0, wineError);
+        KilnError error;
+        const std::optional<IconImage> ours = ReadIcon(r.file, "misstated.ico", error);
+        ASSERT_EQ(theirs.has_value(), r.reads) << r.name << ": " << wineError;
+        ASSERT_EQ(ours.has_value(), r.reads) << r.name << ": " << error.message();
+        if (!r.reads)
+            continue;
+        ASSERT_EQ(ours->width(), theirs->width) << r.name;
+        ASSERT_EQ(ours->height(), theirs->height) << r.name;
+        int wrong = 0;
+        for (int y = 0; y < ours->height(); ++y)
+            for (int x = 0; x < ours->width(); ++x) {
+                const std::uint32_t got = theirs->argb(x, y);
+                if (ours->mask.at(x, y) == White)
+                    wrong += (got >> 24) != 0;
+                else
+                    wrong += got != argbOf(set_design::rgbaOf(ours->colours.at(x, y)));
+            }
+        EXPECT_EQ(wrong, 0) << r.name;
+    }
+}
+
 // The reader takes a directory size of 0 as "the header's size" because
 // other readers do: icotool lists the header's size and Pillow decodes it.
 // (ImageMagick 6.9 does not: it takes 0 as 256 and fails on such a file.)
