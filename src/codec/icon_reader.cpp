@@ -24,7 +24,9 @@ std::string str(std::uint64_t v) {
     return std::to_string(v);
 }
 
-// What the directory and the image's own header say about one image.
+// What the directory and the image's own header say about one image. The
+// header's size (the PNG's own, or the bitmap header's width and half its
+// height) is the image's; the directory's size bytes are not consulted.
 struct Entry {
     int number = 0; // 1-based, for messages
     IconDirEntry dir;
@@ -43,23 +45,6 @@ struct Entry {
 
 std::string imageName(const Entry& e) {
     return "image " + std::to_string(e.number);
-}
-
-// A directory size byte against the image's size. 0 names no size: writers
-// put it for 256 and above, and some for any image they had no byte for (a
-// 194 x 313 picture), so the header decides, as the system's loader,
-// ImageMagick and Pillow read such files.
-bool sizeMatches(std::uint8_t dirValue, int actual) {
-    return dirValue == 0 || dirValue == actual;
-}
-
-void checkDirectorySize(const Entry& e) {
-    if (sizeMatches(e.dir.width, e.width) && sizeMatches(e.dir.height, e.height))
-        return;
-    auto dim = [](std::uint8_t v) { return v == 0 ? std::string("256") : std::to_string(v); };
-    fault("the directory gives " + imageName(e) + " as " + dim(e.dir.width) + " x " +
-          dim(e.dir.height) + " but its " + (e.png ? "PNG" : "bitmap") + " header as " +
-          std::to_string(e.width) + " x " + std::to_string(e.height));
 }
 
 void checkDimensions(const Entry& e, std::int64_t w, std::int64_t h) {
@@ -92,7 +77,6 @@ void inspectPng(Entry& e) {
     e.width = static_cast<int>(w);
     e.height = static_cast<int>(h);
     e.bitCount = 32;
-    checkDirectorySize(e);
 }
 
 void inspectBitmap(Entry& e) {
@@ -121,7 +105,6 @@ void inspectBitmap(Entry& e) {
     if (h.compression != 0)
         fault(imageName(e) + " is compressed (method " + str(h.compression) +
               "), which icons do not use");
-    checkDirectorySize(e);
 
     if (bpp <= 8) {
         const std::uint64_t most = 1u << bpp;

@@ -5,15 +5,23 @@
 // 1, 4, 8, 24 and 32 bits per pixel; a colour table of the size the
 // colours-used count gives at every depth (which our own 24-bit first pass
 // needs); the AND mask; PNG-compressed entries through the PNG decoder. The
-// bitmap entries are read by the same DIB code as .bmp files. A file with
-// several images yields the 32 x 32 one with the most colours, otherwise the
-// one nearest to 32 x 32.
+// bitmap entries are read by the same DIB code as .bmp files.
+//
+// An image's size is what its own header says (the bitmap header's width and
+// half its height, or the PNG's size), whatever the directory's size bytes
+// say: 0 (meant for 256), or a size that disagrees (64 x 32 for a 64 x 64
+// bitmap, 256 for 194 x 313, as real files have). The system's loader reads
+// such files so too. The image's bytes must still lie within its entry, which
+// lies within the file: a header whose size runs past them is a fault, as
+// the system's loader refuses one that runs past the file. A file with
+// several images yields the one that is truly 32 x 32 with the most colours,
+// otherwise the one truly nearest to 32 x 32 (the system's loader picks by
+// the directory's sizes instead, and stretches what it picked).
 //
 // Tolerant where the system's own loader is: an image that is damaged is
 // passed over when the file holds another that reads, and a 32-bit image whose
 // alpha carries the transparency needs no AND mask, so a mask cut short or
-// left out is no fault there. A directory size of 0 stands for whatever size
-// the image's own header gives, not for 256 alone.
+// left out is no fault there.
 //
 // Damaged input gives a KilnError (481, "Invalid picture") naming the file and
 // the fault (that of the first image when none reads); the reader never

@@ -1,7 +1,7 @@
-// A directory size of 0 with an image of any size: the image's own header
-// decides, within the bounds of the file. The files are laid out byte by byte
-// in support/hand_made_icon.h; icon_set_interop_test.cpp checks that icotool
-// and Pillow read them the same way.
+// A directory size of 0, or one that disagrees, with an image of any size:
+// the image's own header decides, within the bounds of the file. The files are laid out byte by
+// byte in support/hand_made_icon.h; icon_set_interop_test.cpp checks that icotool and Pillow read
+// them the same way.
 #include "codec/icon_reader.h"
 #include "support/hand_made_icon.h"
 
@@ -13,12 +13,14 @@ namespace {
 
 using namespace hand_made;
 
-TEST(IconReaderSizes, ADirectorySizeOfZeroTakesTheHeadersSize) {
+TEST(IconReaderSizes, TheHeadersSizeRulesOverTheDirectorys) {
     const struct {
         int w, h, bpp, dirW, dirH;
     } rows[] = {
         {194, 313, 32, 0, 0}, // "256" in the directory
-        {40, 20, 24, 0, 0},   {20, 32, 32, 0, 32}, {32, 300, 24, 32, 0}, {256, 256, 32, 0, 0},
+        {40, 20, 24, 0, 0},   {20, 32, 32, 0, 32},      {32, 300, 24, 32, 0},
+        {256, 256, 32, 0, 0}, {64, 64, 32, 64, 32}, // as in cursors of real systems
+        {40, 20, 24, 40, 40}, {194, 313, 24, 255, 255},
     };
     for (const auto& r : rows) {
         const std::string name = std::to_string(r.w) + "x" + std::to_string(r.h);
@@ -45,9 +47,9 @@ TEST(IconReaderSizes, TheHeadersSizeStillHasToFitInTheFile) {
     EXPECT_FALSE(ReadIcon(iconFile(194, 313, 32, 0, 0, 40 + 1000), "short.ico", error));
     EXPECT_NE(error.message().find("the colour image of image 1 is cut short"), std::string::npos)
         << error.message();
-    // A size byte that names a size still has to agree.
-    EXPECT_FALSE(ReadIcon(iconFile(40, 20, 24, 40, 40), "wrong.ico", error));
-    EXPECT_NE(error.message().find("the directory gives image 1 as 40 x 40"), std::string::npos)
+    // So does a size the directory misstates.
+    EXPECT_FALSE(ReadIcon(iconFile(64, 64, 32, 64, 32, 40 + 64 * 32 * 4), "short.ico", error));
+    EXPECT_NE(error.message().find("the colour image of image 1 is cut short"), std::string::npos)
         << error.message();
 }
 

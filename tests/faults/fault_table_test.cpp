@@ -16,6 +16,7 @@
 #include "app/editor.h"
 #include "app/hot_spot_commands.h"
 #include "codec/icon_type.h"
+#include "iconfile/export_icon_set.h"
 #include "iconfile/icon_test_files.h"
 #include "iconfile/live_preview.h"
 #include "iconfile/save_as.h"
@@ -48,6 +49,7 @@ enum class Writer {
     SaveMonochrome,
     SaveCursor, // written in the program's folder, then moved across file systems
     ExportXCursor,
+    ExportIconSet,
     Preview,
     Associations,
     ConvertOne,
@@ -65,9 +67,10 @@ enum class Fault {
 };
 
 const char* nameOf(Writer w) {
-    constexpr const char* names[] = {"SaveIcon24", "SaveIcon256",   "SaveIcon16", "SaveMonochrome",
-                                     "SaveCursor", "ExportXCursor", "Preview",    "Associations",
-                                     "ConvertOne", "ConvertBatch"};
+    constexpr const char* names[] = {"SaveIcon24",     "SaveIcon256", "SaveIcon16",
+                                     "SaveMonochrome", "SaveCursor",  "ExportXCursor",
+                                     "ExportIconSet",  "Preview",     "Associations",
+                                     "ConvertOne",     "ConvertBatch"};
     return names[static_cast<int>(w)];
 }
 
@@ -190,6 +193,8 @@ std::vector<fs::path> filesOf(Writer w, const fs::path& folder) {
         return {folder / "old.cur"};
     case Writer::ExportXCursor:
         return {folder / "old-pointer"};
+    case Writer::ExportIconSet:
+        return {folder / "old-set.ico"};
     case Writer::Preview:
         return {PreviewPath(folder.string())};
     case Writer::Associations:
@@ -272,6 +277,12 @@ protected:
         case Writer::ExportXCursor:
             t.dialogs.saves.push_back(FileChoice{target, 1});
             mnuExportXCursor_Click(e);
+            return shown();
+        case Writer::ExportIconSet:
+            // Bitmap images and the 256 x 256 PNG one.
+            t.dialogs.iconSets.push_back(IconSetChoice{SetFileKind::Icon, {16, 32, 48, 256}});
+            t.dialogs.saves.push_back(FileChoice{target, 1});
+            mnuExportIconSet_Click(e);
             return shown();
         case Writer::Associations: {
             const XdgAt xdg(folder);

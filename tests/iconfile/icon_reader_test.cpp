@@ -331,13 +331,10 @@ const BadCase BadCases[] = {
      "runs past the end of the file"},
     {"SizeZero", [] { return with([](File& f) { f.images[0].bytesInRes = 0; }); },
      "image 1 is empty"},
-    {"DirectoryWidthDisagrees", [] { return with([](File& f) { f.images[0].entry.width = 16; }); },
-     "the directory gives image 1 as 16 x 32 but its bitmap header as 32 x 32"},
-    {"DirectoryHeightDisagrees",
-     [] { return with([](File& f) { f.images[0].entry.height = 64; }); },
-     "as 32 x 64 but its bitmap header as 32 x 32"},
-    {"HeaderHeightNotDoubled", [] { return with([](File& f) { f.images[0].info.height = 32; }); },
-     "as 32 x 32 but its bitmap header as 32 x 16"},
+    // The header is trusted over the directory only as far as the image's bytes go.
+    {"HeaderSizeRunsPastTheImage",
+     [] { return with([](File& f) { f.images[0].info.height = 128; }); },
+     "the colour image of image 1 is cut short (1128 bytes needed, 744 present)"},
     {"HeaderHeightOdd", [] { return with([](File& f) { f.images[0].info.height = 63; }); },
      "is not twice the image height"},
     {"HeightZero", [] { return with([](File& f) { f.images[0].info.height = 0; }); },
@@ -409,8 +406,6 @@ const BadCase BadCases[] = {
      "is too large"},
     {"PngZeroHeight", [] { return pngWith([](Image& i) { putBigEndian(i.png, 20, 0); }); },
      "impossible size of 32 x 0"},
-    {"PngDisagreesWithDirectory", [] { return pngWith([](Image& i) { i.entry.width = 16; }); },
-     "the directory gives image 1 as 16 x 32 but its PNG header as 32 x 32"},
     {"PngCorruptAfterTheHeader",
      [] {
          return pngWith([](Image& i) {
@@ -456,6 +451,80 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadBad, ::testing::ValuesIn(BadCases),
 TEST(ReadBad, TheGoodFileTheRowsStartFromIsRead) {
     KilnError error;
     EXPECT_TRUE(ReadIcon(goodBytes(), "good.ico", error)) << error.message();
+}
+
+// A directory whose size bytes disagree with the image's own header, as in
+// real cursors (64 x 32 for a 64 x 64 bitmap) and web icons: the header's
+// size is read, as Windows' loader does (icon_set_interop_test.cpp puts the
+// same kinds of file to Wine's).
+TEST(ReadMisstated, TheImagesOwnHeaderGivesItsSize) {
+    auto windows16At = [](int x, int y) {
+        return colourOf(windows16Table()[static_cast<std::size_t>(x + y) % 16]);
+    };
+    const struct {
+        const char* name;
+        std::function<Bytes()> make;
+        int width, height;
+    } rows[] = {
+        {"directory width 16", [] { return with([](File& f) { f.images[0].entry.width = 16; }); },
+         32, 32},
+        {"directory height 64", [] { return with([](File& f) { f.images[0].entry.height = 64; }); },
+         32, 32},
+        {"directory 255 x 1",
+         [] {
+             return with([](File& f) {
+                 f.images[0].entry.width = 255;
+                 f.images[0].entry.height = 1;
+             });
+         },
+         32, 32},
+        // The header's height not doubled: 16 colour rows, the bottom half of
+        // the picture, and whatever follows them as the mask.
+        {"header height 32", [] { return with([](File& f) { f.images[0].info.height = 32; }); }, 32,
+         16},
+    };
+    for (const auto& r : rows) {
+        KilnError error;
+        const auto img = ReadIcon(r.make(), "misstated.ico", error);
+        ASSERT_TRUE(img) << r.name << ": " << error.message();
+        ASSERT_EQ(img->width(), r.width) << r.name;
+        ASSERT_EQ(img->height(), r.height) << r.name;
+        const int below = 32 - r.height; // rows of the picture left out above
+        int wrong = 0;
+        for (int y = 0; y < r.height; ++y)
+            for (int x = 0; x < r.width; ++x)
+                wrong += img->colours.at(x, y) != windows16At(x, y + below);
+        EXPECT_EQ(wrong, 0) << r.name;
+        if (r.height == 32)
+            expectImage(*img, 32, 32, windows16At, diagonal);
+    }
+    // A PNG's own size rules in the same way.
+    KilnError error;
+    const auto png =
+        ReadIcon(pngWith([](Image& i) { i.entry.width = 16; }), "misstated.ico", error);
+    ASSERT_TRUE(png) << error.message();
+    expectImage(
+        *png, 32, 32, [](int x, int y) { return RGB(x, y, 50); }, leftHalf);
+}
+
+// The choice of image goes by the images' true sizes, in ReadIcon and in the
+// order ReadIconImages hands every image back.
+TEST(ReadMisstated, TheChoiceGoesByTheTrueSize) {
+    File f = sizes({{16, 24}, {32, 24}, {48, 24}});
+    f.images[0].entry.width = f.images[0].entry.height = 32; // truly 16
+    f.images[1].entry.width = f.images[1].entry.height = 48; // truly 32
+    f.images[2].entry.width = f.images[2].entry.height = 16; // truly 48
+    KilnError error;
+    const auto chosen = ReadIcon(f.bytes(), "s.ico", error);
+    ASSERT_TRUE(chosen) << error.message();
+    EXPECT_EQ(chosen->width(), 32);
+    EXPECT_EQ(chosen->colours.at(0, 0), RGB(32, 24, 0));
+    const auto all = ReadIconImages(f.bytes(), "s.ico", error);
+    ASSERT_TRUE(all) << error.message();
+    ASSERT_EQ(all->size(), 3u);
+    EXPECT_EQ((*all)[0].width(), 16);
+    EXPECT_EQ((*all)[1].width(), 32);
+    EXPECT_EQ((*all)[2].width(), 48);
 }
 
 // A bad image is passed over while the file holds one that reads.
