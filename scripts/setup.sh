@@ -16,7 +16,8 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-pri
           libjpeg62-turbo-dev libgif-dev libwmf-dev fonts-urw-base35 zlib1g-dev libseccomp-dev
           shared-mime-info hicolor-icon-theme adwaita-icon-theme libqt6svg6 icoutils
           xdg-utils libfile-mimeinfo-perl desktop-file-utils file libxcursor-dev libxfixes-dev
-          appstream man-db groff-base dpkg-dev valgrind python3-pil imagemagick)
+          appstream man-db groff-base dpkg-dev valgrind python3-pil imagemagick
+          wine64 gcc-mingw-w64-x86-64-win32)
 # The fuzz targets need clang's libFuzzer.
 [ "$mode" = check ] && packages+=(clang-14 libclang-rt-14-dev)
 missing=()

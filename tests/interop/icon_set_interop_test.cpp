@@ -1,13 +1,18 @@
 // Icon and cursor sets as other programs read them: icotool (icoutils) lists
-// and extracts every image, Pillow and ImageMagick decode every image, and
+// and extracts every image, Pillow and ImageMagick decode every image,
+// Windows' loader (Wine's LoadImageW) loads each size with its hot spot, and
 // libXcursor loads each nominal size of a multi-size X cursor. Each image is
 // compared pixel for pixel, alpha included, with what set_design works out.
+// Windows' loader also reads the editor's single-image files.
 #include "codec/icon_reader.h"
 #include "codec/icon_set_writer.h"
+#include "codec/icon_type.h"
 #include "codec/png_encoder.h"
 #include "codec/xcursor_writer.h"
 #include "support/hand_made_icon.h"
 #include "support/icon_set_design.h"
+#include "support/pattern.h"
+#include "support/wine.h"
 
 #include "support/temp_folder.h"
 
@@ -17,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -276,6 +282,159 @@ TEST(IconSetReaders, LibXcursorLoadsEveryNominalSize) {
         }
         EXPECT_EQ(wrong, 0u) << n;
         XcursorImagesDestroy(one);
+    }
+}
+
+// Windows' own loader, one Wine prefix for all of its tests.
+class WindowsLoader : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        wine = std::make_unique<Wine>();
+        std::printf("[ measured ] Wine prefix made in %.1f s\n", wine->setupSeconds());
+    }
+    static void TearDownTestSuite() { wine.reset(); }
+    void SetUp() override { ASSERT_TRUE(wine->ready()) << wine->problem(); }
+
+    static std::optional<WineImage> load(const std::string& path, WineImageKind kind, int size) {
+        std::string error;
+        std::optional<WineImage> image = loadImageInWine(*wine, path, kind, size, error);
+        EXPECT_TRUE(image) << path << " at " << size << ": " << error;
+        return image;
+    }
+
+    static std::unique_ptr<Wine> wine;
+};
+std::unique_ptr<Wine> WindowsLoader::wine;
+
+std::uint32_t argbOf(const Rgba& p) {
+    return p.a == 0 ? 0u : 0xFF000000u | std::uint32_t{p.r} << 16 | std::uint32_t{p.g} << 8 | p.b;
+}
+
+// Pixels whose colour or alpha differ; a transparent pixel must be 0 in all
+// four channels, as the writers leave it.
+std::size_t wrongPixels(const WineImage& got, const std::vector<Rgba>& want) {
+    if (static_cast<std::size_t>(got.width) * got.height != want.size())
+        return want.size() + 1;
+    std::size_t wrong = 0;
+    for (int y = 0; y < got.height; ++y)
+        for (int x = 0; x < got.width; ++x)
+            wrong += got.argb(x, y) != argbOf(want[static_cast<std::size_t>(y * got.width + x)]);
+    return wrong;
+}
+
+TEST_F(WindowsLoader, LoadsEveryIconImageAtItsSize) {
+    TempFolder dir;
+    const std::string ico = writeIconSet(dir, SetKind::Icon);
+    for (const int n : IconSizes) {
+        const auto image = load(ico, WineImageKind::Icon, n);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width, n);
+        EXPECT_EQ(image->height, n);
+        EXPECT_TRUE(image->hasAlpha) << n;
+        EXPECT_EQ(wrongPixels(*image, set_design::expected(set_design::design(), n)), 0u) << n;
+    }
+}
+
+TEST_F(WindowsLoader, LoadsEveryCursorImageWithItsScaledHotSpot) {
+    TempFolder dir;
+    for (const HotSpot h : {HotSpot{31, 5}, HotSpot{17, 30}}) {
+        const std::string cur = writeIconSet(dir, SetKind::Cursor, h);
+        for (const int n : IconSizes) {
+            const auto image = load(cur, WineImageKind::Cursor, n);
+            ASSERT_TRUE(image);
+            EXPECT_EQ(image->width, n);
+            EXPECT_EQ(image->height, n);
+            // floor(x n / 32), worked out here rather than by set_scaling.
+            EXPECT_EQ(image->hotX, h.x * n / 32) << n;
+            EXPECT_EQ(image->hotY, h.y * n / 32) << n;
+            EXPECT_EQ(wrongPixels(*image, set_design::expected(set_design::design(), n)), 0u) << n;
+        }
+    }
+}
+
+// PNG images below 256, which the set writer makes on request.
+TEST_F(WindowsLoader, LoadsPngImagesOfAnySize) {
+    TempFolder dir;
+    const std::vector<int> sizes{48, 24, 16};
+    std::vector<SetImage> images = designSet(set_design::design(), sizes, {8, 24});
+    for (SetImage& i : images)
+        i.png = true;
+    const std::string cur = dir.file("png.cur");
+    writeBytes(cur, iconSetBytes(images, SetKind::Cursor));
+    for (const int n : sizes) {
+        const auto image = load(cur, WineImageKind::Cursor, n);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width, n);
+        EXPECT_EQ(image->hotX, 8 * n / 32);
+        EXPECT_EQ(image->hotY, 24 * n / 32);
+        EXPECT_EQ(wrongPixels(*image, set_design::expected(set_design::design(), n)), 0u) << n;
+    }
+}
+
+// Pictures whose every colour is in the type's colour table, so that each
+// file must show them exactly.
+Bitmap inTable(IconType type) {
+    Bitmap b(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            switch (type) {
+            case IconType::Monochrome:
+                b.at(x, y) = (x / 4 + y / 3) % 2 ? White : Black;
+                break;
+            case IconType::Icon16:
+                b.at(x, y) = pattern(x, y, RGB(128, 128, 0)); // olive, the fourth colour
+                break;
+            case IconType::Icon256: // the 6 x 6 x 6 cube
+                b.at(x, y) = RGB(51 * (x % 6), 51 * (y % 6), 51 * ((x + 2 * y) % 6));
+                break;
+            default:
+                b.at(x, y) = set_design::design().at(x, y);
+            }
+        }
+    if (type != IconType::Icon24 && type != IconType::Cursor)
+        for (int i = 0; i < 32; ++i)
+            b.at(i, (i * 7) % 32) = TransparentColor;
+    return b;
+}
+
+std::vector<Rgba> pixelsOf(const Bitmap& b) {
+    std::vector<Rgba> out;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            out.push_back(set_design::rgbaOf(b.at(x, y)));
+    return out;
+}
+
+TEST_F(WindowsLoader, LoadsTheEditorsSingleImageFiles) {
+    TempFolder dir;
+    const struct {
+        const char* name;
+        IconType type;
+        std::optional<HotSpot> hotSpot;
+        HotSpot loaded; // as Windows reports it
+    } rows[] = {
+        {"24-bit icon", IconType::Icon24, {}, {16, 16}},
+        {"256-colour icon", IconType::Icon256, {}, {16, 16}},
+        {"16-colour icon", IconType::Icon16, {}, {16, 16}},
+        {"monochrome icon", IconType::Monochrome, {}, {16, 16}},
+        // Without a hot spot the cursor's entry says planes 0 and bit count 0.
+        {"cursor", IconType::Cursor, {}, {0, 0}},
+        {"cursor with a hot spot", IconType::Cursor, HotSpot{29, 3}, {29, 3}},
+    };
+    for (const auto& r : rows) {
+        const Bitmap picture = inTable(r.type);
+        const std::string path = dir.file(r.type == IconType::Cursor ? "file.cur" : "file.ico");
+        writeBytes(path, savedFileBytes(picture, r.type, r.hotSpot));
+        const WineImageKind kind =
+            r.type == IconType::Cursor ? WineImageKind::Cursor : WineImageKind::Icon;
+        const auto image = load(path, kind, 32);
+        ASSERT_TRUE(image) << r.name;
+        EXPECT_EQ(image->width, 32) << r.name;
+        EXPECT_EQ(image->height, 32) << r.name;
+        EXPECT_EQ(image->colour, r.type != IconType::Monochrome) << r.name;
+        EXPECT_EQ(image->hotX, r.loaded.x) << r.name;
+        EXPECT_EQ(image->hotY, r.loaded.y) << r.name;
+        EXPECT_EQ(wrongPixels(*image, pixelsOf(picture)), 0u) << r.name;
     }
 }
 
