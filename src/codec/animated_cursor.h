@@ -38,9 +38,11 @@ struct AnimatedCursor {
     }
 };
 
-// A jiffy is 1/60 s: 6 jiffies are 100 ms.
+// A jiffy is 1/60 s: 6 jiffies are 100 ms. Rounded to the nearest
+// millisecond; a rate beyond what 32 bits of milliseconds hold is their most.
 constexpr std::uint32_t jiffiesToMilliseconds(std::uint32_t jiffies) {
-    return static_cast<std::uint32_t>((std::uint64_t{jiffies} * 1000 + 30) / 60);
+    const std::uint64_t ms = (std::uint64_t{jiffies} * 1000 + 30) / 60;
+    return ms > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(ms);
 }
 
 // "RIFF" ... "ACON" at the start.

@@ -1,5 +1,6 @@
 #include "codec/convert.h"
 
+#include "codec/animated_xcursor.h"
 #include "codec/box_fit.h"
 #include "codec/fit_picture.h"
 #include "codec/icon_set_writer.h"
@@ -141,6 +142,16 @@ Bitmap placedPicture(const DecodedPicture& picture) {
 
 std::optional<Bytes> convertedBytes(const std::string& input, const ConvertTarget& target,
                                     KilnError& error) {
+    if (!target.type) {
+        // An animated cursor makes an animated X cursor; for the other types
+        // it is a picture, its first step's frame.
+        const std::optional<ByteSource> source = ByteSource::openFile(input, error);
+        if (!source)
+            return std::nullopt;
+        if (isAnimatedCursor(*source))
+            return animatedXCursorBytes(*source, {target.sizes, target.hotSpot, target.fit}, input,
+                                        error);
+    }
     if (target.fit)
         return fittedBytes(input, target, error);
     const std::optional<DecodedPicture> picture = decodeInput(input, error);

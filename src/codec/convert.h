@@ -40,6 +40,10 @@ struct BatchFailure {
 // With fit, the whole picture is scaled to each size (to 32 without sizes)
 // by fit_picture.h instead of its top-left 32 x 32 being kept; the hot spot
 // is then only the one given.
+//
+// An animated cursor (.ani) with no type becomes an animated X cursor, every
+// frame at each size (animated_xcursor.h); for a save type it is a picture
+// like any other: the frame of its first step.
 struct ConvertTarget {
     std::optional<IconType> type;
     std::optional<HotSpot> hotSpot;

@@ -1,5 +1,6 @@
 #include "codec/picture_decoder.h"
 
+#include "codec/animated_cursor.h"
 #include "codec/bmp_decoder.h"
 #include "codec/byte_source.h"
 #include "codec/gif_decoder.h"
@@ -35,19 +36,40 @@ Bitmap topLeftOf(const Bitmap& b, int keep) {
     return out;
 }
 
-std::optional<DecodedPicture> decodeIcon(const ByteSource& source, const std::string& name,
-                                         KilnError& error, int keep) {
+Bytes wholeIconFile(const ByteSource& source, const char* what) {
     if (source.size() > MaxIconFileBytes)
-        decodeFault("the icon file is too large (more than " + std::to_string(MaxIconFileBytes) +
-                    " bytes)");
+        decodeFault(std::string(what) + " is too large (more than " +
+                    std::to_string(MaxIconFileBytes) + " bytes)");
     Bytes bytes(static_cast<std::size_t>(source.size()));
     if (source.read(0, bytes) != bytes.size())
         decodeFault("the file could not be read whole");
+    return bytes;
+}
+
+std::optional<DecodedPicture> decodeIcon(const ByteSource& source, const std::string& name,
+                                         KilnError& error, int keep) {
+    const Bytes bytes = wholeIconFile(source, "the icon file");
     const std::optional<IconImage> icon = ReadIcon(bytes, name, error);
     if (!icon)
         return std::nullopt;
     return DecodedPicture{icon->width(), icon->height(), topLeftOf(icon->picture(), keep),
                           icon->hotSpot, iconTypeOf(bytes, *icon)};
+}
+
+// The frame of the first step, its image chosen as an icon file's.
+std::optional<DecodedPicture> decodeAnimatedCursor(const ByteSource& source,
+                                                   const std::string& name, KilnError& error,
+                                                   int keep) {
+    const Bytes bytes = wholeIconFile(source, "the animated cursor");
+    const std::optional<AnimatedCursor> cursor = ReadAnimatedCursor(bytes, name, error);
+    if (!cursor)
+        return std::nullopt;
+    const std::optional<IconImage> icon =
+        ReadIcon(cursor->frames[cursor->frameOfStep(0)], name, error);
+    if (!icon)
+        return std::nullopt;
+    return DecodedPicture{icon->width(), icon->height(), topLeftOf(icon->picture(), keep),
+                          icon->hotSpot, std::nullopt};
 }
 
 DecodedPicture decodeWmf(const ByteSource& source, int keep) {
@@ -67,13 +89,15 @@ DecodedPicture decodeWmf(const ByteSource& source, int keep) {
 std::optional<DecodedPicture> decode(const ByteSource& source, const std::string& name,
                                      KilnError& error, int keep) {
     keep = static_cast<int>(std::clamp<std::int64_t>(keep, 0, MaxPictureSide));
-    std::array<std::uint8_t, 8> head{};
+    std::array<std::uint8_t, FormatHeadSize> head{};
     const std::size_t got = source.read(0, head);
     try {
         KeptPicture p;
         switch (detectPictureFormat(std::span(head).first(got))) {
         case PictureFormat::Icon:
             return decodeIcon(source, name, error, keep);
+        case PictureFormat::AnimatedCursor:
+            return decodeAnimatedCursor(source, name, error, keep);
         case PictureFormat::Bmp:
             p = decodeBmp(source, keep);
             break;

@@ -1,5 +1,5 @@
-// Picture decoding by content: icons and cursors, BMP, PNG, JPEG, GIF and
-// metafiles.
+// Picture decoding by content: icons and cursors, animated cursors (the
+// first step's frame), BMP, PNG, JPEG, GIF and metafiles.
 //
 // Only the top-left corner of a picture is ever used (the editor places a
 // picture at the top-left of its 32 x 32 image and clips it), so a decoder
@@ -15,7 +15,8 @@
 // size is allocated, always with the same text: "the picture is too large (more
 // than 16384 pixels a side or 134217728 pixels in all)". Icon and cursor files
 // keep the icon reader's own bound (MaxIconDimension). Files are read through
-// the decoder's own reads, never whole, except icons, which are read whole up
+// the decoder's own reads, never whole, except icons and animated cursors
+// (animated_cursor.h, whose every frame must read), which are read whole up
 // to MaxIconFileBytes, and metafiles, read whole up to MaxMetafileFileBytes and
 // drawn by a helper process (metafile_renderer.h).
 #pragma once
@@ -32,10 +33,12 @@
 #include <span>
 #include <string>
 
-enum class PictureFormat { Unknown, Icon, Bmp, Png, Jpeg, Gif, Wmf };
+enum class PictureFormat { Unknown, Icon, AnimatedCursor, Bmp, Png, Jpeg, Gif, Wmf };
 
-// The format the bytes start like; Unknown when none. The first 8 bytes
-// decide; fewer may do.
+// The format the bytes start like; Unknown when none. The first 12 bytes
+// decide (an animated cursor's "RIFF" size "ACON"); 8 do for the others, and
+// fewer may.
+inline constexpr std::size_t FormatHeadSize = 12;
 PictureFormat detectPictureFormat(std::span<const std::uint8_t> head);
 
 struct DecodedPicture {
@@ -44,7 +47,8 @@ struct DecodedPicture {
     Bitmap topLeft;                 // its top-left min(width, keep) x min(height, keep) pixels
     std::optional<HotSpot> hotSpot; // a cursor's, as the file gives it
     // An icon or cursor file's kind as a save type (iconTypeOf); nothing for
-    // the other formats, which no save type writes.
+    // the other formats, which no save type writes. An animated cursor has
+    // none either: Save must not put one frame in the place of the animation.
     std::optional<IconType> iconType;
 };
 

@@ -1,5 +1,6 @@
 // Detection by content and the size check: the one place that decides what a
 // picture is and whether it is too large (picture_limits.h), for every decoder.
+#include "codec/animated_cursor.h"
 #include "codec/kept_picture.h"
 #include "codec/metafile.h"
 #include "codec/picture_decoder.h"
@@ -35,6 +36,8 @@ PictureFormat detectPictureFormat(std::span<const std::uint8_t> head) {
     // Reserved 0, then resource type 1 (icon) or 2 (cursor).
     if (startsWith({0, 0, 1, 0}) || startsWith({0, 0, 2, 0}))
         return PictureFormat::Icon;
+    if (looksLikeAnimatedCursor(head))
+        return PictureFormat::AnimatedCursor;
     if (looksLikeMetafile(head))
         return PictureFormat::Wmf;
     return PictureFormat::Unknown;

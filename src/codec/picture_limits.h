@@ -33,6 +33,13 @@ inline constexpr std::size_t MaxProgramSections = 96;
 inline constexpr std::size_t MaxResourceNameUnits = 256;
 inline constexpr std::size_t MaxResourceLanguages = 1024;
 
+// An animated cursor (.ani), read whole up to MaxIconFileBytes: its frames
+// and steps, and the pixels of every image of every frame together, since
+// each frame is decoded to check that it reads.
+inline constexpr std::uint32_t MaxAnimatedCursorFrames = 4096;
+inline constexpr std::uint32_t MaxAnimatedCursorSteps = 65536;
+inline constexpr std::int64_t MaxAnimatedCursorPixels = std::int64_t{1} << 26;
+
 inline bool pictureTooLarge(std::int64_t width, std::int64_t height) {
     return width > MaxPictureSide || height > MaxPictureSide || width * height > MaxPicturePixels;
 }

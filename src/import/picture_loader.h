@@ -2,9 +2,9 @@
 // the editor, which shows a picture at the top-left of its 32 x 32 image at
 // its natural size and clips it. The decoding is the codec library's
 // (codec/picture_decoder.h): icons and cursors (the reader chooses among
-// several images), .bmp, .png, .gif (first frame) and .jpg. Transparent pixels
-// (icon mask, alpha below 128, a GIF's transparent index) come back as
-// TransparentColor.
+// several images), animated cursors (the first step's frame), .bmp, .png,
+// .gif (first frame) and .jpg. Transparent pixels (icon mask, alpha below
+// 128, a GIF's transparent index) come back as TransparentColor.
 //
 // Errors: 53 when the file does not exist, 70/75/76 when it cannot be read,
 // 481 "Invalid picture" naming the file and the fault otherwise.

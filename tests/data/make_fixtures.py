@@ -69,6 +69,7 @@ def main():
     make_gif_variants()
     make_icon_tolerance()
     make_invalid_pictures()
+    make_animated_cursors()
 
 
 def patched(src, dst, changes):
@@ -370,6 +371,149 @@ def make_invalid_pictures():
     open("invalid/gif_no_image.gif", "wb").write(gif[:13 + 3 * (2 << (gif[10] & 7))] + b";")
     patched("valid/pattern.gif", "invalid/gif_huge.gif", [(6, "<H", 30000), (8, "<H", 30000)])
     open("invalid/empty.png", "wb").write(b"")
+
+
+# Animated cursors (.ani), written chunk by chunk from the published RIFF
+# layout: "RIFF" size "ACON", then chunks of four letters, a little-endian
+# length and the data, padded to an even length.
+FRAME_COLOURS = [(255, 0, 0, 255), (0, 160, 0, 255), (255, 200, 0, 255), (128, 0, 255, 255)]
+FRAME_HOT_SPOTS = [(3, 2), (8, 9), (13, 16), (18, 23)]  # in 32 x 32 pixels
+
+
+def frame_picture(i, side=32):
+    """Frame i: the pattern drawn at `side` (quadrants of side / 2, the diagonal
+    one pixel wide), its red quadrant in FRAME_COLOURS[i]. Frame 0 at 32 is the
+    pattern itself."""
+    half = side // 2
+    img = Image.new("RGBA", (side, side))
+    for y in range(side):
+        for x in range(side):
+            qx, qy = x // half, y // half
+            if qx == 0 and qy == 0:
+                c = BLACK if x == y else FRAME_COLOURS[i]
+            elif qy == 0:
+                c = BLUE
+            elif qx == 0:
+                c = WHITE
+            else:
+                c = CLEAR
+            img.putpixel((x, y), c)
+    return img
+
+
+def frame_hot_spot(i, side=32):
+    hx, hy = FRAME_HOT_SPOTS[i]
+    return hx * side // 32, hy * side // 32
+
+
+def bitmap_entry(img):
+    """A 32-bit bitmap image of an icon file: header of doubled height, BGRA
+    rows bottom-up, then the AND mask bottom-up (1 where transparent)."""
+    w, h = img.size
+    mask_row = (w + 31) // 32 * 4
+    out = bytearray(struct.pack("<IiiHHIIiiII", 40, w, 2 * h, 1, 32, 0, 0, 0, 0, 0, 0))
+    for y in reversed(range(h)):
+        for x in range(w):
+            r, g, b, a = img.getpixel((x, y))
+            out += bytes([b, g, r, 255]) if a else bytes(4)
+    for y in reversed(range(h)):
+        row = bytearray(mask_row)
+        for x in range(w):
+            if img.getpixel((x, y))[3] == 0:
+                row[x // 8] |= 0x80 >> (x % 8)
+        out += row
+    return bytes(out)
+
+
+def cursor_file(i):
+    """Frame i as a one-image cursor file (resource type 2, the hot spot in
+    the entry's planes and bit-count fields), made by hand."""
+    image = bitmap_entry(frame_picture(i))
+    hx, hy = frame_hot_spot(i)
+    return (struct.pack("<HHH", 0, 2, 1) + struct.pack("<BBBBHHII", 32, 32, 0, 0, hx, hy,
+                                                       len(image), 6 + 16) + image)
+
+
+def pillow_cursor_file(i, sides):
+    """Frame i drawn at each side as Pillow's PNG-compressed icon entries, made
+    a cursor: type 2 and each entry's hot spot at its own size."""
+    from io import BytesIO
+    pictures = [frame_picture(i, n) for n in sorted(sides, reverse=True)]
+    buf = BytesIO()
+    pictures[0].save(buf, format="ICO", sizes=[(n, n) for n in sides],
+                     append_images=pictures[1:])
+    data = bytearray(buf.getvalue())
+    struct.pack_into("<H", data, 2, 2)
+    for e in range(struct.unpack_from("<H", data, 4)[0]):
+        side = data[6 + 16 * e] or 256
+        struct.pack_into("<HH", data, 6 + 16 * e + 4, *frame_hot_spot(i, side))
+    return bytes(data)
+
+
+def chunk(cid, data):
+    return cid + struct.pack("<I", len(data)) + data + (b"\0" if len(data) % 2 else b"")
+
+
+def anih(frames, steps, rate, flags):
+    """The 36-byte header; width, height, bit count and planes 0 as the frames
+    are whole icon files (flag 1); flag 2: a "seq " chunk gives the order."""
+    return chunk(b"anih", struct.pack("<9I", 36, frames, steps, 0, 0, 0, 0, rate, flags))
+
+
+def numbers(cid, values):
+    return chunk(cid, struct.pack("<%dI" % len(values), *values))
+
+
+def frame_list(frames):
+    return chunk(b"LIST", b"fram" + b"".join(chunk(b"icon", f) for f in frames))
+
+
+def ani(*chunks):
+    return chunk(b"RIFF", b"ACON" + b"".join(chunks))
+
+
+def check_cursor_frame(data, i):
+    """ImageMagick must decode a hand-made frame to the pixels meant."""
+    open("/tmp/fixture_frame.cur", "wb").write(data)
+    check_opaque_pixels("/tmp/fixture_frame.cur", frame_picture(i))
+
+
+def make_animated_cursors():
+    cur = [cursor_file(i) for i in range(4)]
+    for i in range(4):
+        check_cursor_frame(cur[i], i)
+    # Two frames, each shown for its own rate: 6 and 12 jiffies.
+    open("valid/ani_two_frames_rate.ani", "wb").write(
+        ani(anih(2, 2, 10, 1), numbers(b"rate", [6, 12]), frame_list(cur[:2])))
+    # Three frames played as 2, 0, 1, 0, 2 at the header's rate of 6.
+    open("valid/ani_sequence.ani", "wb").write(
+        ani(anih(3, 5, 6, 3), numbers(b"seq ", [2, 0, 1, 0, 2]), frame_list(cur[:3])))
+    # An INFO list (title and artist, odd lengths), a chunk of another program
+    # of odd length, a frame of odd length (a cursor with a byte after it), and
+    # the header last.
+    info = chunk(b"LIST", b"INFO" + chunk(b"INAM", b"Spin\0") + chunk(b"IART", b"Kiln tests\0"))
+    open("valid/ani_info_odd.ani", "wb").write(
+        ani(info, frame_list([cur[0] + b"\0", cur[3]]), chunk(b"junk", b"abc"),
+            numbers(b"rate", [4, 8]), anih(2, 2, 6, 1)))
+    # Frames holding 16, 32 and 48 pixel images (Pillow's PNG entries).
+    sides = [16, 32, 48]
+    open("valid/ani_multi_size.ani", "wb").write(
+        ani(anih(2, 2, 6, 1), frame_list([pillow_cursor_file(i, sides) for i in range(2)])))
+
+    open("invalid/ani_sequence_out_of_range.ani", "wb").write(
+        ani(anih(4, 3, 6, 3), numbers(b"seq ", [0, 7, 1]), frame_list(cur)))
+    open("invalid/ani_frame_count_lying.ani", "wb").write(
+        ani(anih(5, 5, 6, 1), frame_list(cur[:2])))
+    two = open("valid/ani_two_frames_rate.ani", "rb").read()
+    open("invalid/ani_truncated.ani", "wb").write(two[:len(two) - 300])
+    open("invalid/ani_frame_damaged.ani", "wb").write(
+        ani(anih(2, 2, 6, 1), frame_list([cur[0], b"This is plain text, not an icon.\n"])))
+    # A frame list holding a list holding a list ... 2000 deep.
+    nested = b""
+    for _ in range(2000):
+        nested = chunk(b"LIST", b"fram" + nested)
+    open("invalid/ani_nested_lists.ani", "wb").write(
+        ani(anih(1, 1, 6, 1), chunk(b"LIST", b"fram" + nested)))
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include "import/open.h"
 #include "platform/settings.h"
 #include "resources/fallback_icons.h"
+#include "support/animated_frames.h"
 #include "support/gesture.h"
 #include "support/pattern.h"
 #include "support/started_editor.h"
@@ -110,6 +111,23 @@ TEST_F(ImportCommand, OpenPlacesThePictureAndStartsAFreshHistory) {
         EXPECT_EQ(fresh.host.hourglass, (std::vector<bool>{true, false})) << r.name;
         EXPECT_TRUE(fresh.dialogs.shown.empty()) << r.name;
     }
+}
+
+// An animated cursor opens as the frame of its first step with that frame's
+// hot spot, but with no file type: Save must not write one frame over the
+// animation.
+TEST_F(ImportCommand, OpenTakesAnAnimatedCursorsFirstStep) {
+    const std::string path = file("valid/ani_sequence.ani", "busy.ani");
+    t.dialogs.opens = {FileChoice{path, 4}};
+    mnuOpen_Click(e);
+    ASSERT_TRUE(t.dialogs.shown.empty());
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            ASSERT_EQ(e.surfaces.picReal.image().at(x, y), animated_frames::pixel(2, 32, x, y))
+                << x << "," << y;
+    EXPECT_EQ(e.document.CursorHotSpot, animated_frames::hotSpot(2));
+    EXPECT_EQ(e.document.CurrentFile, path);
+    EXPECT_FALSE(e.document.FileType);
 }
 
 TEST_F(ImportCommand, AfterOpenOneEditCanBeUndoneAndNoMore) {

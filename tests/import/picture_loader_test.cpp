@@ -1,6 +1,7 @@
 #include "import/picture_loader.h"
 
 #include "codec/picture_decoder.h"
+#include "support/animated_frames.h"
 #include "support/pattern.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,34 @@ TEST(LoadPicture, IconsFromOtherToolsReadExactly) {
                 {"pillow_png_entries.ico", TransparentColor}};
     for (const auto& r : rows)
         expectPattern(load(Valid + r.file), 32, 32, r.clear, r.file);
+}
+
+TEST(LoadPicture, AnAnimatedCursorGivesItsFirstStepsFrameAndHotSpot) {
+    const struct {
+        const char* file;
+        int frame; // the fixture frame of the first step
+    } rows[] = {{"ani_two_frames_rate.ani", 0},
+                {"ani_sequence.ani", 2},
+                {"ani_info_odd.ani", 0},
+                {"ani_multi_size.ani", 0}};
+    for (const auto& r : rows) {
+        KilnError error;
+        const std::optional<LoadedPicture> p = LoadPictureWithHotSpot(Valid + r.file, error);
+        ASSERT_TRUE(p) << r.file << ": " << error.message();
+        ASSERT_EQ(p->picture.width(), 32) << r.file;
+        ASSERT_EQ(p->picture.height(), 32) << r.file;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(p->picture.at(x, y), animated_frames::pixel(r.frame, 32, x, y))
+                    << r.file << " at (" << x << ", " << y << ")";
+        EXPECT_EQ(p->hotSpot, animated_frames::hotSpot(r.frame)) << r.file;
+        EXPECT_FALSE(p->fileType) << r.file;
+    }
+    KilnError error;
+    EXPECT_FALSE(LoadPicture(Invalid + "ani_frame_count_lying.ani", error));
+    EXPECT_EQ(error.message(), "Error # 481 - Invalid picture: " + Invalid +
+                                   "ani_frame_count_lying.ani: the header names 5 frames, the "
+                                   "'fram' list holds 2");
 }
 
 TEST(LoadPicture, PicturesReadByContentNotByName) {

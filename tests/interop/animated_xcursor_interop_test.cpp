@@ -1,0 +1,147 @@
+// kilnconv's animated X cursors as libXcursor loads them: for each nominal
+// size one image a step, in step order, with the step's delay, the frame's
+// pixels and its hot spot. The expected pixels are those make_fixtures.py
+// drew (support/animated_frames.h), scaled by the nearest-neighbour rule
+// where the frame holds no image of the size.
+#include "support/animated_frames.h"
+#include "support/run_program.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Last: Xlib's macros would clash with the headers above.
+#include <X11/Xcursor/Xcursor.h>
+
+namespace {
+
+using testfiles::TempFolder;
+
+const std::string Valid = std::string(KILN_TEST_DATA) + "/valid/";
+
+XcursorPixel argb(Colour c) {
+    if (c == TransparentColor)
+        return 0;
+    return 0xFF000000u | static_cast<XcursorPixel>(redOf(c)) << 16 |
+           static_cast<XcursorPixel>(greenOf(c)) << 8 | blueOf(c);
+}
+
+// Where the frame's file holds an image of the side: that image as drawn.
+// Elsewhere: the 32 x 32 image, pixel i taking pixel floor((i + 0.5) 32 / n).
+struct Expected {
+    int frame;
+    int side;
+    bool own;
+    XcursorPixel at(int x, int y) const {
+        if (own)
+            return argb(animated_frames::pixel(frame, side, x, y));
+        const auto design = [&](int i) { return (2 * i + 1) * 32 / (2 * side); };
+        return argb(animated_frames::pixel(frame, 32, design(x), design(y)));
+    }
+};
+
+std::size_t wrongPixels(const XcursorImage* image, const Expected& want) {
+    std::size_t wrong = 0;
+    for (int y = 0; y < want.side; ++y)
+        for (int x = 0; x < want.side; ++x)
+            wrong += image->pixels[y * want.side + x] != want.at(x, y);
+    return wrong;
+}
+
+struct Step {
+    int frame; // the fixture frame it shows
+    XcursorUInt delay;
+};
+
+// The images libXcursor loads for `side` are the steps, in order.
+void expectSteps(const std::string& path, int side, bool own, const std::vector<Step>& steps,
+                 const std::vector<HotSpot>& hotSpots) {
+    XcursorImages* images = XcursorFilenameLoadImages(path.c_str(), side);
+    ASSERT_NE(images, nullptr) << side;
+    ASSERT_EQ(images->nimage, static_cast<int>(steps.size())) << side;
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+        const XcursorImage* image = images->images[s];
+        const auto n = static_cast<XcursorDim>(side);
+        EXPECT_EQ(image->size, n) << side << " step " << s;
+        ASSERT_EQ(image->width, n) << side << " step " << s;
+        ASSERT_EQ(image->height, n) << side << " step " << s;
+        EXPECT_EQ(image->delay, steps[s].delay) << side << " step " << s;
+        EXPECT_EQ(image->xhot, static_cast<XcursorDim>(hotSpots[s].x)) << side << " step " << s;
+        EXPECT_EQ(image->yhot, static_cast<XcursorDim>(hotSpots[s].y)) << side << " step " << s;
+        EXPECT_EQ(wrongPixels(image, {steps[s].frame, side, own}), 0u) << side << " step " << s;
+    }
+    XcursorImagesDestroy(images);
+}
+
+int allImages(const std::string& path) {
+    XcursorImages* all = XcursorFilenameLoadAllImages(path.c_str());
+    const int n = all ? all->nimage : -1;
+    if (all)
+        XcursorImagesDestroy(all);
+    return n;
+}
+
+std::vector<HotSpot> ownHotSpots(const std::vector<Step>& steps, int side) {
+    std::vector<HotSpot> out;
+    for (const Step& s : steps)
+        out.push_back(animated_frames::hotSpot(s.frame, side));
+    return out;
+}
+
+ProgramRun convert(const std::string& fixture, const std::string& out,
+                   const std::vector<std::string>& more) {
+    std::vector<std::string> args{Valid + fixture, out, "--type", "xcursor"};
+    args.insert(args.end(), more.begin(), more.end());
+    return runProgram(KILNCONV_PATH, args);
+}
+
+TEST(AnimatedXCursor, TwoFramesAtTheDefaultSizeEachWithItsRate) {
+    TempFolder dir;
+    const std::string out = dir.file("busy");
+    const ProgramRun run = convert("ani_two_frames_rate.ani", out, {});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(allImages(out), 2);
+    const std::vector<Step> steps{{0, 100}, {1, 200}}; // 6 and 12 jiffies
+    expectSteps(out, 32, true, steps, ownHotSpots(steps, 32));
+}
+
+TEST(AnimatedXCursor, TheSequenceRepeatsFramesAtEverySize) {
+    TempFolder dir;
+    const std::string out = dir.file("busy");
+    const ProgramRun run = convert("ani_sequence.ani", out, {"--sizes", "24,32"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(allImages(out), 10);
+    const std::vector<Step> steps{{2, 100}, {0, 100}, {1, 100}, {0, 100}, {2, 100}};
+    expectSteps(out, 32, true, steps, ownHotSpots(steps, 32));
+    // No 24 x 24 image in the frames: the 32 x 32 one scaled, the hot spot
+    // floor(h 24 / 32).
+    expectSteps(out, 24, false, steps, ownHotSpots(steps, 24));
+}
+
+TEST(AnimatedXCursor, AFramesOwnImageOfTheSizeIsUsedAsItIs) {
+    TempFolder dir;
+    const std::string out = dir.file("busy");
+    const ProgramRun run = convert("ani_multi_size.ani", out, {"--sizes", "16,24,48"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(allImages(out), 6);
+    const std::vector<Step> steps{{0, 100}, {1, 100}};
+    expectSteps(out, 16, true, steps, ownHotSpots(steps, 16));
+    expectSteps(out, 48, true, steps, ownHotSpots(steps, 48));
+    expectSteps(out, 24, false, steps, ownHotSpots(steps, 24));
+}
+
+TEST(AnimatedXCursor, AGivenHotSpotReplacesEveryFramesOwn) {
+    TempFolder dir;
+    const std::string out = dir.file("busy");
+    const ProgramRun run =
+        convert("ani_multi_size.ani", out, {"--sizes", "16,24,48", "--hotspot", "31,1"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<Step> steps{{0, 100}, {1, 100}};
+    expectSteps(out, 16, true, steps, {{15, 0}, {15, 0}});
+    expectSteps(out, 24, false, steps, {{23, 0}, {23, 0}});
+    expectSteps(out, 48, true, steps, {{46, 1}, {46, 1}});
+}
+
+} // namespace
