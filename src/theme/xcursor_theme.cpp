@@ -1,6 +1,7 @@
 #include "theme/xcursor_theme.h"
 
 #include "codec/animated_cursor.h"
+#include "codec/animated_xcursor.h"
 #include "codec/xcursor_writer.h"
 
 NamePlan planNames(const std::array<bool, RoleCount>& present) {
@@ -31,6 +32,25 @@ std::vector<XCursorImage> roleImages(const RoleCursor& cursor, const std::vector
         }
     }
     return images;
+}
+
+std::optional<KilnError> checkImageBounds(const ThemeSource& source,
+                                          const std::vector<int>& sizes) {
+    std::int64_t area = 0;
+    for (const int n : sizes)
+        area += std::int64_t{n} * n;
+    for (const std::optional<RoleCursor>& cursor : source.roles) {
+        if (!cursor)
+            continue;
+        const std::size_t steps = cursor->animated() ? cursor->sequence.size() : 1;
+        if (steps * sizes.size() > MaxXCursorImages ||
+            static_cast<std::int64_t>(steps) * area > MaxAnimatedXCursorPixels)
+            return KilnError{error_code::InvalidPicture,
+                             "Invalid picture: " + cursor->file + ": " + std::to_string(steps) +
+                                 " steps at " + std::to_string(sizes.size()) +
+                                 " sizes are more than an X cursor file holds"};
+    }
+    return std::nullopt;
 }
 
 ThemeTree xcursorTheme(const ThemeSource& source, const std::string& name,

@@ -9,11 +9,13 @@
 #pragma once
 
 #include "codec/xcursor_writer.h"
+#include "platform/error.h"
 #include "theme/cursor_roles.h"
 #include "theme/theme_source.h"
 #include "theme/theme_tree.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +39,11 @@ NamePlan planNames(const std::array<bool, RoleCount>& present);
 // The images of a role's X cursor file: size by size, each step of an
 // animation a frame.
 std::vector<XCursorImage> roleImages(const RoleCursor& cursor, const std::vector<int>& sizes);
+
+// Why the roles' X cursor files at `sizes` would be too large (more images
+// than libXcursor reads, or more pixels than animated_xcursor.h allows one
+// file), naming the role's file; nothing when they fit.
+std::optional<KilnError> checkImageBounds(const ThemeSource& source, const std::vector<int>& sizes);
 
 ThemeTree xcursorTheme(const ThemeSource& source, const std::string& name,
                        const std::vector<int>& sizes, const std::string& inherits);

@@ -263,4 +263,93 @@ TEST(ThemeLookup, LinksAreRelativeAndTheIndexInheritsAsAsked) {
     EXPECT_NE(text.find("\nInherits=breeze_cursors\n"), std::string::npos) << text;
 }
 
+// An animated cursor put together here by the published layout: three frames
+// (standard cursors, each with its own hot spot) played in the steps 0 1 2 1
+// at 6, 12, 3 and 30 jiffies.
+const Bitmap FrameDesigns[] = {design(4), design(5), design(6)};
+constexpr HotSpot FrameHots[] = {{1, 2}, {3, 4}, {30, 29}};
+const std::uint32_t Steps[] = {0, 1, 2, 1};
+const std::uint32_t StepJiffies[] = {6, 12, 3, 30};
+const std::uint32_t StepMs[] = {100, 200, 50, 500};
+
+void putU32(Bytes& b, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+Bytes chunk(const char* id, const Bytes& data) {
+    Bytes b(id, id + 4);
+    putU32(b, static_cast<std::uint32_t>(data.size()));
+    b.insert(b.end(), data.begin(), data.end());
+    if (data.size() % 2)
+        b.push_back(0);
+    return b;
+}
+
+Bytes handMadeAni() {
+    Bytes anih;
+    for (const std::uint32_t v : {36u, 3u, 4u, 0u, 0u, 0u, 0u, 6u, 3u})
+        putU32(anih, v); // size, frames, steps, w, h, bits, planes, rate, flags
+    Bytes rate, seq;
+    for (int s = 0; s < 4; ++s) {
+        putU32(rate, StepJiffies[s]);
+        putU32(seq, Steps[s]);
+    }
+    Bytes frames = {'f', 'r', 'a', 'm'};
+    for (int f = 0; f < 3; ++f) {
+        const Bytes icon =
+            chunk("icon", savedFileBytes(FrameDesigns[f], IconType::Cursor, FrameHots[f]));
+        frames.insert(frames.end(), icon.begin(), icon.end());
+    }
+    Bytes body = {'A', 'C', 'O', 'N'};
+    for (const Bytes& c :
+         {chunk("anih", anih), chunk("rate", rate), chunk("seq ", seq), chunk("LIST", frames)})
+        body.insert(body.end(), c.begin(), c.end());
+    return chunk("RIFF", body);
+}
+
+void expectAnimation(const std::string& name, const std::string& theme, int size) {
+    SCOPED_TRACE(name + " at " + std::to_string(size));
+    Loaded loaded(name, theme, size);
+    ASSERT_NE(loaded.images, nullptr);
+    ASSERT_EQ(loaded.images->nimage, 4);
+    for (int s = 0; s < 4; ++s) {
+        const XcursorImage& image = *loaded.images->images[s];
+        const int f = static_cast<int>(Steps[s]);
+        ASSERT_EQ(image.width, static_cast<unsigned>(size));
+        EXPECT_EQ(image.delay, StepMs[s]) << "step " << s;
+        EXPECT_EQ(image.xhot, static_cast<unsigned>(FrameHots[f].x * size / 32)) << "step " << s;
+        EXPECT_EQ(image.yhot, static_cast<unsigned>(FrameHots[f].y * size / 32)) << "step " << s;
+        EXPECT_EQ(pixelsOf(image), expectedPixels(FrameDesigns[f], size)) << "step " << s;
+    }
+}
+
+TEST(ThemeLookup, AnAnimatedRoleKeepsItsStepsAndDelaysAtEverySize) {
+    testfiles::TempFolder source;
+    writeBytes(source.path / "wait.ani", handMadeAni());
+    writeBytes(source.path / "default.cur",
+               savedFileBytes(ArrowDesign, IconType::Cursor, ArrowHot));
+    const ProgramRun run =
+        runProgram(KILNTHEME_PATH, {source.path.string(), "--name", "Busy", "--out-dir",
+                                    outputRoot().string(), "--windows"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("  Wait        wait.ani, 3 frames in 4 steps"), std::string::npos)
+        << run.out;
+    for (const char* name : {"wait", "watch"})
+        for (const int size : DefaultSizes)
+            expectAnimation(name, "Busy", size);
+    // With no AppStarting cursor of its own, progress plays the same.
+    expectAnimation("progress", "Busy", 32);
+
+    // The Windows scheme's Wait.ani, made a theme again, plays the same.
+    const ProgramRun again =
+        runProgram(KILNTHEME_PATH, {(outputRoot() / "Busy-windows").string(), "--name", "BusyAgain",
+                                    "--out-dir", outputRoot().string()});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_NE(again.out.find("  Wait        Wait.ani, 3 frames in 4 steps"), std::string::npos)
+        << again.out;
+    for (const int size : DefaultSizes)
+        expectAnimation("wait", "BusyAgain", size);
+}
+
 } // namespace

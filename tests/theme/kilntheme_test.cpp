@@ -448,6 +448,14 @@ TEST(Kilntheme, InstallPutsTheThemeInTheUsersIconsFolder) {
     EXPECT_NE(refused.err.find(installed.string() + " exists and is not a theme"),
               std::string::npos)
         << refused.err;
+
+    // Made in the icons folder itself, the theme is written there once.
+    fs::remove_all(installed);
+    const ProgramRun there = kilntheme({source.path.string(), "--name", "Mine", "--out-dir",
+                                        (data.path / "share" / "icons").string(), "--install"});
+    ASSERT_EQ(there.exitCode, 0) << there.err;
+    EXPECT_TRUE(fs::is_regular_file(installed / "index.theme"));
+    EXPECT_EQ(namesIn(data.path / "share" / "icons"), std::vector<std::string>{"Mine"});
 }
 
 TEST(Kilntheme, HelpAndVersion) {

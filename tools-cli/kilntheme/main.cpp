@@ -145,6 +145,13 @@ bool isFolder(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool sameFolder(const std::string& a, const std::string& b) {
+    struct stat sa {
+    }, sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 std::string iconsFolder() {
     const char* data = std::getenv("XDG_DATA_HOME");
     if (data && data[0] == '/')
@@ -213,6 +220,8 @@ int main(int argc, char** argv) {
     const std::optional<ThemeSource> source = readThemeSource(a.sources[0], error);
     if (!source)
         return failure(error);
+    if (auto e = checkImageBounds(*source, sizes))
+        return failure(*e);
 
     while (a.outDir.size() > 1 && a.outDir.back() == '/')
         a.outDir.pop_back();
@@ -232,7 +241,9 @@ int main(int argc, char** argv) {
         if (auto e = makeFolders(icons))
             return failure(*e);
         installed = icons + "/" + a.name;
-        outputs.push_back({installed, xtheme});
+        // Made in the icons folder itself, the theme is installed already.
+        if (!sameFolder(icons, a.outDir))
+            outputs.push_back({installed, xtheme});
     }
 
     // Every refusal before anything is written.
