@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +45,8 @@ struct Role {
     const char* file; // in the scheme
     Bitmap picture;
     HotSpot hotSpot;
+    // The sizes the loader is asked for: each call of Wine takes seconds.
+    std::vector<int> sizes;
 };
 
 class ThemeInWine : public testing::Test {
@@ -56,9 +59,9 @@ protected:
 std::unique_ptr<Wine> ThemeInWine::wine;
 
 TEST_F(ThemeInWine, InstallInfPutsEveryRoleInUseAndTheLoaderReadsIt) {
-    const Role roles[] = {{"Arrow", "Arrow.cur", design(1), {3, 5}},
-                          {"Hand", "Hand.cur", design(2), {7, 9}},
-                          {"IBeam", "IBeam.cur", design(3), {15, 16}}};
+    const Role roles[] = {{"Arrow", "Arrow.cur", design(1), {3, 5}, {32, 48, 64}},
+                          {"Hand", "Hand.cur", design(2), {7, 9}, {48}},
+                          {"IBeam", "IBeam.cur", design(3), {15, 16}, {64}}};
     TempFolder source, out;
     writeBytes(source.path / "Arrow.cur",
                savedFileBytes(roles[0].picture, IconType::Cursor, roles[0].hotSpot));
@@ -91,7 +94,7 @@ TEST_F(ThemeInWine, InstallInfPutsEveryRoleInUseAndTheLoaderReadsIt) {
         EXPECT_EQ(byName[r.name].data, folder + r.file);
         const fs::path file = wine->driveC() / "windows" / "Cursors" / name / r.file;
         ASSERT_TRUE(fs::is_regular_file(file));
-        for (const int size : {32, 48, 64}) {
+        for (const int size : r.sizes) {
             SCOPED_TRACE(size);
             std::string error;
             const auto image = loadImageInWine(*wine, file, WineImageKind::Cursor, size, error);
