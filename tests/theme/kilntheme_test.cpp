@@ -178,6 +178,44 @@ TEST(Kilntheme, TheWindowsSchemeHoldsEachRoleAtWindowsSizes) {
     EXPECT_NE(run.out.find("(sizes 32 48 64 128)"), std::string::npos) << run.out;
 }
 
+// An icon's hot spot comes from the hotspots file; a cursor without a 32 x 32
+// image has its nearest image reduced to the design, and keeps its own image
+// at its own size.
+TEST(Kilntheme, HotSpotsOfIconsAndOfCursorsWithout32Pixels) {
+    TempFolder source, out;
+    writeBytes(source.path / "Crosshair.ico",
+               savedFileBytes(solid(RGB(9, 9, 9)), IconType::Icon24));
+    writeBytes(source.path / "hotspots",
+               textOf("# X Y in design pixels\r\ncrosshair.ico 20 12\r\n"));
+    const SetImage big[] = {{maskedPicture(Bitmap(64, 64, RGB(1, 2, 3))), {40, 8}}};
+    writeBytes(source.path / "SizeAll.cur", iconSetBytes(big, SetKind::Cursor));
+    const ProgramRun run = kilntheme({source.path.string(), "--name", "H", "--out-dir",
+                                      out.path.string(), "--windows", "--sizes", "32,48,64"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // Each image's hot spot as icotool lists it.
+    const auto hotSpots = [&](const char* file) {
+        const std::string listed =
+            output("icotool -l '" + (out.path / "H-windows" / file).string() + "' 2>&1");
+        std::string found;
+        for (std::size_t at = 0; (at = listed.find("--hotspot-x=", at)) != std::string::npos;) {
+            const std::size_t end = listed.find('\n', at);
+            found += listed.substr(at, end - at) + ";";
+            at = end;
+        }
+        return found;
+    };
+    EXPECT_EQ(hotSpots("Crosshair.cur"), "--hotspot-x=20 --hotspot-y=12;"
+                                         "--hotspot-x=30 --hotspot-y=18;"
+                                         "--hotspot-x=40 --hotspot-y=24;");
+    EXPECT_EQ(hotSpots("SizeAll.cur"), "--hotspot-x=20 --hotspot-y=4;"
+                                       "--hotspot-x=30 --hotspot-y=6;"
+                                       "--hotspot-x=40 --hotspot-y=8;");
+    EXPECT_NE(run.out.find("Crosshair.ico, hot spot from hotspots line 2"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("SizeAll: 64 from SizeAll.cur's own images"), std::string::npos)
+        << run.out;
+}
+
 TEST(Kilntheme, InstallInfFollowsTheStandardLayout) {
     TempFolder source, out;
     linuxSource(source.path);
