@@ -24,18 +24,18 @@ fail=0
 problem() { echo "install: $*"; fail=1; }
 
 expected=(
-    bin/kilnedit bin/kilnconv libexec/pixelkiln/kilnwmf
+    bin/kilnedit bin/kilnconv bin/kilntheme libexec/pixelkiln/kilnwmf
     share/pixelkiln/help/help.html share/pixelkiln/help/support.html
     share/applications/pixelkiln.desktop
     share/metainfo/org.pixelkiln.pixelkiln.metainfo.xml
-    share/man/man1/kilnedit.1.gz share/man/man1/kilnconv.1.gz
+    share/man/man1/kilnedit.1.gz share/man/man1/kilnconv.1.gz share/man/man1/kilntheme.1.gz
     share/doc/pixelkiln/copyright share/doc/pixelkiln/changelog.Debian.gz
     share/lintian/overrides/pixelkiln
 )
 sizes=(16 24 32 48 64 128 256)
 for n in "${sizes[@]}"; do expected+=("share/icons/hicolor/${n}x${n}/apps/pixelkiln.png"); done
 for f in "${expected[@]}"; do [ -f "$usr/$f" ] || problem "missing $f"; done
-for f in bin/kilnedit bin/kilnconv libexec/pixelkiln/kilnwmf; do
+for f in bin/kilnedit bin/kilnconv bin/kilntheme libexec/pixelkiln/kilnwmf; do
     [ -x "$usr/$f" ] || problem "$f is not executable"
 done
 # Nothing else: a stray file (a test program, a static library) would ship too.
@@ -60,7 +60,7 @@ for n in "${sizes[@]}"; do
     esac
 done
 
-for page in kilnedit kilnconv; do
+for page in kilnedit kilnconv kilntheme; do
     gz=$usr/share/man/man1/$page.1.gz
     [ -f "$gz" ] || continue
     # --warnings passes groff's warnings on; any line on standard error fails.

@@ -33,17 +33,17 @@ done
     problem "file name $(basename "$deb")"
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||' | grep -v '/$' | sort >"$work/files"
-for f in usr/bin/kilnedit usr/bin/kilnconv usr/libexec/pixelkiln/kilnwmf \
+for f in usr/bin/kilnedit usr/bin/kilnconv usr/bin/kilntheme usr/libexec/pixelkiln/kilnwmf \
     usr/share/applications/pixelkiln.desktop usr/share/metainfo/org.pixelkiln.pixelkiln.metainfo.xml \
     usr/share/icons/hicolor/32x32/apps/pixelkiln.png usr/share/pixelkiln/help/help.html \
-    usr/share/man/man1/kilnedit.1.gz usr/share/man/man1/kilnconv.1.gz \
+    usr/share/man/man1/kilnedit.1.gz usr/share/man/man1/kilnconv.1.gz usr/share/man/man1/kilntheme.1.gz \
     usr/share/doc/pixelkiln/copyright usr/share/doc/pixelkiln/changelog.Debian.gz; do
     grep -qx "$f" "$work/files" || problem "the package lacks /$f"
 done
 grep -v '^usr/' "$work/files" && problem "files outside /usr"
 
 dpkg-deb -x "$deb" "$work/tree"
-for f in usr/bin/kilnedit usr/bin/kilnconv usr/libexec/pixelkiln/kilnwmf; do
+for f in usr/bin/kilnedit usr/bin/kilnconv usr/bin/kilntheme usr/libexec/pixelkiln/kilnwmf; do
     case $(file -b "$work/tree/$f") in
     *", stripped"*) ;;
     *) problem "/$f is not stripped" ;;

@@ -25,10 +25,10 @@ const std::vector<std::string> Subsystems = {
 };
 
 // The libraries at the bottom: they know nothing of the editor.
-const std::set<std::string> Bottom = {"surface", "platform", "files", "codec"};
+const std::set<std::string> Bottom = {"surface", "platform", "files", "codec", "theme"};
 // Of them, these use no Qt at all (the settings store in platform/ is Qt
 // Core's).
-const std::set<std::string> WithoutQt = {"surface", "files", "codec"};
+const std::set<std::string> WithoutQt = {"surface", "files", "codec", "theme"};
 
 struct Include {
     std::string file; // relative to the source root
@@ -128,6 +128,10 @@ std::string brokenRule(const std::string& file, const std::string& target) {
         return to == "surface" || to == "platform" || to == "files"
                    ? ""
                    : "codec/ includes only surface/, the platform/ seams and files/";
+    if (from == "theme")
+        return to == "surface" || to == "platform" || to == "files" || to == "codec"
+                   ? ""
+                   : "theme/ includes only surface/, the platform/ seams, files/ and codec/";
     if (Bottom.count(to))
         return "";
     if (from == "app")
@@ -180,17 +184,30 @@ TEST(IncludeMap, EveryIncludeKeepsTheFolderMap) {
     EXPECT_TRUE(faults.empty()) << all;
 }
 
-TEST(IncludeMap, TheConverterIncludesOnlyTheCodecLibrary) {
-    const fs::path tool = fs::path(KILN_SOURCE_DIR) / ".." / "tools-cli" / "kilnconv";
+// The command-line programs link the libraries at the bottom that use no Qt:
+// kilnconv the codec alone, kilntheme the theme library over it.
+TEST(IncludeMap, TheCommandLineProgramsIncludeOnlyTheirLibraries) {
+    const struct {
+        const char* program;
+        std::set<std::string> folders;
+        const char* library;
+    } programs[] = {
+        {"kilnconv", {"codec", "files", "surface", "platform"}, "kilncodec"},
+        {"kilntheme", {"theme", "codec", "files", "surface", "platform"}, "kilnthemes"},
+    };
     std::vector<std::string> faults;
-    for (const Include& inc : includesUnder(tool)) {
-        const std::string where =
-            "tools-cli/kilnconv/" + inc.file + ":" + std::to_string(inc.line) + ": ";
-        const std::string to = folderOf(inc.target);
-        if (inc.quoted && to != "codec" && to != "files" && to != "surface" && to != "platform")
-            faults.push_back(where + "\"" + inc.target + "\": kilnconv links kilncodec only");
-        if (isQt(inc))
-            faults.push_back(where + "<" + inc.target + ">: kilnconv uses no Qt");
+    for (const auto& p : programs) {
+        const fs::path tool = fs::path(KILN_SOURCE_DIR) / ".." / "tools-cli" / p.program;
+        ASSERT_TRUE(fs::is_directory(tool)) << tool;
+        for (const Include& inc : includesUnder(tool)) {
+            const std::string where = std::string("tools-cli/") + p.program + "/" + inc.file + ":" +
+                                      std::to_string(inc.line) + ": ";
+            if (inc.quoted && !p.folders.count(folderOf(inc.target)))
+                faults.push_back(where + "\"" + inc.target + "\": " + p.program + " links " +
+                                 p.library + " only");
+            if (isQt(inc))
+                faults.push_back(where + "<" + inc.target + ">: " + p.program + " uses no Qt");
+        }
     }
     std::string all;
     for (const std::string& f : faults)
@@ -227,6 +244,10 @@ TEST(IncludeMap, TheRulesCatchWhatBreaksTheMap) {
         {"app/lifecycle.cpp", "app/ui/frm_main.h", false},
         {"app/ui/frm_main.cpp", "platform/qt/qt_dialogs.h", true},
         {"newfolder/thing.cpp", "app/editor.h", false},
+        {"theme/theme_source.cpp", "codec/icon_reader.h", true},
+        {"theme/theme_folder.cpp", "files/write.h", true},
+        {"theme/theme_source.cpp", "image/document.h", false},
+        {"codec/convert.cpp", "theme/cursor_roles.h", false},
     };
     for (const auto& r : rows)
         EXPECT_EQ(brokenRule(r.file, r.target).empty(), r.keeps)

@@ -1,0 +1,361 @@
+#include "theme/theme_source.h"
+
+#include "codec/animated_cursor.h"
+#include "codec/icon_reader.h"
+#include "codec/picture_decoder.h"
+#include "files/errors.h"
+#include "files/read.h"
+#include "theme/scheme_inf.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr HotSpot Centre{DesignSide / 2, DesignSide / 2};
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string extensionOf(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? "" : lower(name.substr(dot));
+}
+
+std::string stemOf(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+bool usableExtension(const std::string& ext) {
+    return ext == ".cur" || ext == ".ani" || ext == ".ico" || ext == ".png";
+}
+
+KilnError invalid(const std::string& name, const std::string& fault) {
+    return {error_code::InvalidPicture, "Invalid picture: " + name + ": " + fault};
+}
+
+HotSpot inside(HotSpot h, int side) {
+    return {std::clamp(h.x, 0, side - 1), std::clamp(h.y, 0, side - 1)};
+}
+
+// The design and own sizes of the images of one icon or cursor file, with
+// `given` as the hot spot of images that have none of their own.
+std::optional<CursorFrame> frameOfIconFile(ByteView bytes, const std::string& name, HotSpot given,
+                                           bool& ownHotSpot, KilnError& error) {
+    const std::optional<IconImage> chosen = ReadIcon(bytes, name, error);
+    if (!chosen)
+        return std::nullopt;
+    std::optional<std::vector<IconImage>> all = ReadIconImages(bytes, name, error);
+    if (!all)
+        return std::nullopt;
+    if (chosen->width() != chosen->height() || chosen->width() < 1 ||
+        chosen->width() > LargestSetSize) {
+        error = invalid(name, "its image is " + std::to_string(chosen->width()) + " x " +
+                                  std::to_string(chosen->height()) +
+                                  " pixels; a cursor's is square, 1 to 256 pixels a side");
+        return std::nullopt;
+    }
+    CursorFrame frame;
+    const int side = chosen->width();
+    ownHotSpot = chosen->hotSpot.has_value();
+    const HotSpot h = chosen->hotSpot ? inside(*chosen->hotSpot, side) : scaledHotSpot(given, side);
+    if (side == DesignSide) {
+        frame.design = chosen->picture();
+        frame.hotSpot = h;
+    } else {
+        frame.design = keyedBlockMeans(chosen->picture(), DesignSide);
+        frame.hotSpot = {h.x * DesignSide / side, h.y * DesignSide / side};
+    }
+    // Of several images of one size, the one with the most colours.
+    std::map<int, const IconImage*> bySize;
+    for (const IconImage& image : *all) {
+        const int n = image.width();
+        if (n == DesignSide || n != image.height() || n < 1 || n > LargestSetSize)
+            continue;
+        const IconImage*& best = bySize[n];
+        if (!best || image.bitCount > best->bitCount)
+            best = &image;
+    }
+    for (const auto& [n, image] : bySize) {
+        const HotSpot own =
+            image->hotSpot ? inside(*image->hotSpot, n) : scaledHotSpot(frame.hotSpot, n);
+        frame.ownSizes.push_back({MaskedPicture{image->colours, image->mask}, own});
+    }
+    return frame;
+}
+
+std::optional<CursorFrame> frameOfPng(ByteView bytes, const std::string& name, HotSpot given,
+                                      KilnError& error) {
+    std::optional<DecodedPicture> picture = decodePicture(bytes, name, error, LargestSetSize);
+    if (!picture)
+        return std::nullopt;
+    if (picture->width != picture->height || picture->width > LargestSetSize) {
+        error = invalid(name, "the picture is " + std::to_string(picture->width) + " x " +
+                                  std::to_string(picture->height) +
+                                  " pixels; a cursor's is square, 1 to 256 pixels a side");
+        return std::nullopt;
+    }
+    const int side = picture->width;
+    CursorFrame frame;
+    frame.hotSpot = given;
+    if (side == DesignSide) {
+        frame.design = picture->topLeft;
+    } else {
+        frame.design = keyedBlockMeans(picture->topLeft, DesignSide);
+        frame.ownSizes.push_back({maskedPicture(picture->topLeft), scaledHotSpot(given, side)});
+    }
+    return frame;
+}
+
+std::optional<RoleCursor> readCursor(const fs::path& path, const std::string& name,
+                                     const std::vector<HotSpotLine>& hotSpots, KilnError& error) {
+    const std::optional<Bytes> bytes = fileio::readFile(path.string(), error);
+    if (!bytes)
+        return std::nullopt;
+    RoleCursor cursor;
+    cursor.file = name;
+    HotSpot given = Centre;
+    cursor.hotSpotFrom = "the centre";
+    for (const HotSpotLine& line : hotSpots) {
+        if (lower(line.name) == lower(name) || lower(line.name) == lower(stemOf(name))) {
+            given = line.hotSpot;
+            cursor.hotSpotFrom = "hotspots line " + std::to_string(line.line);
+        }
+    }
+    const std::string ext = extensionOf(name);
+    bool ownHotSpot = false;
+    if (ext == ".png") {
+        std::optional<CursorFrame> frame = frameOfPng(*bytes, name, given, error);
+        if (!frame)
+            return std::nullopt;
+        cursor.frames.push_back(std::move(*frame));
+    } else if (looksLikeAnimatedCursor(*bytes) || ext == ".ani") {
+        const std::optional<AnimatedCursor> ani = ReadAnimatedCursor(*bytes, name, error);
+        if (!ani)
+            return std::nullopt;
+        for (std::size_t i = 0; i < ani->frames.size(); ++i) {
+            const std::string frameName = name + " (frame " + std::to_string(i + 1) + ")";
+            std::optional<CursorFrame> frame =
+                frameOfIconFile(ani->frames[i], frameName, given, ownHotSpot, error);
+            if (!frame)
+                return std::nullopt;
+            cursor.frames.push_back(std::move(*frame));
+        }
+        for (std::size_t s = 0; s < ani->steps(); ++s) {
+            cursor.sequence.push_back(ani->frameOfStep(s));
+            cursor.jiffies.push_back(std::max<std::uint32_t>(1, ani->jiffiesOfStep(s)));
+        }
+    } else {
+        std::optional<CursorFrame> frame = frameOfIconFile(*bytes, name, given, ownHotSpot, error);
+        if (!frame)
+            return std::nullopt;
+        cursor.frames.push_back(std::move(*frame));
+    }
+    if (ownHotSpot)
+        cursor.hotSpotFrom = "the file";
+    return cursor;
+}
+
+struct Entry {
+    std::string name;
+    fs::path path;
+};
+
+std::optional<std::vector<Entry>> listFolder(const std::string& folder, KilnError& error) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        error = ec || fs::exists(folder, ec)
+                    ? KilnError{error_code::PathNotFound, folder + " is not a folder"}
+                    : fileio::errorFromErrno(ENOENT, folder);
+        return std::nullopt;
+    }
+    std::vector<Entry> entries;
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec))
+        if (it->is_regular_file(ec))
+            entries.push_back({it->path().filename().string(), it->path()});
+    if (ec) {
+        error = fileio::errorFromErrno(ec.value(), folder);
+        return std::nullopt;
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    return entries;
+}
+
+const Entry* findNoCase(const std::vector<Entry>& entries, const std::string& name) {
+    for (const Entry& e : entries)
+        if (lower(e.name) == lower(name))
+            return &e;
+    return nullptr;
+}
+
+// 0 a Windows role name, 1 a CSS name, 2 a legacy one.
+int nameRank(const std::string& stem) {
+    if (roleForWindowsName(stem))
+        return 0;
+    for (const CursorName& n : cursorNames())
+        if (lower(n.name) == lower(stem))
+            return n.kind == NameKind::Css ? 1 : 2;
+    return 3;
+}
+
+} // namespace
+
+SizedImage frameAt(const CursorFrame& frame, int size, bool& own) {
+    for (const SizedImage& image : frame.ownSizes) {
+        if (image.picture.side() == size) {
+            own = true;
+            return image;
+        }
+    }
+    own = false;
+    return {scaledDesign(frame.design, size), scaledHotSpot(frame.hotSpot, size)};
+}
+
+std::array<bool, RoleCount> ThemeSource::present() const {
+    std::array<bool, RoleCount> out{};
+    for (std::size_t i = 0; i < RoleCount; ++i)
+        out[i] = roles[i].has_value();
+    return out;
+}
+
+std::optional<std::vector<HotSpotLine>>
+readHotSpots(std::string_view text, const std::string& fileName, KilnError& error) {
+    std::vector<HotSpotLine> lines;
+    std::istringstream in{std::string(text)};
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::istringstream words(line);
+        std::string name, x, y, extra;
+        if (!(words >> name) || name[0] == '#')
+            continue;
+        words >> x >> y >> extra;
+        const std::optional<HotSpot> h = parseHotSpot(x + "," + y);
+        if (!h || !extra.empty()) {
+            error = {error_code::BadFileFormat, fileName + ": line " + std::to_string(number) +
+                                                    ": '" + line +
+                                                    "' is not NAME X Y with X and Y from 0 to 31"};
+            return std::nullopt;
+        }
+        lines.push_back({name, *h, number});
+    }
+    return lines;
+}
+
+std::optional<ThemeSource> readThemeSource(const std::string& folder, KilnError& error) {
+    const std::optional<std::vector<Entry>> entries = listFolder(folder, error);
+    if (!entries)
+        return std::nullopt;
+
+    std::vector<HotSpotLine> hotSpots;
+    for (const Entry& e : *entries) {
+        if (lower(e.name) != "hotspots" && lower(e.name) != "hotspots.txt")
+            continue;
+        const std::optional<Bytes> bytes = fileio::readFile(e.path.string(), error, 1u << 20);
+        if (!bytes)
+            return std::nullopt;
+        auto lines = readHotSpots(std::string(bytes->begin(), bytes->end()), e.name, error);
+        if (!lines)
+            return std::nullopt;
+        hotSpots = std::move(*lines);
+        break;
+    }
+
+    ThemeSource source;
+    std::array<const Entry*, RoleCount> chosen{};
+    for (const Entry& e : *entries) {
+        if (extensionOf(e.name) != ".inf")
+            continue;
+        const std::optional<Bytes> bytes = fileio::readFile(e.path.string(), error, 1u << 20);
+        if (!bytes)
+            return std::nullopt;
+        const std::optional<SchemeFiles> scheme = readSchemeInf(infText(*bytes));
+        if (!scheme) {
+            source.notes.push_back(e.name + " passed over: it installs no cursor scheme");
+            continue;
+        }
+        source.inf = e.name;
+        for (Role role : allRoles()) {
+            const std::string& file = scheme->files[static_cast<std::size_t>(role)];
+            if (file.empty())
+                continue;
+            const Entry* found = findNoCase(*entries, file);
+            if (!found) {
+                error = {error_code::FileNotFound, folder + "/" + e.name + " names the file '" +
+                                                       file + "' for the role " +
+                                                       std::string(roleInfo(role).windowsName) +
+                                                       ", and the folder has no such file"};
+                return std::nullopt;
+            }
+            chosen[static_cast<std::size_t>(role)] = found;
+        }
+        break;
+    }
+
+    if (source.inf.empty()) {
+        std::array<int, RoleCount> rank{};
+        for (const Entry& e : *entries) {
+            if (!usableExtension(extensionOf(e.name)))
+                continue;
+            const std::optional<Role> role = roleForFileStem(stemOf(e.name));
+            if (!role) {
+                source.notes.push_back(e.name + " passed over: no role has the name '" +
+                                       stemOf(e.name) + "'");
+                continue;
+            }
+            const std::size_t r = static_cast<std::size_t>(*role);
+            const int rankHere = nameRank(stemOf(e.name));
+            if (chosen[r] && rank[r] <= rankHere) {
+                source.notes.push_back(e.name + " passed over: " + chosen[r]->name +
+                                       " plays the role " +
+                                       std::string(roleInfo(*role).windowsName));
+                continue;
+            }
+            if (chosen[r])
+                source.notes.push_back(chosen[r]->name + " passed over: " + e.name +
+                                       " plays the role " +
+                                       std::string(roleInfo(*role).windowsName));
+            chosen[r] = &e;
+            rank[r] = rankHere;
+        }
+    }
+
+    bool any = false;
+    for (Role role : allRoles()) {
+        const std::size_t r = static_cast<std::size_t>(role);
+        if (!chosen[r])
+            continue;
+        std::optional<RoleCursor> cursor =
+            readCursor(chosen[r]->path, chosen[r]->name, hotSpots, error);
+        if (!cursor) {
+            error.description = folder + "/" + chosen[r]->name + " (the role " +
+                                std::string(roleInfo(role).windowsName) + "): " + error.description;
+            return std::nullopt;
+        }
+        source.roles[r] = std::move(cursor);
+        any = true;
+    }
+    if (!any) {
+        error = {error_code::BadFileFormat,
+                 folder + " holds no usable cursor: no .inf cursor scheme, and no .cur, .ani, "
+                          ".ico or .png file named for a role (such as Arrow.cur, "
+                          "default.png or left_ptr.cur)"};
+        return std::nullopt;
+    }
+    return source;
+}

@@ -1,0 +1,138 @@
+#include "theme/windows_scheme.h"
+
+#include "codec/animated_cursor.h"
+#include "codec/icon_set_writer.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int WindowsSizes[] = {32, 48, 64, 96, 128, 256};
+
+// .inf lines end in CR LF, as Windows' own files do.
+constexpr const char* Eol = "\r\n";
+
+// A quoted .inf string: a quote doubled, a percent sign doubled so that
+// setup does not take it for a key.
+std::string quoted(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '%')
+            out += c;
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string header(const std::string& name) {
+    return std::string(SchemeMarker) + ": " + name + Eol + Eol + "[Version]" + Eol +
+           "signature=\"$CHICAGO$\"" + Eol + Eol;
+}
+
+std::string trailer(const std::string& name, const std::array<std::string, RoleCount>& files) {
+    std::string out = std::string("[DestinationDirs]") + Eol + "Scheme.Cur = 10,\"%CUR_DIR%\"" +
+                      Eol + Eol + "[Scheme.Cur]" + Eol;
+    for (const std::string& f : files)
+        if (!f.empty())
+            out += quoted(f) + Eol;
+    out += std::string(Eol) + "[Strings]" + Eol + "CUR_DIR = " + quoted("Cursors\\" + name) + Eol +
+           "SCHEME_NAME = " + quoted(name) + Eol;
+    for (Role role : allRoles()) {
+        const std::string& f = files[static_cast<std::size_t>(role)];
+        if (!f.empty())
+            out += std::string(roleInfo(role).infString) + " = " + quoted(f) + Eol;
+    }
+    return out;
+}
+
+std::string pathOf(Role role) {
+    return "%10%\\%CUR_DIR%\\%" + std::string(roleInfo(role).infString) + "%";
+}
+
+Bytes cursorSetBytes(const CursorFrame& frame, const std::vector<int>& sizes) {
+    std::vector<SetImage> images;
+    for (const int size : sizes) {
+        bool own = false;
+        SizedImage image = frameAt(frame, size, own);
+        images.push_back({std::move(image.picture), image.hotSpot, size == 256});
+    }
+    return iconSetBytes(images, SetKind::Cursor);
+}
+
+} // namespace
+
+std::vector<int> windowsSizes(const std::vector<int>& asked) {
+    std::vector<int> out;
+    for (const int size : WindowsSizes)
+        if (size == 32 || std::find(asked.begin(), asked.end(), size) != asked.end())
+            out.push_back(size);
+    return out;
+}
+
+std::array<std::string, RoleCount> schemeFileNames(const ThemeSource& source) {
+    std::array<std::string, RoleCount> files;
+    for (Role role : allRoles()) {
+        const std::optional<RoleCursor>& cursor = source.roles[static_cast<std::size_t>(role)];
+        if (cursor)
+            files[static_cast<std::size_t>(role)] =
+                std::string(roleInfo(role).windowsName) + (cursor->animated() ? ".ani" : ".cur");
+    }
+    return files;
+}
+
+std::string installInf(const std::string& name, const std::array<std::string, RoleCount>& files) {
+    std::string scheme;
+    for (Role role : allRoles()) {
+        if (role != Role::Arrow)
+            scheme += ",";
+        if (!files[static_cast<std::size_t>(role)].empty())
+            scheme += pathOf(role);
+    }
+    std::string out = header(name) + "[DefaultInstall]" + Eol + "CopyFiles = Scheme.Cur" + Eol +
+                      "AddReg = Scheme.Reg" + Eol + Eol + "[Scheme.Reg]" + Eol +
+                      "HKCU,\"Control Panel\\Cursors\\Schemes\",\"%SCHEME_NAME%\",0x00020000,\"" +
+                      scheme + "\"" + Eol +
+                      "HKCU,\"Control Panel\\Cursors\",,0x00020000,\"%SCHEME_NAME%\"" + Eol +
+                      "HKCU,\"Control Panel\\Cursors\",\"Scheme Source\",0x00010001,1" + Eol;
+    for (Role role : allRoles())
+        if (!files[static_cast<std::size_t>(role)].empty())
+            out += "HKCU,\"Control Panel\\Cursors\"," + std::string(roleInfo(role).windowsName) +
+                   ",0x00020000,\"" + pathOf(role) + "\"" + Eol;
+    return out + Eol + trailer(name, files);
+}
+
+std::string uninstallInf(const std::string& name, const std::array<std::string, RoleCount>& files) {
+    return header(name) + "[DefaultInstall]" + Eol + "DelFiles = Scheme.Cur" + Eol +
+           "DelReg = Scheme.Reg" + Eol + Eol + "[Scheme.Reg]" + Eol +
+           "HKCU,\"Control Panel\\Cursors\\Schemes\",\"%SCHEME_NAME%\"" + Eol + Eol +
+           trailer(name, files);
+}
+
+ThemeTree windowsScheme(const ThemeSource& source, const std::string& name,
+                        const std::vector<int>& sizes) {
+    ThemeTree tree;
+    tree.markerFile = "install.inf";
+    tree.markerLine = SchemeMarker;
+    const std::vector<int> windows = windowsSizes(sizes);
+    const std::array<std::string, RoleCount> files = schemeFileNames(source);
+    for (Role role : allRoles()) {
+        const std::size_t r = static_cast<std::size_t>(role);
+        const std::optional<RoleCursor>& cursor = source.roles[r];
+        if (!cursor)
+            continue;
+        if (!cursor->animated()) {
+            tree.files.push_back({files[r], cursorSetBytes(cursor->frames.front(), windows)});
+            continue;
+        }
+        AnimatedCursor ani;
+        for (const CursorFrame& frame : cursor->frames)
+            ani.frames.push_back(cursorSetBytes(frame, windows));
+        ani.sequence = cursor->sequence;
+        ani.rates = cursor->jiffies;
+        ani.displayRate = cursor->jiffies.front();
+        tree.files.push_back({files[r], animatedCursorBytes(ani)});
+    }
+    tree.files.push_back({"install.inf", textBytes(installInf(name, files))});
+    tree.files.push_back({"uninstall.inf", textBytes(uninstallInf(name, files))});
+    return tree;
+}

@@ -1,0 +1,130 @@
+// kilntheme's Windows scheme as Windows takes it, through Wine: setupapi
+// installs install.inf as the Install command of its context menu does, the
+// registry then names a file for every role the theme has, and the loader
+// reads each file at each size with its hot spot. uninstall.inf takes it
+// away again.
+#include "codec/icon_type.h"
+#include "codec/png_encoder.h"
+
+#include "support/run_program.h"
+#include "support/temp_folder.h"
+#include "support/wine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testfiles::TempFolder;
+using testfiles::writeBytes;
+
+Bitmap design(int seed) {
+    Bitmap b(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            b.at(x, y) = (x + 2 * y + seed) % 7 == 0 ? TransparentColor
+                                                     : RGB(7 * x + seed, 8 * y, 50 * seed);
+    return b;
+}
+
+std::uint32_t argbOf(Colour c) {
+    if (c == TransparentColor)
+        return 0;
+    return 0xFF000000u | static_cast<std::uint32_t>(redOf(c)) << 16 |
+           static_cast<std::uint32_t>(greenOf(c)) << 8 | static_cast<std::uint32_t>(blueOf(c));
+}
+
+struct Role {
+    const char* name; // the registry value
+    const char* file; // in the scheme
+    Bitmap picture;
+    HotSpot hotSpot;
+    // The sizes the loader is asked for: each call of Wine takes seconds.
+    std::vector<int> sizes;
+};
+
+class ThemeInWine : public testing::Test {
+protected:
+    static void SetUpTestSuite() { wine = std::make_unique<Wine>(); }
+    static void TearDownTestSuite() { wine.reset(); }
+    void SetUp() override { ASSERT_TRUE(wine->ready()) << wine->problem(); }
+    static std::unique_ptr<Wine> wine;
+};
+std::unique_ptr<Wine> ThemeInWine::wine;
+
+TEST_F(ThemeInWine, InstallInfPutsEveryRoleInUseAndTheLoaderReadsIt) {
+    const Role roles[] = {{"Arrow", "Arrow.cur", design(1), {3, 5}, {32, 48, 64}},
+                          {"Hand", "Hand.cur", design(2), {7, 9}, {48}},
+                          {"IBeam", "IBeam.cur", design(3), {15, 16}, {64}}};
+    TempFolder source, out;
+    writeBytes(source.path / "Arrow.cur",
+               savedFileBytes(roles[0].picture, IconType::Cursor, roles[0].hotSpot));
+    writeBytes(source.path / "pointer.png", encodePng(maskedDesign(roles[1].picture)));
+    const std::string hot = "pointer 7 9\n";
+    writeBytes(source.path / "hotspots", Bytes(hot.begin(), hot.end()));
+    writeBytes(source.path / "xterm.cur",
+               savedFileBytes(roles[2].picture, IconType::Cursor, roles[2].hotSpot));
+    const std::string name = "Kiln Wine";
+    const ProgramRun made =
+        runProgram(KILNTHEME_PATH, {source.path.string(), "--name", name, "--out-dir",
+                                    out.path.string(), "--windows", "--sizes", "32,48,64"});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const fs::path scheme = out.path / (name + "-windows");
+
+    const ProgramRun installed = installInfInWine(*wine, scheme / "install.inf");
+    ASSERT_EQ(installed.exitCode, 0) << installed.err;
+    const auto values = regQueryInWine(*wine, "HKCU\\Control Panel\\Cursors");
+    ASSERT_TRUE(values);
+    std::map<std::string, WineRegValue> byName;
+    for (const WineRegValue& v : *values)
+        byName[v.name] = v;
+    EXPECT_EQ(byName["(Default)"].data, name);
+    EXPECT_EQ(byName.count("Help"), 0u);
+    const std::string folder = "C:\\windows\\Cursors\\" + name + "\\";
+    for (const Role& r : roles) {
+        SCOPED_TRACE(r.name);
+        ASSERT_EQ(byName.count(r.name), 1u);
+        EXPECT_EQ(byName[r.name].type, "REG_EXPAND_SZ");
+        EXPECT_EQ(byName[r.name].data, folder + r.file);
+        const fs::path file = wine->driveC() / "windows" / "Cursors" / name / r.file;
+        ASSERT_TRUE(fs::is_regular_file(file));
+        for (const int size : r.sizes) {
+            SCOPED_TRACE(size);
+            std::string error;
+            const auto image = loadImageInWine(*wine, file, WineImageKind::Cursor, size, error);
+            ASSERT_TRUE(image) << error;
+            EXPECT_EQ(image->width, size);
+            EXPECT_EQ(image->hotX, r.hotSpot.x * size / 32);
+            EXPECT_EQ(image->hotY, r.hotSpot.y * size / 32);
+            int wrong = 0;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    const std::uint32_t want = argbOf(
+                        r.picture.at((2 * x + 1) * 32 / (2 * size), (2 * y + 1) * 32 / (2 * size)));
+                    const std::uint32_t got = image->argb(x, y);
+                    wrong += want == 0 ? (got >> 24) != 0 : got != want;
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+    const auto schemes = regQueryInWine(*wine, "HKCU\\Control Panel\\Cursors\\Schemes");
+    ASSERT_TRUE(schemes);
+    ASSERT_EQ(schemes->size(), 1u);
+    EXPECT_EQ((*schemes)[0].name, name);
+    EXPECT_EQ((*schemes)[0].data,
+              folder + "Arrow.cur,,,,," + folder + "IBeam.cur,,,,,,,,," + folder + "Hand.cur,,");
+
+    const ProgramRun removed = installInfInWine(*wine, scheme / "uninstall.inf");
+    ASSERT_EQ(removed.exitCode, 0) << removed.err;
+    EXPECT_FALSE(fs::exists(wine->driveC() / "windows" / "Cursors" / name / "Arrow.cur"));
+    const auto after = regQueryInWine(*wine, "HKCU\\Control Panel\\Cursors\\Schemes");
+    EXPECT_TRUE(!after || after->empty());
+}
+
+} // namespace
