@@ -145,14 +145,15 @@ TEST(AnimatedXCursor, AGivenHotSpotReplacesEveryFramesOwn) {
 }
 
 // Fitted, a frame enlarged twice is every pixel a 2 x 2 block, as the
-// nearest neighbour rule makes it; the frames' own hot spots are not lent.
+// nearest neighbour rule makes it, and each frame's own hot spot goes with its
+// pixel: floor(h 64 / 32) for these 32 x 32 frames.
 TEST(AnimatedXCursor, FitScalesEveryFrameWhole) {
     TempFolder dir;
     const std::string out = dir.file("busy");
     const ProgramRun run = convert("ani_two_frames_rate.ani", out, {"--fit", "--sizes", "64"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<Step> steps{{0, 100}, {1, 200}};
-    expectSteps(out, 64, false, steps, {{0, 0}, {0, 0}});
+    expectSteps(out, 64, false, steps, ownHotSpots(steps, 64));
 }
 
 } // namespace
