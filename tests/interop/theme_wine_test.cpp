@@ -6,6 +6,7 @@
 #include "codec/icon_type.h"
 #include "codec/png_encoder.h"
 
+#include "support/animated_frames.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 #include "support/wine.h"
@@ -125,6 +126,40 @@ TEST_F(ThemeInWine, InstallInfPutsEveryRoleInUseAndTheLoaderReadsIt) {
     EXPECT_FALSE(fs::exists(wine->driveC() / "windows" / "Cursors" / name / "Arrow.cur"));
     const auto after = regQueryInWine(*wine, "HKCU\\Control Panel\\Cursors\\Schemes");
     EXPECT_TRUE(!after || after->empty());
+}
+
+// An animated role becomes an .ani of our own writing, which Windows' loader
+// reads as its first frame, at each size with that frame's hot spot. The
+// source is an .ani fixture made by another writer.
+TEST_F(ThemeInWine, AnAnimatedRoleIsAnAniTheLoaderReads) {
+    TempFolder source, out;
+    fs::copy_file(fs::path(KILN_TEST_DATA) / "valid" / "ani_two_frames_rate.ani",
+                  source.path / "wait.ani");
+    const std::string name = "Kiln Busy";
+    const ProgramRun made =
+        runProgram(KILNTHEME_PATH, {source.path.string(), "--name", name, "--out-dir",
+                                    out.path.string(), "--windows", "--sizes", "32,64"});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const fs::path file = out.path / (name + "-windows") / "Wait.ani";
+    ASSERT_TRUE(fs::is_regular_file(file));
+    for (const int size : {32, 64}) {
+        SCOPED_TRACE(size);
+        std::string error;
+        const auto image = loadImageInWine(*wine, file, WineImageKind::Cursor, size, error);
+        ASSERT_TRUE(image) << error;
+        ASSERT_EQ(image->width, size);
+        EXPECT_EQ(image->hotX, animated_frames::hotSpot(0, size).x);
+        EXPECT_EQ(image->hotY, animated_frames::hotSpot(0, size).y);
+        const int k = size / 32;
+        int wrong = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const std::uint32_t want = argbOf(animated_frames::pixel(0, 32, x / k, y / k));
+                const std::uint32_t got = image->argb(x, y);
+                wrong += want == 0 ? (got >> 24) != 0 : got != want;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 } // namespace
