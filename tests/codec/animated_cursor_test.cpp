@@ -5,6 +5,7 @@
 #include "codec/icon_reader.h"
 #include "codec/picture_decoder.h"
 #include "support/animated_frames.h"
+#include "support/run_program.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -191,19 +192,6 @@ TEST(ReadAnimatedCursor, OtherFilesAreNotAnimatedCursors) {
               PictureFormat::AnimatedCursor);
 }
 
-// Standard output of a command.
-std::string output(const std::string& command) {
-    std::string out;
-    if (std::FILE* p = ::popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer;
-        std::size_t n;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), p)) > 0)
-            out.append(buffer.data(), n);
-        ::pclose(p);
-    }
-    return out;
-}
-
 Bytes frameFile(int colour) {
     // The fixture frames, each a cursor file of its own.
     const AnimatedCursor c = readFixture(Valid + "ani_sequence.ani");
@@ -243,8 +231,8 @@ TEST(AnimatedCursorBytes, AnIndependentReaderFindsTheLayoutAndTheFramesAsGiven) 
         TempFolder dir;
         const std::string path = dir.file("out.ani");
         ASSERT_FALSE(WriteAnimatedCursor(path, r.cursor)) << r.what;
-        EXPECT_EQ(output("/usr/bin/python3 '" + LayoutReader + "' '" + path + "' '" +
-                         dir.path.string() + "' 2>&1"),
+        EXPECT_EQ(commandOutput("/usr/bin/python3 '" + LayoutReader + "' '" + path + "' '" +
+                                dir.path.string() + "' 2>&1"),
                   r.layout)
             << r.what;
         for (std::size_t f = 0; f < r.cursor.frames.size(); ++f)

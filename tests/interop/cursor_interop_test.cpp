@@ -6,6 +6,8 @@
 #include "codec/picture_decoder.h"
 #include "codec/xcursor_writer.h"
 
+#include "support/argb.h"
+#include "support/run_program.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -41,27 +43,8 @@ Bitmap picture() {
     return b;
 }
 
-// The ARGB value an X cursor holds for a pixel of the picture.
-std::uint32_t argbOf(Colour c) {
-    if (c == TransparentColor)
-        return 0;
-    return 0xFF000000u | static_cast<std::uint32_t>(redOf(c)) << 16 |
-           static_cast<std::uint32_t>(greenOf(c)) << 8 | static_cast<std::uint32_t>(blueOf(c));
-}
-
 using testfiles::TempFolder;
 using testfiles::writeBytes;
-
-std::string output(const std::string& command) {
-    std::string out;
-    if (std::FILE* p = ::popen(command.c_str(), "r")) {
-        std::array<char, 256> buffer;
-        while (std::fgets(buffer.data(), buffer.size(), p))
-            out += buffer.data();
-        ::pclose(p);
-    }
-    return out;
-}
 
 const HotSpot Corners[] = {{0, 0}, {31, 0}, {0, 31}, {31, 31}, {16, 15}};
 
@@ -74,7 +57,7 @@ TEST(CursorReaders, IcotoolListsTheHotSpotAndExtractsThePixels) {
     for (const HotSpot h : Corners) {
         const std::string cur = dir.file("pointer.cur");
         writeBytes(cur, savedFileBytes(picture(), IconType::Cursor, h));
-        const std::string listed = output("icotool -l '" + cur + "' 2>&1");
+        const std::string listed = commandOutput("icotool -l '" + cur + "' 2>&1");
         EXPECT_EQ(listed, "--cursor --index=1 --width=32 --height=32 --bit-depth=24 "
                           "--palette-size=0 --hotspot-x=" +
                               std::to_string(h.x) + " --hotspot-y=" + std::to_string(h.y) + "\n")
@@ -82,7 +65,7 @@ TEST(CursorReaders, IcotoolListsTheHotSpotAndExtractsThePixels) {
 
         const std::string png = dir.file("pointer.png");
         fs::remove(png);
-        output("icotool -x -o '" + png + "' '" + cur + "' 2>&1");
+        commandOutput("icotool -x -o '" + png + "' '" + cur + "' 2>&1");
         KilnError error;
         const std::optional<DecodedPicture> extracted = decodePictureFile(png, error);
         ASSERT_TRUE(extracted) << name(h) << ": " << error.message();
@@ -91,7 +74,7 @@ TEST(CursorReaders, IcotoolListsTheHotSpotAndExtractsThePixels) {
     // Without a hot spot the cursor is still the icon resource it always was.
     const std::string plain = dir.file("plain.cur");
     writeBytes(plain, savedFileBytes(picture(), IconType::Cursor));
-    EXPECT_EQ(output("icotool -l '" + plain + "' 2>&1").rfind("--icon --index=1", 0), 0u);
+    EXPECT_EQ(commandOutput("icotool -l '" + plain + "' 2>&1").rfind("--icon --index=1", 0), 0u);
 }
 
 TEST(CursorReaders, LibXcursorLoadsTheHotSpotAndThePixels) {

@@ -12,6 +12,7 @@
 #include "support/hand_made_icon.h"
 #include "support/icon_set_design.h"
 #include "support/pattern.h"
+#include "support/run_program.h"
 #include "support/wine.h"
 
 #include "support/temp_folder.h"
@@ -43,19 +44,6 @@ using testfiles::writeBytes;
 Bytes readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-// Standard output of a shell command, binary safe.
-std::string output(const std::string& command) {
-    std::string out;
-    if (std::FILE* p = ::popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer;
-        std::size_t n;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), p)) > 0)
-            out.append(buffer.data(), n);
-        ::pclose(p);
-    }
-    return out;
 }
 
 bool have(const std::string& program) {
@@ -116,16 +104,17 @@ TEST(IconSetReaders, IcotoolListsAndExtractsEveryImage) {
         listing += "--icon --index=" + std::to_string(i + 1) + " --width=" + n + " --height=" + n +
                    " --bit-depth=32 --palette-size=0\n";
     }
-    EXPECT_EQ(output("icotool -l '" + ico + "' 2>&1"), listing);
+    EXPECT_EQ(commandOutput("icotool -l '" + ico + "' 2>&1"), listing);
     for (std::size_t i = 0; i < IconSizes.size(); ++i) {
         const int n = IconSizes[i];
         const std::string png = dir.file("entry" + std::to_string(n) + ".png");
-        output("icotool -x -i " + std::to_string(i + 1) + " -o '" + png + "' '" + ico + "' 2>&1");
-        const std::string raw = output(std::string(Python) +
-                                       " -c 'import sys; from PIL import Image; "
-                                       "sys.stdout.buffer.write(Image.open(sys.argv[1])"
-                                       ".convert(\"RGBA\").tobytes())' '" +
-                                       png + "'");
+        commandOutput("icotool -x -i " + std::to_string(i + 1) + " -o '" + png + "' '" + ico +
+                      "' 2>&1");
+        const std::string raw = commandOutput(std::string(Python) +
+                                              " -c 'import sys; from PIL import Image; "
+                                              "sys.stdout.buffer.write(Image.open(sys.argv[1])"
+                                              ".convert(\"RGBA\").tobytes())' '" +
+                                              png + "'");
         EXPECT_EQ(wrongPixels(fromRaw(raw), set_design::expected(set_design::design(), n)), 0u)
             << n;
     }
@@ -136,7 +125,7 @@ TEST(IconSetReaders, IcotoolListsEachCursorImagesHotSpot) {
         GTEST_SKIP() << "icotool (icoutils) is not installed";
     TempFolder dir;
     const std::string cur = writeIconSet(dir, SetKind::Cursor, {31, 5});
-    const std::string listed = output("icotool -l '" + cur + "' 2>&1");
+    const std::string listed = commandOutput("icotool -l '" + cur + "' 2>&1");
     std::string expected;
     for (std::size_t i = 0; i < IconSizes.size(); ++i) {
         const int n = IconSizes[i];
@@ -155,11 +144,11 @@ TEST(IconSetReaders, PillowReadsEveryIconImageAndTheLargestCursorImage) {
     const std::string ico = writeIconSet(dir, SetKind::Icon);
     for (const int n : IconSizes) {
         const std::string raw =
-            output(std::string(Python) +
-                   " -c 'import sys; from PIL import Image; n = int(sys.argv[2]); "
-                   "sys.stdout.buffer.write(Image.open(sys.argv[1]).ico.getimage((n, n))"
-                   ".convert(\"RGBA\").tobytes())' '" +
-                   ico + "' " + std::to_string(n));
+            commandOutput(std::string(Python) +
+                          " -c 'import sys; from PIL import Image; n = int(sys.argv[2]); "
+                          "sys.stdout.buffer.write(Image.open(sys.argv[1]).ico.getimage((n, n))"
+                          ".convert(\"RGBA\").tobytes())' '" +
+                          ico + "' " + std::to_string(n));
         EXPECT_EQ(wrongPixels(fromRaw(raw), set_design::expected(set_design::design(), n)), 0u)
             << n;
     }
@@ -169,11 +158,11 @@ TEST(IconSetReaders, PillowReadsEveryIconImageAndTheLargestCursorImage) {
     const std::string cur = dir.file("pointer.cur");
     writeBytes(cur, iconSetBytes(designSet(set_design::design(), sizes, {3, 4}), SetKind::Cursor));
     const std::string raw =
-        output(std::string(Python) +
-               " -c 'import sys; from PIL import Image; im = "
-               "Image.open(sys.argv[1]); print(im.format, im.size, flush=True); "
-               "sys.stdout.buffer.write(im.convert(\"RGB\").tobytes())' '" +
-               cur + "'");
+        commandOutput(std::string(Python) +
+                      " -c 'import sys; from PIL import Image; im = "
+                      "Image.open(sys.argv[1]); print(im.format, im.size, flush=True); "
+                      "sys.stdout.buffer.write(im.convert(\"RGB\").tobytes())' '" +
+                      cur + "'");
     const std::string head = "CUR (128, 128)\n";
     ASSERT_EQ(raw.substr(0, head.size()), head);
     const std::vector<Rgba> want = set_design::expected(set_design::design(), 128);
@@ -195,8 +184,8 @@ TEST(IconSetReaders, ImageMagickReadsEveryIconAndCursorImage) {
         const std::string file = writeIconSet(dir, kind, {30, 30});
         for (std::size_t i = 0; i < IconSizes.size(); ++i) {
             const int n = IconSizes[i];
-            const std::string raw = output(magick + " '" + file + "[" + std::to_string(i) +
-                                           "]' -depth 8 rgba:- 2>/dev/null");
+            const std::string raw = commandOutput(magick + " '" + file + "[" + std::to_string(i) +
+                                                  "]' -depth 8 rgba:- 2>/dev/null");
             EXPECT_EQ(wrongPixels(fromRaw(raw), set_design::expected(set_design::design(), n)), 0u)
                 << file << " " << n;
         }
@@ -233,8 +222,8 @@ TEST(IconSetReaders, ThePngIsNoLargerThanImageMagicksForTheSamePixels) {
         writeBytes(rawFile, Bytes(raw.begin(), raw.end()));
         const std::string theirs = dir.file(std::string(r.name) + ".png");
         const std::string size = std::to_string(r.size);
-        output(magick + " -size " + size + "x" + size + " -depth 8 'rgba:" + rawFile +
-               "' 'png32:" + theirs + "' 2>&1");
+        commandOutput(magick + " -size " + size + "x" + size + " -depth 8 'rgba:" + rawFile +
+                      "' 'png32:" + theirs + "' 2>&1");
         const Bytes theirBytes = readBytes(theirs);
         ASSERT_FALSE(theirBytes.empty()) << r.name;
         EXPECT_LE(ours.size(), theirBytes.size()) << r.name;
@@ -243,7 +232,8 @@ TEST(IconSetReaders, ThePngIsNoLargerThanImageMagicksForTheSamePixels) {
         // Our PNG holds the same pixels, read by ImageMagick.
         const std::string ourFile = dir.file(std::string(r.name) + "-ours.png");
         writeBytes(ourFile, ours);
-        EXPECT_EQ(output(magick + " '" + ourFile + "' -depth 8 rgba:- 2>/dev/null"), raw) << r.name;
+        EXPECT_EQ(commandOutput(magick + " '" + ourFile + "' -depth 8 rgba:- 2>/dev/null"), raw)
+            << r.name;
     }
 }
 
@@ -501,13 +491,14 @@ TEST(OtherReaders, TakeTheHeadersSizeBehindADirectorySizeOfZero) {
     const std::string path = dir.file("odd.ico");
     const Bytes file = hand_made::iconFile(194, 313, 32, 0, 0);
     writeBytes(path, file);
-    EXPECT_EQ(output("icotool -l '" + path + "' 2>&1"),
+    EXPECT_EQ(commandOutput("icotool -l '" + path + "' 2>&1"),
               "--icon --index=1 --width=194 --height=313 --bit-depth=32 --palette-size=0\n");
-    const std::string raw = output(std::string(Python) +
-                                   " -W ignore -c 'import sys; from PIL import Image; im = "
-                                   "Image.open(sys.argv[1]); print(im.size, flush=True); "
-                                   "sys.stdout.buffer.write(im.convert(\"RGBA\").tobytes())' '" +
-                                   path + "'");
+    const std::string raw =
+        commandOutput(std::string(Python) +
+                      " -W ignore -c 'import sys; from PIL import Image; im = "
+                      "Image.open(sys.argv[1]); print(im.size, flush=True); "
+                      "sys.stdout.buffer.write(im.convert(\"RGBA\").tobytes())' '" +
+                      path + "'");
     const std::string head = "(194, 313)\n";
     ASSERT_EQ(raw.substr(0, head.size()), head);
     KilnError error;

@@ -7,6 +7,7 @@
 #include "codec/png_encoder.h"
 
 #include "support/animated_frames.h"
+#include "support/argb.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 #include "support/wine.h"
@@ -32,13 +33,6 @@ Bitmap design(int seed) {
             b.at(x, y) = (x + 2 * y + seed) % 7 == 0 ? TransparentColor
                                                      : RGB(7 * x + seed, 8 * y, 50 * seed);
     return b;
-}
-
-std::uint32_t argbOf(Colour c) {
-    if (c == TransparentColor)
-        return 0;
-    return 0xFF000000u | static_cast<std::uint32_t>(redOf(c)) << 16 |
-           static_cast<std::uint32_t>(greenOf(c)) << 8 | static_cast<std::uint32_t>(blueOf(c));
 }
 
 struct Role {

@@ -8,6 +8,7 @@
 #include "codec/icon_type.h"
 #include "codec/png_encoder.h"
 
+#include "support/argb.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
@@ -60,13 +61,6 @@ Bitmap design(int seed) {
 
 Bytes textOf(const std::string& s) {
     return Bytes(s.begin(), s.end());
-}
-
-std::uint32_t argbOf(Colour c) {
-    if (c == TransparentColor)
-        return 0;
-    return 0xFF000000u | static_cast<std::uint32_t>(redOf(c)) << 16 |
-           static_cast<std::uint32_t>(greenOf(c)) << 8 | static_cast<std::uint32_t>(blueOf(c));
 }
 
 // What a nearest-neighbour (and at 32 k, block) scaling shows at `size`.

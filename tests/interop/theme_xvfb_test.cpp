@@ -33,14 +33,9 @@ using namespace std::chrono_literals;
 using testfiles::TempFolder;
 using testfiles::writeBytes;
 
+// A command's output without the line end it finishes with.
 std::string output(const std::string& command) {
-    std::string out;
-    if (std::FILE* p = ::popen(command.c_str(), "r")) {
-        std::array<char, 256> buffer;
-        while (std::fgets(buffer.data(), buffer.size(), p))
-            out += buffer.data();
-        ::pclose(p);
-    }
+    std::string out = commandOutput(command);
     while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
         out.pop_back();
     return out;

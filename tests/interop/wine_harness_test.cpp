@@ -1,5 +1,6 @@
 // The Wine harness itself: the loader on files laid out by other programs or
 // by hand, an .inf installed through setupapi and read back with reg.
+#include "support/argb.h"
 #include "support/hand_made_icon.h"
 #include "support/pattern.h"
 #include "support/temp_folder.h"
@@ -15,13 +16,6 @@ namespace {
 
 using testfiles::TempFolder;
 using testfiles::writeBytes;
-
-std::uint32_t argbOf(Colour c) {
-    if (c == TransparentColor)
-        return 0;
-    return 0xFF000000u | static_cast<std::uint32_t>(redOf(c)) << 16 |
-           static_cast<std::uint32_t>(greenOf(c)) << 8 | blueOf(c);
-}
 
 // A hand-made icon file turned into a cursor with its hot spot.
 Bytes handMadeCursor(int w, int h, int bpp, int hotX, int hotY) {

@@ -1,8 +1,10 @@
 #include "support/run_program.h"
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -140,4 +142,16 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     else
         run.err += "[ended by signal " + std::to_string(WTERMSIG(status)) + "]";
     return run;
+}
+
+std::string commandOutput(const std::string& shellCommand) {
+    std::string out;
+    if (std::FILE* p = ::popen(shellCommand.c_str(), "r")) {
+        std::array<char, 4096> buffer;
+        std::size_t n;
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), p)) > 0)
+            out.append(buffer.data(), n);
+        ::pclose(p);
+    }
+    return out;
 }

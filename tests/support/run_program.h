@@ -29,3 +29,8 @@ struct RunOptions {
 // it, reading its output as it writes, for at most a minute.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
                       const RunOptions& options = {});
+
+// All that a shell command line writes to its standard output, binary safe;
+// empty when it cannot be started. For tools asked a question in a test
+// (icotool, python3, xdotool), where the exit code does not matter.
+std::string commandOutput(const std::string& shellCommand);

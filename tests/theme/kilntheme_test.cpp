@@ -48,17 +48,6 @@ Bytes cursorFile(Colour c, HotSpot h) {
     return savedFileBytes(solid(c), IconType::Cursor, h);
 }
 
-std::string output(const std::string& command) {
-    std::string out;
-    if (std::FILE* p = ::popen(command.c_str(), "r")) {
-        std::array<char, 256> buffer;
-        while (std::fgets(buffer.data(), buffer.size(), p))
-            out += buffer.data();
-        ::pclose(p);
-    }
-    return out;
-}
-
 // A file's length and FNV-1a hash: short enough to print when it differs.
 std::string fingerprint(const Bytes& b) {
     std::uint64_t h = 14695981039346656037ull;
@@ -173,7 +162,8 @@ TEST(Kilntheme, TheWindowsSchemeHoldsEachRoleAtWindowsSizes) {
                 " --height=" + std::to_string(n) +
                 " --bit-depth=32 --palette-size=0 --hotspot-x=" + std::to_string(r.h.x * n / 32) +
                 " --hotspot-y=" + std::to_string(r.h.y * n / 32) + "\n";
-        EXPECT_EQ(output("icotool -l '" + (win / r.file).string() + "' 2>&1"), want) << r.file;
+        EXPECT_EQ(commandOutput("icotool -l '" + (win / r.file).string() + "' 2>&1"), want)
+            << r.file;
     }
     EXPECT_NE(run.out.find("(sizes 32 48 64 128)"), std::string::npos) << run.out;
 }
@@ -195,7 +185,7 @@ TEST(Kilntheme, HotSpotsOfIconsAndOfCursorsWithout32Pixels) {
     // Each image's hot spot as icotool lists it.
     const auto hotSpots = [&](const char* file) {
         const std::string listed =
-            output("icotool -l '" + (out.path / "H-windows" / file).string() + "' 2>&1");
+            commandOutput("icotool -l '" + (out.path / "H-windows" / file).string() + "' 2>&1");
         std::string found;
         for (std::size_t at = 0; (at = listed.find("--hotspot-x=", at)) != std::string::npos;) {
             const std::size_t end = listed.find('\n', at);
