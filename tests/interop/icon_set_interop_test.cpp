@@ -13,7 +13,7 @@
 #include "support/icon_set_design.h"
 #include "support/pattern.h"
 #include "support/run_program.h"
-#include "support/wine.h"
+#include "support/wine_suite.h"
 
 #include "support/temp_folder.h"
 
@@ -276,25 +276,15 @@ TEST(IconSetReaders, LibXcursorLoadsEveryNominalSize) {
 }
 
 // Windows' own loader, one Wine prefix for all of its tests.
-class WindowsLoader : public testing::Test {
+class WindowsLoader : public WineSuite {
 protected:
-    static void SetUpTestSuite() {
-        wine = std::make_unique<Wine>();
-        std::printf("[ measured ] Wine prefix made in %.1f s\n", wine->setupSeconds());
-    }
-    static void TearDownTestSuite() { wine.reset(); }
-    void SetUp() override { ASSERT_TRUE(wine->ready()) << wine->problem(); }
-
     static std::optional<WineImage> load(const std::string& path, WineImageKind kind, int size) {
         std::string error;
         std::optional<WineImage> image = loadImageInWine(*wine, path, kind, size, error);
         EXPECT_TRUE(image) << path << " at " << size << ": " << error;
         return image;
     }
-
-    static std::unique_ptr<Wine> wine;
 };
-std::unique_ptr<Wine> WindowsLoader::wine;
 
 std::uint32_t argbOf(const Rgba& p) {
     return p.a == 0 ? 0u : 0xFF000000u | std::uint32_t{p.r} << 16 | std::uint32_t{p.g} << 8 | p.b;

@@ -10,13 +10,12 @@
 #include "support/argb.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
-#include "support/wine.h"
+#include "support/wine_suite.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,14 +43,7 @@ struct Role {
     std::vector<int> sizes;
 };
 
-class ThemeInWine : public testing::Test {
-protected:
-    static void SetUpTestSuite() { wine = std::make_unique<Wine>(); }
-    static void TearDownTestSuite() { wine.reset(); }
-    void SetUp() override { ASSERT_TRUE(wine->ready()) << wine->problem(); }
-    static std::unique_ptr<Wine> wine;
-};
-std::unique_ptr<Wine> ThemeInWine::wine;
+class ThemeInWine : public WineSuite {};
 
 TEST_F(ThemeInWine, InstallInfPutsEveryRoleInUseAndTheLoaderReadsIt) {
     const Role roles[] = {{"Arrow", "Arrow.cur", design(1), {3, 5}, {32, 48, 64}},

@@ -4,12 +4,11 @@
 #include "support/hand_made_icon.h"
 #include "support/pattern.h"
 #include "support/temp_folder.h"
-#include "support/wine.h"
+#include "support/wine_suite.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 namespace {
@@ -70,18 +69,7 @@ template <class Want> int wrongPixels(const WineImage& image, Want want) {
     return wrong;
 }
 
-class WineHarness : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        wine = std::make_unique<Wine>();
-        std::printf("[ measured ] Wine prefix made in %.1f s\n", wine->setupSeconds());
-    }
-    static void TearDownTestSuite() { wine.reset(); }
-    void SetUp() override { ASSERT_TRUE(wine->ready()) << wine->problem(); }
-
-    static std::unique_ptr<Wine> wine;
-};
-std::unique_ptr<Wine> WineHarness::wine;
+class WineHarness : public WineSuite {};
 
 TEST_F(WineHarness, LoaderReadsOtherProgramsIcons) {
     const struct {
