@@ -129,10 +129,7 @@ TEST(BoxFit, AnExactEnlargementComesBackPixelForPixel) {
          {Case{32, 8}, Case{16, 2}, Case{24, 4}, Case{48, 5}, Case{32, 3}, Case{7, 11}}) {
         const std::vector<Rgba> small = varied(c.side, c.side);
         const int big = c.side * c.k;
-        std::vector<Rgba> large;
-        for (int y = 0; y < big; ++y)
-            for (int x = 0; x < big; ++x)
-                large.push_back(small[static_cast<std::size_t>((y / c.k) * c.side + x / c.k)]);
+        const std::vector<Rgba> large = box_reference::repeated(small, c.side, c.k);
         std::vector<Rgba> expected;
         for (const Rgba p : small)
             expected.push_back(p.a < 128 ? Rgba{} : Rgba{p.r, p.g, p.b, 255});

@@ -81,10 +81,7 @@ TEST(KilnconvFit, AnExactEnlargementComesBackAsTheOriginal) {
         SCOPED_TRACE(std::to_string(c.side) + " enlarged " + std::to_string(c.k) + " times");
         const std::vector<Rgba> small = varied(c.side, c.side);
         const int big = c.side * c.k;
-        std::vector<Rgba> large;
-        for (int y = 0; y < big; ++y)
-            for (int x = 0; x < big; ++x)
-                large.push_back(small[static_cast<std::size_t>((y / c.k) * c.side + x / c.k)]);
+        const std::vector<Rgba> large = box_reference::repeated(small, c.side, c.k);
         const std::string in = dir.file("big.png"), out = dir.file("set.ico");
         savePng(large, big, big, in);
         const ProgramRun run = kilnconv({"--fit", "--sizes", std::to_string(c.side), in, out});

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -55,6 +56,18 @@ inline std::vector<Rgba> fit(const std::vector<Rgba>& src, int w, int h, int n) 
             out.push_back({mean(r), mean(g), mean(b), 255});
         }
     return out;
+}
+
+// A side x side picture enlarged k times by repeating every pixel as a k x k
+// block: what an exact fit must bring back.
+inline std::vector<Rgba> repeated(const std::vector<Rgba>& small, int side, int k) {
+    const int big = side * k;
+    std::vector<Rgba> large;
+    large.reserve(static_cast<std::size_t>(big) * static_cast<std::size_t>(big));
+    for (int y = 0; y < big; ++y)
+        for (int x = 0; x < big; ++x)
+            large.push_back(small[static_cast<std::size_t>((y / k) * side + x / k)]);
+    return large;
 }
 
 } // namespace box_reference
