@@ -4,6 +4,7 @@
 #include "codec/icon_set_writer.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -45,6 +46,41 @@ std::string trailer(const std::string& name, const std::array<std::string, RoleC
     return out;
 }
 
+// Well-formed UTF-8: no stray continuation byte, no overlong form, no
+// surrogate, nothing above U+10FFFF.
+bool isUtf8(const std::string& s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        int more = 0;
+        unsigned min = 0, code = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1, min = 0x80, code = c & 0x1Fu;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2, min = 0x800, code = c & 0x0Fu;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3, min = 0x10000, code = c & 0x07u;
+        } else {
+            return false;
+        }
+        if (i + static_cast<std::size_t>(more) >= s.size())
+            return false;
+        for (int k = 1; k <= more; ++k) {
+            const unsigned char t = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((t & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (t & 0x3Fu);
+        }
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += static_cast<std::size_t>(more) + 1;
+    }
+    return true;
+}
+
 std::string pathOf(Role role) {
     return "%10%\\%CUR_DIR%\\%" + std::string(roleInfo(role).infString) + "%";
 }
@@ -60,6 +96,38 @@ Bytes cursorSetBytes(const CursorFrame& frame, const std::vector<int>& sizes) {
 }
 
 } // namespace
+
+std::string windowsNameFault(const std::string& name) {
+    if (!isUtf8(name))
+        return "it is not UTF-8 text";
+    for (const char c : std::string_view(":*?<>|"))
+        if (name.find(c) != std::string::npos)
+            return std::string("Windows folder names cannot hold ") + c;
+    if (!name.empty() && (name.back() == '.' || name.back() == ' '))
+        return std::string("Windows drops a trailing ") + (name.back() == '.' ? "dot" : "blank") +
+               " from a folder name";
+    // Windows takes the part before the first dot, without trailing blanks,
+    // for the device.
+    std::string stem = name.substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ')
+        stem.pop_back();
+    std::string upper;
+    for (const char c : stem)
+        upper += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    const bool device = [&] {
+        for (const char* d : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+            if (upper == d)
+                return true;
+        if (upper.rfind("COM", 0) != 0 && upper.rfind("LPT", 0) != 0)
+            return false;
+        const std::string digit = upper.substr(3);
+        return (digit.size() == 1 && digit[0] >= '0' && digit[0] <= '9') || digit == "\xC2\xB9" ||
+               digit == "\xC2\xB2" || digit == "\xC2\xB3";
+    }();
+    if (device)
+        return stem + " is the name of a device on Windows";
+    return {};
+}
 
 std::vector<int> windowsSizes(const std::vector<int>& asked) {
     std::vector<int> out;

@@ -21,6 +21,15 @@
 // What the .inf files start with.
 inline constexpr const char* SchemeMarker = "; Cursor scheme written by kilntheme";
 
+// Why Windows cannot take `name` as a scheme's name, which is also the
+// folder %10%\Cursors\NAME: empty when it can. Refused: bytes that are not
+// UTF-8, any of : * ? < > |, a trailing dot or blank (Windows drops them), and
+// a device name (CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM0-9 and LPT0-9 with
+// the superscripts 1 to 3 too) in any letter case, alone or before an
+// extension. What every folder name refuses (/, control characters) is the
+// caller's to check.
+std::string windowsNameFault(const std::string& name);
+
 // The sizes Windows draws cursors at that were asked for (32, 48, 64, 96,
 // 128, 256), with 32 always among them; ascending.
 std::vector<int> windowsSizes(const std::vector<int>& asked);

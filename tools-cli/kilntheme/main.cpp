@@ -1,6 +1,7 @@
 // kilntheme: makes an X cursor theme, and on request a Windows cursor scheme,
 // from a folder of Windows cursors or pictures.
 #include "codec/set_scaling.h"
+#include "files/temp_files.h"
 #include "theme/theme_folder.h"
 #include "theme/theme_report.h"
 #include "theme/theme_source.h"
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -152,17 +154,25 @@ bool sameFolder(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
+// The user's icons folder: under XDG_DATA_HOME, else under HOME, whichever
+// is an absolute path first; empty when neither is.
 std::string iconsFolder() {
     const char* data = std::getenv("XDG_DATA_HOME");
     if (data && data[0] == '/')
         return std::string(data) + "/icons";
     const char* home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.local/share/icons";
+    if (home && home[0] == '/')
+        return std::string(home) + "/.local/share/icons";
+    return {};
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // Folders left by earlier runs are those older than this one.
+    timespec started{};
+    ::clock_gettime(CLOCK_REALTIME, &started);
+    fileio::removeTemporariesOnSignals();
     Arguments a;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -204,6 +214,13 @@ int main(int argc, char** argv) {
         return usageError("--out-dir is needed");
     if (!isFolder(a.outDir))
         return usageError("the folder " + a.outDir + " does not exist");
+    if (a.windows)
+        if (const std::string why = windowsNameFault(a.name); !why.empty())
+            return usageError("--name cannot name a Windows scheme (--windows): " + why);
+    const std::string icons = a.install ? iconsFolder() : std::string();
+    if (a.install && icons.empty())
+        return usageError("--install needs a folder for the user's data: neither XDG_DATA_HOME "
+                          "nor HOME is an absolute path");
     if (!goodName(a.inherits))
         return usageError("bad --inherits '" + a.inherits + "'");
     std::vector<int> sizes = {24, 32, 48, 64, 96};
@@ -237,7 +254,6 @@ int main(int argc, char** argv) {
             {a.outDir + "/" + a.name + "-windows", windowsScheme(*source, a.name, sizes)});
     std::string installed;
     if (a.install) {
-        const std::string icons = iconsFolder();
         if (auto e = makeFolders(icons))
             return failure(*e);
         installed = icons + "/" + a.name;
@@ -245,6 +261,22 @@ int main(int argc, char** argv) {
         if (!sameFolder(icons, a.outDir))
             outputs.push_back({installed, xtheme});
     }
+
+    // One run at a time writes these names, from the first check to the
+    // last rename.
+    std::vector<std::string> paths;
+    for (const Output& o : outputs)
+        paths.push_back(o.path);
+    OutputLocks locks;
+    if (auto e = locks.take(paths, [](const std::string& path) {
+            std::fprintf(stderr, "kilntheme: waiting for another run that writes %s\n",
+                         path.c_str());
+        }))
+        return failure(*e);
+    for (const std::string& path : paths)
+        for (const KilnError& e : removeLeftovers(path, started))
+            std::fprintf(stderr, "kilntheme: warning: a folder an interrupted run left stays: %s\n",
+                         e.message().c_str());
 
     // Every refusal before anything is written.
     for (const Output& o : outputs)
@@ -267,5 +299,9 @@ int main(int argc, char** argv) {
                     "  KDE:    System Settings > Cursors, or plasma-apply-cursortheme '%s'\n"
                     "  any X11 program: XCURSOR_THEME='%s'\n",
                     installed.c_str(), a.name.c_str(), a.name.c_str(), a.name.c_str());
-    return 0;
+    // The new folders are in place; an old one left beside them is still a
+    // fault the caller should hear of.
+    for (const KilnError& e : staged.leftovers())
+        failure(e);
+    return staged.leftovers().empty() ? 0 : 1;
 }
