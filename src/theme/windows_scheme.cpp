@@ -85,6 +85,41 @@ std::string pathOf(Role role) {
     return "%10%\\%CUR_DIR%\\%" + std::string(roleInfo(role).infString) + "%";
 }
 
+// The system's own scheme, "Windows Default": each role's file in the
+// registry's order as Windows itself sets it, empty where it draws its
+// built-in cursor.
+constexpr const char* SystemScheme = "Windows Default";
+constexpr const char* SystemFiles[RoleCount] = {"aero_arrow.cur",
+                                                "aero_helpsel.cur",
+                                                "aero_working.ani",
+                                                "aero_busy.ani",
+                                                "",
+                                                "",
+                                                "aero_pen.cur",
+                                                "aero_unavail.cur",
+                                                "aero_ns.cur",
+                                                "aero_ew.cur",
+                                                "aero_nwse.cur",
+                                                "aero_nesw.cur",
+                                                "aero_move.cur",
+                                                "aero_up.cur",
+                                                "aero_link.cur",
+                                                "aero_pin.cur",
+                                                "aero_person.cur"};
+
+// The system's value for a role, as the .inf writes it: "%%" is one percent
+// sign, so that the registry holds %SystemRoot% to be expanded when read.
+std::string systemPathOf(Role role) {
+    const std::string file = SystemFiles[static_cast<std::size_t>(role)];
+    return file.empty() ? file : "%%SystemRoot%%\\cursors\\" + file;
+}
+
+// The line that sets a role's cursor in Control Panel\Cursors.
+std::string roleLine(Role role, const std::string& path) {
+    return "HKCU,\"Control Panel\\Cursors\"," + std::string(roleInfo(role).windowsName) +
+           ",0x00020000,\"" + path + "\"" + Eol;
+}
+
 Bytes cursorSetBytes(const CursorFrame& frame, const std::vector<int>& sizes) {
     std::vector<SetImage> images;
     for (const int size : sizes) {
@@ -162,18 +197,29 @@ std::string installInf(const std::string& name, const std::array<std::string, Ro
                       scheme + "\"" + Eol +
                       "HKCU,\"Control Panel\\Cursors\",,0x00020000,\"%SCHEME_NAME%\"" + Eol +
                       "HKCU,\"Control Panel\\Cursors\",\"Scheme Source\",0x00010001,1" + Eol;
+    // Every role, so that no cursor of the scheme in force before stays.
     for (Role role : allRoles())
-        if (!files[static_cast<std::size_t>(role)].empty())
-            out += "HKCU,\"Control Panel\\Cursors\"," + std::string(roleInfo(role).windowsName) +
-                   ",0x00020000,\"" + pathOf(role) + "\"" + Eol;
+        out += roleLine(role, files[static_cast<std::size_t>(role)].empty() ? systemPathOf(role)
+                                                                            : pathOf(role));
     return out + Eol + trailer(name, files);
 }
 
 std::string uninstallInf(const std::string& name, const std::array<std::string, RoleCount>& files) {
-    return header(name) + "[DefaultInstall]" + Eol + "DelFiles = Scheme.Cur" + Eol +
-           "DelReg = Scheme.Reg" + Eol + Eol + "[Scheme.Reg]" + Eol +
-           "HKCU,\"Control Panel\\Cursors\\Schemes\",\"%SCHEME_NAME%\"" + Eol + Eol +
-           trailer(name, files);
+    std::string out = header(name) + "[DefaultInstall]" + Eol + "DelFiles = Scheme.Cur" + Eol +
+                      "DelReg = Scheme.Reg" + Eol + "AddReg = System.Reg" + Eol +
+                      "RegisterDlls = Scheme.Folder" + Eol + Eol + "[Scheme.Reg]" + Eol +
+                      "HKCU,\"Control Panel\\Cursors\\Schemes\",\"%SCHEME_NAME%\"" + Eol + Eol +
+                      "[System.Reg]" + Eol + "HKCU,\"Control Panel\\Cursors\",,0x00020000,\"" +
+                      SystemScheme + "\"" + Eol +
+                      "HKCU,\"Control Panel\\Cursors\",\"Scheme Source\",0x00010001,2" + Eol;
+    for (Role role : allRoles())
+        out += roleLine(role, systemPathOf(role));
+    // Setup removes files but not folders: the emptied folder goes by rd,
+    // which leaves it if anything else was put there. Setup runs a program
+    // of RegisterDlls with the arguments given, after the files are deleted,
+    // and waits for it at most the seconds given.
+    return out + Eol + "[Scheme.Folder]" + Eol +
+           "11,,cmd.exe,,30,\"/c rd \"\"%10%\\%CUR_DIR%\"\"\"" + Eol + Eol + trailer(name, files);
 }
 
 ThemeTree windowsScheme(const ThemeSource& source, const std::string& name,

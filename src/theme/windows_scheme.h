@@ -6,9 +6,11 @@
 // install.inf is the layout Windows installs from the folder's context menu:
 // [DefaultInstall] copies the files to %10%\Cursors\NAME and adds
 // Control Panel\Cursors\Schemes\NAME (the seventeen paths in the registry's
-// order, empty for a role the theme lacks) and one Control Panel\Cursors
-// value a role it has, so the scheme is in force at once. uninstall.inf
-// deletes the files and the scheme's value.
+// order, empty for a role the theme lacks) and sets every Control
+// Panel\Cursors value, each role the theme lacks to the cursor of the
+// system's own scheme (Windows Default), so that nothing of the scheme in
+// force before stays. uninstall.inf deletes the files, the scheme's value and
+// then the emptied folder, and puts the system's scheme back in force.
 #pragma once
 
 #include "theme/theme_source.h"

@@ -1,8 +1,10 @@
 // kilntheme's Windows scheme as Windows takes it, through Wine: setupapi
 // installs install.inf as the Install command of its context menu does, the
-// registry then names a file for every role the theme has, and the loader
-// reads each file at each size with its hot spot. uninstall.inf takes it
-// away again.
+// registry then names a file for every role the theme has and the system's
+// own cursor for every other, and the loader reads each file at each size
+// with its hot spot. uninstall.inf takes it away again: the files, the
+// emptied folder, and the registry's names of them, the system's scheme back
+// in force.
 #include "codec/icon_type.h"
 #include "codec/png_encoder.h"
 
@@ -45,6 +47,27 @@ struct Role {
 
 class ThemeInWine : public WineSuite {};
 
+// Windows' own scheme, as Windows sets it and reg prints it.
+const std::map<std::string, std::string> systemCursors = {
+    {"Arrow", "%SystemRoot%\\cursors\\aero_arrow.cur"},
+    {"Help", "%SystemRoot%\\cursors\\aero_helpsel.cur"},
+    {"AppStarting", "%SystemRoot%\\cursors\\aero_working.ani"},
+    {"Wait", "%SystemRoot%\\cursors\\aero_busy.ani"},
+    {"Crosshair", ""},
+    {"IBeam", ""},
+    {"NWPen", "%SystemRoot%\\cursors\\aero_pen.cur"},
+    {"No", "%SystemRoot%\\cursors\\aero_unavail.cur"},
+    {"SizeNS", "%SystemRoot%\\cursors\\aero_ns.cur"},
+    {"SizeWE", "%SystemRoot%\\cursors\\aero_ew.cur"},
+    {"SizeNWSE", "%SystemRoot%\\cursors\\aero_nwse.cur"},
+    {"SizeNESW", "%SystemRoot%\\cursors\\aero_nesw.cur"},
+    {"SizeAll", "%SystemRoot%\\cursors\\aero_move.cur"},
+    {"UpArrow", "%SystemRoot%\\cursors\\aero_up.cur"},
+    {"Hand", "%SystemRoot%\\cursors\\aero_link.cur"},
+    {"Pin", "%SystemRoot%\\cursors\\aero_pin.cur"},
+    {"Person", "%SystemRoot%\\cursors\\aero_person.cur"},
+};
+
 TEST_F(ThemeInWine, InstallInfPutsEveryRoleInUseAndTheLoaderReadsIt) {
     const Role roles[] = {{"Arrow", "Arrow.cur", design(1), {3, 5}, {32, 48, 64}},
                           {"Hand", "Hand.cur", design(2), {7, 9}, {48}},
@@ -64,6 +87,12 @@ TEST_F(ThemeInWine, InstallInfPutsEveryRoleInUseAndTheLoaderReadsIt) {
     ASSERT_EQ(made.exitCode, 0) << made.err;
     const fs::path scheme = out.path / (name + "-windows");
 
+    // Another scheme in force before, with cursors for roles this theme lacks.
+    for (const char* role : {"Help", "Pin"}) {
+        const ProgramRun set = wine->run({"reg", "add", "HKCU\\Control Panel\\Cursors", "/v", role,
+                                          "/t", "REG_EXPAND_SZ", "/d", "C:\\Other\\x.cur", "/f"});
+        ASSERT_EQ(set.exitCode, 0) << set.err;
+    }
     const ProgramRun installed = installInfInWine(*wine, scheme / "install.inf");
     ASSERT_EQ(installed.exitCode, 0) << installed.err;
     const auto values = regQueryInWine(*wine, "HKCU\\Control Panel\\Cursors");
@@ -72,7 +101,13 @@ TEST_F(ThemeInWine, InstallInfPutsEveryRoleInUseAndTheLoaderReadsIt) {
     for (const WineRegValue& v : *values)
         byName[v.name] = v;
     EXPECT_EQ(byName["(Default)"].data, name);
-    EXPECT_EQ(byName.count("Help"), 0u);
+    // The other scheme's cursors are gone: the system's own are in their place.
+    for (const char* role : {"Help", "Pin", "Crosshair"}) {
+        SCOPED_TRACE(role);
+        ASSERT_EQ(byName.count(role), 1u);
+        EXPECT_EQ(byName[role].type, "REG_EXPAND_SZ");
+        EXPECT_EQ(byName[role].data, systemCursors.at(role));
+    }
     const std::string folder = "C:\\windows\\Cursors\\" + name + "\\";
     for (const Role& r : roles) {
         SCOPED_TRACE(r.name);
@@ -109,9 +144,42 @@ TEST_F(ThemeInWine, InstallInfPutsEveryRoleInUseAndTheLoaderReadsIt) {
 
     const ProgramRun removed = installInfInWine(*wine, scheme / "uninstall.inf");
     ASSERT_EQ(removed.exitCode, 0) << removed.err;
-    EXPECT_FALSE(fs::exists(wine->driveC() / "windows" / "Cursors" / name / "Arrow.cur"));
+    EXPECT_FALSE(fs::exists(wine->driveC() / "windows" / "Cursors" / name));
+    EXPECT_TRUE(fs::is_directory(wine->driveC() / "windows" / "Cursors"));
     const auto after = regQueryInWine(*wine, "HKCU\\Control Panel\\Cursors\\Schemes");
     EXPECT_TRUE(!after || after->empty());
+    const auto restored = regQueryInWine(*wine, "HKCU\\Control Panel\\Cursors");
+    ASSERT_TRUE(restored);
+    std::map<std::string, WineRegValue> now;
+    for (const WineRegValue& v : *restored)
+        now[v.name] = v;
+    EXPECT_EQ(now["(Default)"].data, "Windows Default");
+    EXPECT_EQ(now["Scheme Source"].data, "0x2");
+    EXPECT_EQ(now.size(), systemCursors.size() + 2);
+    for (const auto& [role, path] : systemCursors) {
+        SCOPED_TRACE(role);
+        EXPECT_EQ(now[role].type, "REG_EXPAND_SZ");
+        EXPECT_EQ(now[role].data, path);
+    }
+}
+
+// A folder that holds a file the scheme did not put there is the user's:
+// uninstall.inf removes its own files and leaves the folder with that file.
+TEST_F(ThemeInWine, UninstallLeavesAFolderThatHoldsOtherFiles) {
+    TempFolder source, out;
+    writeBytes(source.path / "Arrow.cur", savedFileBytes(design(4), IconType::Cursor, HotSpot{1, 1}));
+    const std::string name = "Kiln Kept";
+    const ProgramRun made =
+        runProgram(KILNTHEME_PATH, {source.path.string(), "--name", name, "--out-dir",
+                                    out.path.string(), "--windows", "--sizes", "32"});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const fs::path scheme = out.path / (name + "-windows");
+    ASSERT_EQ(installInfInWine(*wine, scheme / "install.inf").exitCode, 0);
+    const fs::path folder = wine->driveC() / "windows" / "Cursors" / name;
+    writeBytes(folder / "mine.cur", Bytes(4, 1));
+    ASSERT_EQ(installInfInWine(*wine, scheme / "uninstall.inf").exitCode, 0);
+    EXPECT_FALSE(fs::exists(folder / "Arrow.cur"));
+    EXPECT_TRUE(fs::is_regular_file(folder / "mine.cur"));
 }
 
 // An animated role becomes an .ani of our own writing, which Windows' loader

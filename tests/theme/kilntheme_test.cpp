@@ -229,10 +229,26 @@ TEST(Kilntheme, InstallInfFollowsTheStandardLayout) {
           std::string("[Scheme.Cur]\r\n\"Arrow.cur\"\r\n\"IBeam.cur\"\r\n\"Hand.cur\"\r\n"),
           std::string("CUR_DIR = \"Cursors\\Lin Two\"\r\nSCHEME_NAME = \"Lin Two\"\r\n")})
         EXPECT_NE(inf.find(line), std::string::npos) << line << "in\n" << inf;
-    EXPECT_EQ(inf.find("Control Panel\\Cursors\",Help"), std::string::npos);
+    // A role the theme lacks gets the system's own cursor, as Windows' own
+    // scheme sets it ("%%" is one percent sign), or none where that draws its
+    // built-in one; no cursor of the scheme in force before stays.
+    for (const std::string& line :
+         {std::string("HKCU,\"Control Panel\\Cursors\",Help,0x00020000,"
+                      "\"%%SystemRoot%%\\cursors\\aero_helpsel.cur\"\r\n"),
+          std::string("HKCU,\"Control Panel\\Cursors\",Person,0x00020000,"
+                      "\"%%SystemRoot%%\\cursors\\aero_person.cur\"\r\n"),
+          std::string("HKCU,\"Control Panel\\Cursors\",Crosshair,0x00020000,\"\"\r\n")})
+        EXPECT_NE(inf.find(line), std::string::npos) << line << "in\n" << inf;
     const std::string uninstall = textIn(out.path / "Lin Two-windows" / "uninstall.inf");
-    EXPECT_NE(uninstall.find("DelFiles = Scheme.Cur\r\nDelReg = Scheme.Reg\r\n"), std::string::npos)
-        << uninstall;
+    for (const std::string& line :
+         {std::string("DelFiles = Scheme.Cur\r\nDelReg = Scheme.Reg\r\nAddReg = System.Reg\r\n"
+                      "RegisterDlls = Scheme.Folder\r\n"),
+          std::string("HKCU,\"Control Panel\\Cursors\",,0x00020000,\"Windows Default\"\r\n"),
+          std::string("HKCU,\"Control Panel\\Cursors\",Arrow,0x00020000,"
+                      "\"%%SystemRoot%%\\cursors\\aero_arrow.cur\"\r\n"),
+          std::string("HKCU,\"Control Panel\\Cursors\",IBeam,0x00020000,\"\"\r\n"),
+          std::string("[Scheme.Folder]\r\n11,,cmd.exe,,30,\"/c rd \"\"%10%\\%CUR_DIR%\"\"\"\r\n")})
+        EXPECT_NE(uninstall.find(line), std::string::npos) << line << "in\n" << uninstall;
 }
 
 TEST(Kilntheme, AWindowsSchemeRoundTrips) {
@@ -484,6 +500,93 @@ TEST(Kilntheme, InstallPutsTheThemeInTheUsersIconsFolder) {
     ASSERT_EQ(there.exitCode, 0) << there.err;
     EXPECT_TRUE(fs::is_regular_file(installed / "index.theme"));
     EXPECT_EQ(namesIn(data.path / "share" / "icons"), std::vector<std::string>{"Mine"});
+}
+
+// --install needs an absolute folder from XDG_DATA_HOME or else HOME: with
+// neither, nothing is written (not even under "/.local").
+TEST(Kilntheme, InstallRefusesWithoutAnAbsoluteDataFolder) {
+    TempFolder source, out, home;
+    linuxSource(source.path);
+    const std::vector<std::string> args = {source.path.string(), "--name",          "Mine",
+                                           "--out-dir",          out.path.string(), "--install"};
+    const struct {
+        const char* xdg;
+        const char* home;
+    } refused[] = {{"", ""}, {"", "relative/home"}, {"rel/share", ""}, {"rel/share", "~"}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(std::string("XDG_DATA_HOME='") + r.xdg + "' HOME='" + r.home + "'");
+        const ScopedEnv xdg("XDG_DATA_HOME", r.xdg), h("HOME", r.home);
+        const ProgramRun run = kilntheme(args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find("--install needs a folder for the user's data: neither "
+                               "XDG_DATA_HOME nor HOME is an absolute path"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_TRUE(namesIn(out.path).empty());
+    }
+    // A relative XDG_DATA_HOME is passed over for HOME, as the XDG rules say.
+    const ScopedEnv xdg("XDG_DATA_HOME", "rel/share"), h("HOME", home.path.string());
+    const ProgramRun run = kilntheme(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(fs::is_regular_file(home.path / ".local/share/icons/Mine/index.theme"));
+}
+
+// With --windows the name is also a Windows folder, %10%\Cursors\NAME: names
+// Windows refuses are a usage error that says why. Without --windows each of
+// them makes an X theme, as the file system takes them.
+TEST(Kilntheme, WindowsSchemeNamesWindowsCannotHoldAreRefused) {
+    const struct {
+        std::string name;
+        const char* why;
+    } refused[] = {
+        {"CON", "CON is the name of a device on Windows"},
+        {"con.theme", "con is the name of a device on Windows"},
+        {"Lpt9", "Lpt9 is the name of a device on Windows"},
+        {"COM1.tar.gz", "COM1 is the name of a device on Windows"},
+        {"nul .x", "nul is the name of a device on Windows"},
+        {"aux", "aux is the name of a device on Windows"},
+        {"PRN", "PRN is the name of a device on Windows"},
+        {"COM\xC2\xB2", "is the name of a device on Windows"},
+        {"a:b", "Windows folder names cannot hold :"},
+        {"star*", "Windows folder names cannot hold *"},
+        {"what?", "Windows folder names cannot hold ?"},
+        {"<x>", "Windows folder names cannot hold <"},
+        {"a|b", "Windows folder names cannot hold |"},
+        {"name.", "Windows drops a trailing dot"},
+        {"name ", "Windows drops a trailing blank"},
+        {"caf\xE9", "it is not UTF-8 text"},
+        {"over\xC0\xAFlong", "it is not UTF-8 text"},
+        {"half\xE2\x82", "it is not UTF-8 text"},
+        {"surrogate\xED\xA0\x80", "it is not UTF-8 text"},
+    };
+    TempFolder source;
+    linuxSource(source.path);
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        TempFolder out;
+        const ProgramRun run = kilntheme(
+            {source.path.string(), "--name", r.name, "--out-dir", out.path.string(), "--windows"});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(
+            run.err.find("--name cannot name a Windows scheme (--windows): " + std::string(r.why)),
+            std::string::npos)
+            << run.err;
+        EXPECT_TRUE(namesIn(out.path).empty());
+        const ProgramRun x =
+            kilntheme({source.path.string(), "--name", r.name, "--out-dir", out.path.string()});
+        EXPECT_EQ(x.exitCode, 0) << x.err;
+        EXPECT_TRUE(fs::is_regular_file(out.path / r.name / "index.theme"));
+    }
+    // Names that only look like them.
+    for (const std::string name :
+         {"CONSOLE", "COM10", "LPT", "con-theme", "Caf\xC3\xA9", "a.b", "AUX-ish.cur"}) {
+        SCOPED_TRACE(name);
+        TempFolder out;
+        const ProgramRun run = kilntheme(
+            {source.path.string(), "--name", name, "--out-dir", out.path.string(), "--windows"});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(fs::is_regular_file(out.path / (name + "-windows") / "install.inf"));
+    }
 }
 
 TEST(Kilntheme, HelpAndVersion) {
