@@ -546,7 +546,7 @@ TEST(Kilntheme, WindowsSchemeNamesWindowsCannotHoldAreRefused) {
         {"nul .x", "nul is the name of a device on Windows"},
         {"aux", "aux is the name of a device on Windows"},
         {"PRN", "PRN is the name of a device on Windows"},
-        {"COM\xC2\xB2", "is the name of a device on Windows"},
+        {"COM\xC2\xB2", "COM\xC2\xB2 is the name of a device on Windows"},
         {"a:b", "Windows folder names cannot hold :"},
         {"star*", "Windows folder names cannot hold *"},
         {"what?", "Windows folder names cannot hold ?"},
