@@ -219,7 +219,7 @@ std::string uninstallInf(const std::string& name, const std::array<std::string, 
     // of RegisterDlls with the arguments given, after the files are deleted,
     // and waits for it at most the seconds given.
     return out + Eol + "[Scheme.Folder]" + Eol +
-           "11,,cmd.exe,,30,\"/c rd \"\"%10%\\%CUR_DIR%\"\"\"" + Eol + Eol + trailer(name, files);
+           "11,,cmd.exe,,60,\"/c rd \"\"%10%\\%CUR_DIR%\"\"\"" + Eol + Eol + trailer(name, files);
 }
 
 ThemeTree windowsScheme(const ThemeSource& source, const std::string& name,

@@ -167,7 +167,8 @@ TEST_F(ThemeInWine, InstallInfPutsEveryRoleInUseAndTheLoaderReadsIt) {
 // uninstall.inf removes its own files and leaves the folder with that file.
 TEST_F(ThemeInWine, UninstallLeavesAFolderThatHoldsOtherFiles) {
     TempFolder source, out;
-    writeBytes(source.path / "Arrow.cur", savedFileBytes(design(4), IconType::Cursor, HotSpot{1, 1}));
+    writeBytes(source.path / "Arrow.cur",
+               savedFileBytes(design(4), IconType::Cursor, HotSpot{1, 1}));
     const std::string name = "Kiln Kept";
     const ProgramRun made =
         runProgram(KILNTHEME_PATH, {source.path.string(), "--name", name, "--out-dir",

@@ -247,7 +247,7 @@ TEST(Kilntheme, InstallInfFollowsTheStandardLayout) {
           std::string("HKCU,\"Control Panel\\Cursors\",Arrow,0x00020000,"
                       "\"%%SystemRoot%%\\cursors\\aero_arrow.cur\"\r\n"),
           std::string("HKCU,\"Control Panel\\Cursors\",IBeam,0x00020000,\"\"\r\n"),
-          std::string("[Scheme.Folder]\r\n11,,cmd.exe,,30,\"/c rd \"\"%10%\\%CUR_DIR%\"\"\"\r\n")})
+          std::string("[Scheme.Folder]\r\n11,,cmd.exe,,60,\"/c rd \"\"%10%\\%CUR_DIR%\"\"\"\r\n")})
         EXPECT_NE(uninstall.find(line), std::string::npos) << line << "in\n" << uninstall;
 }
 
