@@ -1,13 +1,14 @@
 #include "theme/theme_folder.h"
 
 #include "files/errors.h"
+#include "files/read.h"
 #include "files/write.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,8 +21,17 @@ std::string baseOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Whether the folder's marker file holds the marker line. Only a plain file
+// of at most MarkerFileBytes is read: a pipe there would hang the run, a link
+// to a device would fill the memory.
 bool holdsMarker(const std::string& folder, const ThemeTree& tree) {
-    std::ifstream in(folder + "/" + tree.markerFile);
+    constexpr std::size_t MarkerFileBytes = 1u << 16;
+    KilnError unread;
+    const std::optional<Bytes> bytes =
+        fileio::readPlainFile(folder + "/" + tree.markerFile, unread, MarkerFileBytes, "a marker");
+    if (!bytes)
+        return false;
+    std::istringstream in(std::string(bytes->begin(), bytes->end()));
     std::string line;
     while (std::getline(in, line))
         if (line.rfind(tree.markerLine, 0) == 0)
