@@ -103,7 +103,12 @@ std::optional<Bytes> readPlainFile(const std::string& path, KilnError& error, st
                                    std::string_view kind) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) {
-        error = errorFromErrno(errno, path, FileUse::Read);
+        const int err = errno;
+        // A socket cannot be opened at all (ENXIO): say what it is.
+        if (const std::optional<KilnError> special = refuseSpecialFile(path))
+            error = *special;
+        else
+            error = errorFromErrno(err, path, FileUse::Read);
         return std::nullopt;
     }
     struct stat st {};
