@@ -82,39 +82,49 @@ std::string shownCharacter(std::string_view text, std::size_t at, bool escapeBac
     return std::string(text.substr(at, length));
 }
 
-std::vector<std::string> shownCharacters(std::string_view text, bool escapeBackslash) {
-    std::vector<std::string> out;
+struct Shown {
+    std::size_t at;     // where the character starts in the name
+    std::size_t length; // its length as shown
+};
+
+// Where each character of `text` starts and how long it is shown, without
+// building the shown text: a name of megabytes is mostly cut away.
+std::vector<Shown> shownLengths(std::string_view text) {
+    std::vector<Shown> out;
     for (std::size_t at = 0, taken = 0; at < text.size(); at += taken)
-        out.push_back(shownCharacter(text, at, escapeBackslash, taken));
+        out.push_back({at, shownCharacter(text, at, true, taken).size()});
     return out;
 }
 
 } // namespace
 
 std::string shownName(std::string_view name, std::size_t limit) {
-    const std::vector<std::string> shown = shownCharacters(name, true);
+    const std::vector<Shown> shown = shownLengths(name);
     std::size_t total = 0;
-    for (const std::string& c : shown)
-        total += c.size();
+    for (const Shown& c : shown)
+        total += c.length;
+    const auto render = [&](std::size_t from, std::size_t to, std::string& out) {
+        for (std::size_t i = from, taken = 0; i < to; ++i)
+            out += shownCharacter(name, shown[i].at, true, taken);
+    };
     std::string out;
     if (total <= limit) {
-        for (const std::string& c : shown)
-            out += c;
+        render(0, shown.size(), out);
         return out;
     }
     constexpr std::string_view Ellipsis = "...";
     const std::size_t room = std::max(limit, Ellipsis.size()) - Ellipsis.size();
     const std::size_t headRoom = room / 2;
     const std::size_t tailRoom = room - headRoom;
-    std::size_t head = 0;
-    while (head < shown.size() && out.size() + shown[head].size() <= headRoom)
-        out += shown[head++];
+    std::size_t head = 0, headBytes = 0;
+    while (head < shown.size() && headBytes + shown[head].length <= headRoom)
+        headBytes += shown[head++].length;
     std::size_t tail = shown.size(), tailBytes = 0;
-    while (tail > head && tailBytes + shown[tail - 1].size() <= tailRoom)
-        tailBytes += shown[--tail].size();
+    while (tail > head && tailBytes + shown[tail - 1].length <= tailRoom)
+        tailBytes += shown[--tail].length;
+    render(0, head, out);
     out += Ellipsis;
-    for (std::size_t i = tail; i < shown.size(); ++i)
-        out += shown[i];
+    render(tail, shown.size(), out);
     return out;
 }
 
@@ -134,8 +144,8 @@ std::string shownExcerpt(std::string_view text) {
 
 std::string printable(std::string_view text) {
     std::string out;
-    for (const std::string& c : shownCharacters(text, false))
-        out += c;
+    for (std::size_t at = 0, taken = 0; at < text.size(); at += taken)
+        out += shownCharacter(text, at, false, taken);
     return out;
 }
 

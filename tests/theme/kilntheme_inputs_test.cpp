@@ -179,7 +179,7 @@ TEST(KilnthemeInputs, NamesAreEscapedAndABadLineIsShownOnlyInPart) {
         EXPECT_FALSE(has(run.err, "nopqrstuvwxyz")) << run.err;
     }
     {
-        // A NUL in a UTF-16 .inf's file name, and a name of a megabyte.
+        // A NUL in a UTF-16 .inf's file name, and a name of half a megabyte.
         TempFolder source, out;
         const std::string text = schemeInf({"Ar"s + '\0' + "row.cur"});
         Bytes utf16 = {0xFF, 0xFE};
@@ -194,11 +194,13 @@ TEST(KilnthemeInputs, NamesAreEscapedAndABadLineIsShownOnlyInPart) {
 
         fs::remove(source.path / "nul.inf");
         writeBytes(source.path / "long.inf",
-                   textOf(schemeInf({std::string(1 << 20, 'n') + ".cur"})));
+                   textOf(schemeInf({std::string(1 << 19, 'n') + ".cur"})));
         run = themeOf(source.path, out.path);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_LT(run.err.size(), 600u) << run.err.substr(0, 600);
-        EXPECT_TRUE(has(run.err, "nnn....cur' for the role Arrow")) << run.err.substr(0, 600);
+        EXPECT_TRUE(has(run.err, "names the file '" + std::string(90, 'n'))) << run.err;
+        EXPECT_TRUE(has(run.err, "nnnn...nnnn")) << run.err;
+        EXPECT_TRUE(has(run.err, std::string(90, 'n') + ".cur' for the role Arrow")) << run.err;
     }
 }
 
@@ -302,8 +304,8 @@ TEST(KilnthemeInputs, OfTwoInfFilesTheReportSaysWhichDecidesAndInfChooses) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     for (const std::string line :
          {", roles by " + mine + ":\n", "  Arrow       (none)"s, "  Help        two.cur,"s,
-          "Note: a.inf passed over: --inf chose mine.inf\n"s,
-          "Note: b.inf passed over: --inf chose mine.inf\n"s})
+          "Note: a.inf passed over: --inf chose " + mine + "\n",
+          "Note: b.inf passed over: --inf chose " + mine + "\n"})
         EXPECT_TRUE(has(run.out, line)) << line << " not in\n" << run.out;
 
     const ProgramRun help = kilntheme({"--help"});
