@@ -60,7 +60,7 @@ std::string themeReport(const ThemeSource& source, const ReportFacts& facts) {
     std::string out =
         "Theme " + fileio::shownPath(facts.themeFolder) + " from " +
         fileio::shownPath(facts.sourceFolder) + ", roles by " +
-        (source.inf.empty() ? std::string("file names") : fileio::shownName(source.inf)) + ":\n";
+        (source.inf.empty() ? std::string("file names") : fileio::shownPath(source.inf)) + ":\n";
     for (Role role : allRoles()) {
         const std::optional<RoleCursor>& c = source.roles[static_cast<std::size_t>(role)];
         out += "  " + padded(std::string(roleInfo(role).windowsName), 12) +
