@@ -2,6 +2,7 @@
 
 #include "files/errors.h"
 #include "files/read.h"
+#include "files/shown_name.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,7 +27,8 @@ std::optional<ByteSource> ByteSource::openFile(const std::string& path, KilnErro
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        error = err == ENOENT ? KilnError{error_code::FileNotFound, "File not found: " + path}
+        error = err == ENOENT ? KilnError{error_code::FileNotFound,
+                                          "File not found: " + fileio::shownPath(path)}
                               : fileio::errorFromErrno(err, path);
         return std::nullopt;
     }
@@ -37,7 +39,8 @@ std::optional<ByteSource> ByteSource::openFile(const std::string& path, KilnErro
         return std::nullopt;
     }
     if (S_ISDIR(st.st_mode)) {
-        error = {error_code::PathFileAccess, "Path/File access error: " + path + " is a folder"};
+        error = {error_code::PathFileAccess,
+                 "Path/File access error: " + fileio::shownPath(path) + " is a folder"};
         return std::nullopt;
     }
     if (!S_ISREG(st.st_mode)) {

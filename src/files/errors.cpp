@@ -1,5 +1,7 @@
 #include "files/errors.h"
 
+#include "files/shown_name.h"
+
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -65,13 +67,13 @@ std::string folderOf(const std::string& path) {
 
 KilnError errorFromErrno(int err, const std::string& path, FileUse use) {
     if (err == ENOENT && use == FileUse::Read)
-        return {error_code::FileNotFound, "File not found: " + path};
+        return {error_code::FileNotFound, "File not found: " + shownPath(path)};
     if (err == ENOENT && use == FileUse::Create && folderOfExists(path))
         err = EACCES;
     for (const ErrnoRow& row : ErrnoTable)
         if (row.err == err)
-            return {row.number, row.description + (": " + path) + row.detail};
-    return {error_code::PathFileAccess, "Path/File access error: " + path};
+            return {row.number, row.description + (": " + shownPath(path)) + row.detail};
+    return {error_code::PathFileAccess, "Path/File access error: " + shownPath(path)};
 }
 
 } // namespace fileio

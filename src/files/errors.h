@@ -1,6 +1,6 @@
 // Failed file calls as KilnError numbers, in the manner of the classic runtime
 // codes (the numbers live in platform/error.h). Each description names the
-// file.
+// file, as shown_name.h shows it.
 #pragma once
 
 #include "platform/error.h"

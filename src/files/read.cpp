@@ -2,6 +2,7 @@
 
 #include "files/descriptor.h"
 #include "files/errors.h"
+#include "files/shown_name.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -14,7 +15,17 @@ namespace {
 
 KilnError tooLarge(const std::string& path) {
     return {error_code::PathFileAccess,
-            "Path/File access error: " + path + " is too large to be a picture"};
+            "Path/File access error: " + shownPath(path) + " is too large to be a picture"};
+}
+
+std::string withThousands(std::uint64_t n) {
+    std::string digits = std::to_string(n), out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return out;
 }
 
 // One read(2) into `to`, again when a signal cuts it short: the count read, 0
@@ -88,12 +99,62 @@ std::optional<Bytes> readFile(const std::string& path, KilnError& error, std::si
     return data;
 }
 
+std::optional<Bytes> readPlainFile(const std::string& path, KilnError& error, std::size_t limit,
+                                   std::string_view kind) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        const int err = errno;
+        // A socket cannot be opened at all (ENXIO): say what it is.
+        if (const std::optional<KilnError> special = refuseSpecialFile(path))
+            error = *special;
+        else
+            error = errorFromErrno(err, path, FileUse::Read);
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        error = errorFromErrno(errno, path);
+        return std::nullopt;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        error = errorFromErrno(EISDIR, path);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        const char* what = specialFileKind(st.st_mode);
+        error = {error_code::PathFileAccess,
+                 "Path/File access error: " + shownPath(path) + (what ? what : " is not a file")};
+        return std::nullopt;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > limit) {
+        error = {error_code::PathFileAccess,
+                 "Path/File access error: " + shownPath(path) + " is too large: " +
+                     withThousands(static_cast<std::uint64_t>(st.st_size)) + " bytes, where " +
+                     std::string(kind) + " holds at most " + withThousands(limit)};
+        return std::nullopt;
+    }
+    // The size read once: a file that grows meanwhile is read to that size.
+    Bytes data(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < data.size()) {
+        const ssize_t n = readOnce(fd.get(), data.data() + got, data.size() - got, path, error);
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break; // shrank while we read
+        got += static_cast<std::size_t>(n);
+    }
+    data.resize(got);
+    return data;
+}
+
 std::optional<KilnError> refuseSpecialFile(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return std::nullopt;
     if (const char* kind = specialFileKind(st.st_mode))
-        return KilnError{error_code::PathFileAccess, "Path/File access error: " + path + kind};
+        return KilnError{error_code::PathFileAccess,
+                         "Path/File access error: " + shownPath(path) + kind};
     return std::nullopt;
 }
 

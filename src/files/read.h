@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace fileio {
 
@@ -23,6 +24,17 @@ std::optional<Bytes> readFile(const std::string& path, KilnError& error,
 // refused as for a file that is too large.
 std::optional<Bytes> readStream(int fd, const std::string& path, KilnError& error,
                                 std::size_t limit = MaxReadBytes);
+
+// Reads a plain file whole, for a reader that takes nothing else (a theme's
+// source files, the marker of a folder it wrote): opened without waiting (a
+// pipe with no writer is refused, not waited for), its type checked on the
+// open file, so that a pipe, a device, a socket or a folder is refused with
+// what it is (" is a pipe, not a file"), and no more than `limit` bytes read.
+// A file above the bound is refused as "too large", naming `kind` ("a
+// scheme .inf") and the bound. A link is followed; a link to nothing is "not
+// found", a loop of links says so.
+std::optional<Bytes> readPlainFile(const std::string& path, KilnError& error, std::size_t limit,
+                                   std::string_view kind);
 
 bool exists(const std::string& path);
 

@@ -2,6 +2,7 @@
 
 #include "files/errors.h"
 #include "files/temp_files.h"
+#include "files/read.h"
 #include "files/write.h"
 
 #include <algorithm>
@@ -12,8 +13,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <sys/file.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,8 +36,17 @@ std::string hiddenBeside(const std::string& path, const std::string& suffix) {
     return fileio::folderOf(path) + "/." + baseOf(path) + suffix;
 }
 
+// Whether the folder's marker file holds the marker line. Only a plain file
+// of at most MarkerFileBytes is read: a pipe there would hang the run, a link
+// to a device would fill the memory.
 bool holdsMarker(const std::string& folder, const ThemeTree& tree) {
-    std::ifstream in(folder + "/" + tree.markerFile);
+    constexpr std::size_t MarkerFileBytes = 1u << 16;
+    KilnError unread;
+    const std::optional<Bytes> bytes =
+        fileio::readPlainFile(folder + "/" + tree.markerFile, unread, MarkerFileBytes, "a marker");
+    if (!bytes)
+        return false;
+    std::istringstream in(std::string(bytes->begin(), bytes->end()));
     std::string line;
     while (std::getline(in, line))
         if (line.rfind(tree.markerLine, 0) == 0)

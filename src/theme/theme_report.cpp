@@ -1,5 +1,6 @@
 #include "theme/theme_report.h"
 
+#include "files/shown_name.h"
 #include "theme/xcursor_theme.h"
 
 #include <map>
@@ -20,7 +21,7 @@ std::string sizesText(const std::vector<int>& sizes) {
 }
 
 std::string cursorText(const RoleCursor& c) {
-    std::string out = c.file;
+    std::string out = fileio::shownName(c.file);
     if (c.animated())
         out += ", " + std::to_string(c.frames.size()) + " frames in " +
                std::to_string(c.sequence.size()) + " steps";
@@ -56,8 +57,10 @@ std::string wrapped(const std::string& lead, const std::vector<std::string>& wor
 } // namespace
 
 std::string themeReport(const ThemeSource& source, const ReportFacts& facts) {
-    std::string out = "Theme " + facts.themeFolder + " from " + facts.sourceFolder + ", roles by " +
-                      (source.inf.empty() ? std::string("file names") : source.inf) + ":\n";
+    std::string out =
+        "Theme " + fileio::shownPath(facts.themeFolder) + " from " +
+        fileio::shownPath(facts.sourceFolder) + ", roles by " +
+        (source.inf.empty() ? std::string("file names") : fileio::shownPath(source.inf)) + ":\n";
     for (Role role : allRoles()) {
         const std::optional<RoleCursor>& c = source.roles[static_cast<std::size_t>(role)];
         out += "  " + padded(std::string(roleInfo(role).windowsName), 12) +
@@ -81,7 +84,7 @@ std::string themeReport(const ThemeSource& source, const ReportFacts& facts) {
         const std::vector<int> own = ownSizesUsed(*c, facts.sizes);
         if (!own.empty())
             out += "  " + std::string(roleInfo(role).windowsName) + ": " + sizesText(own) +
-                   " from " + c->file + "'s own images\n";
+                   " from " + fileio::shownName(c->file) + "'s own images\n";
     }
 
     const NamePlan plan = planNames(source.present());
@@ -95,12 +98,12 @@ std::string themeReport(const ThemeSource& source, const ReportFacts& facts) {
             out += wrapped("  " + std::string(roleInfo(role).windowsName) + " draws", names);
     }
     if (!plan.unresolved.empty())
-        out += wrapped("Left to " + facts.inherits + ":",
+        out += wrapped("Left to " + fileio::shownName(facts.inherits) + ":",
                        std::vector<std::string>(plan.unresolved.begin(), plan.unresolved.end()));
     for (const std::string& note : source.notes)
         out += "Note: " + note + "\n";
     if (!facts.windowsFolder.empty())
-        out += "Windows scheme " + facts.windowsFolder + " (sizes " +
+        out += "Windows scheme " + fileio::shownPath(facts.windowsFolder) + " (sizes " +
                sizesText(facts.windowsSizes) + "): right-click install.inf and choose Install\n";
     return out;
 }

@@ -5,13 +5,17 @@
 #include "codec/picture_decoder.h"
 #include "files/errors.h"
 #include "files/read.h"
+#include "files/shown_name.h"
 #include "theme/scheme_inf.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -117,22 +121,25 @@ std::optional<CursorFrame> frameOfPng(ByteView bytes, const std::string& name, H
     return frame;
 }
 
-std::optional<RoleCursor> readCursor(const fs::path& path, const std::string& name,
+std::optional<RoleCursor> readCursor(const fs::path& path, const std::string& fileName,
                                      const std::vector<HotSpotLine>& hotSpots, KilnError& error) {
-    const std::optional<Bytes> bytes = fileio::readFile(path.string(), error);
+    const std::optional<Bytes> bytes =
+        fileio::readPlainFile(path.string(), error, fileio::MaxReadBytes, "a cursor file");
     if (!bytes)
         return std::nullopt;
     RoleCursor cursor;
-    cursor.file = name;
+    cursor.file = fileName;
+    // The readers below name the file in their messages.
+    const std::string name = fileio::shownName(fileName);
     HotSpot given = Centre;
     cursor.hotSpotFrom = "the centre";
     for (const HotSpotLine& line : hotSpots) {
-        if (lower(line.name) == lower(name) || lower(line.name) == lower(stemOf(name))) {
+        if (lower(line.name) == lower(fileName) || lower(line.name) == lower(stemOf(fileName))) {
             given = line.hotSpot;
             cursor.hotSpotFrom = "hotspots line " + std::to_string(line.line);
         }
     }
-    const std::string ext = extensionOf(name);
+    const std::string ext = extensionOf(fileName);
     bool ownHotSpot = false;
     if (ext == ".png") {
         std::optional<CursorFrame> frame = frameOfPng(*bytes, name, given, error);
@@ -171,26 +178,82 @@ struct Entry {
     fs::path path;
 };
 
-std::optional<std::vector<Entry>> listFolder(const std::string& folder, KilnError& error) {
+// What a folder holds: its plain files (a link to one counts), and the other
+// entries with what they are (" is a pipe, not a file"), to be named where a
+// file was looked for.
+struct Listing {
+    std::vector<Entry> files;
+    std::vector<std::pair<Entry, std::string>> others;
+};
+
+// Why the entry `path` is no plain file to read, by where it leads; empty
+// for a plain file.
+std::string notAPlainFile(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const int err = errno;
+        return err == ENOENT  ? " is a link to nothing"
+               : err == ELOOP ? " is a loop of links"
+                              : " cannot be reached (" + std::string(std::strerror(err)) + ")";
+    }
+    if (S_ISREG(st.st_mode))
+        return "";
+    if (S_ISDIR(st.st_mode))
+        return " is a folder";
+    const char* kind = fileio::specialFileKind(st.st_mode);
+    return kind ? kind : " is not a file";
+}
+
+std::optional<Listing> listFolder(const std::string& folder, KilnError& error) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         error = ec || fs::exists(folder, ec)
-                    ? KilnError{error_code::PathNotFound, folder + " is not a folder"}
+                    ? KilnError{error_code::PathNotFound,
+                                fileio::shownPath(folder) + " is not a folder"}
                     : fileio::errorFromErrno(ENOENT, folder);
         return std::nullopt;
     }
-    std::vector<Entry> entries;
+    Listing listing;
     fs::directory_iterator it(folder, ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec))
-        if (it->is_regular_file(ec))
-            entries.push_back({it->path().filename().string(), it->path()});
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        Entry entry{it->path().filename().string(), it->path()};
+        std::string why = notAPlainFile(entry.path);
+        if (why.empty())
+            listing.files.push_back(std::move(entry));
+        else
+            listing.others.emplace_back(std::move(entry), std::move(why));
+    }
     if (ec) {
         error = fileio::errorFromErrno(ec.value(), folder);
         return std::nullopt;
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b) { return a.name < b.name; });
-    return entries;
+    const auto byName = [](const Entry& a, const Entry& b) { return a.name < b.name; };
+    std::sort(listing.files.begin(), listing.files.end(), byName);
+    std::sort(listing.others.begin(), listing.others.end(),
+              [&](const auto& a, const auto& b) { return byName(a.first, b.first); });
+    return listing;
+}
+
+bool isHotSpotsName(const std::string& name) {
+    return lower(name) == "hotspots" || lower(name) == "hotspots.txt";
+}
+
+// A name the folder is read for: a cursor, a scheme or the hot spots.
+bool wantedName(const std::string& name) {
+    const std::string ext = extensionOf(name);
+    return usableExtension(ext) || ext == ".inf" || isHotSpotsName(name);
+}
+
+bool namesNoFile(const SchemeFiles& scheme) {
+    return std::all_of(scheme.files.begin(), scheme.files.end(),
+                       [](const std::string& f) { return f.empty(); });
+}
+
+std::string joined(const std::vector<std::string>& parts, const char* between) {
+    std::string out;
+    for (const std::string& p : parts)
+        out += (out.empty() ? "" : between) + p;
+    return out;
 }
 
 const Entry* findNoCase(const std::vector<Entry>& entries, const std::string& name) {
@@ -247,8 +310,9 @@ readHotSpots(std::string_view text, const std::string& fileName, KilnError& erro
         words >> x >> y >> extra;
         const std::optional<HotSpot> h = parseHotSpot(x + "," + y);
         if (!h || !extra.empty()) {
+            // The line may be anything a link led to: only its start is shown.
             error = {error_code::BadFileFormat, fileName + ": line " + std::to_string(number) +
-                                                    ": '" + line +
+                                                    ": '" + fileio::shownExcerpt(line) +
                                                     "' is not NAME X Y with X and Y from 0 to 31"};
             return std::nullopt;
         }
@@ -257,78 +321,160 @@ readHotSpots(std::string_view text, const std::string& fileName, KilnError& erro
     return lines;
 }
 
-std::optional<ThemeSource> readThemeSource(const std::string& folder, KilnError& error) {
-    const std::optional<std::vector<Entry>> entries = listFolder(folder, error);
-    if (!entries)
+std::optional<ThemeSource> readThemeSource(const std::string& folder, KilnError& error,
+                                           const std::string& infChoice) {
+    const std::optional<Listing> listing = listFolder(folder, error);
+    if (!listing)
         return std::nullopt;
+    const std::vector<Entry>& entries = listing->files;
+    const auto shownInFolder = [&](const std::string& name) {
+        return fileio::shownPath(folder) + "/" + fileio::shownName(name);
+    };
+
+    ThemeSource source;
+    std::vector<std::string> infFaults; // why each .inf was passed over
+    for (const auto& [entry, why] : listing->others) {
+        if (!wantedName(entry.name))
+            continue;
+        source.notes.push_back(fileio::shownName(entry.name) + " passed over: it" + why);
+        if (extensionOf(entry.name) == ".inf")
+            infFaults.push_back(fileio::shownName(entry.name) + why);
+    }
 
     std::vector<HotSpotLine> hotSpots;
-    for (const Entry& e : *entries) {
-        if (lower(e.name) != "hotspots" && lower(e.name) != "hotspots.txt")
+    for (const Entry& e : entries) {
+        if (!isHotSpotsName(e.name))
             continue;
-        const std::optional<Bytes> bytes = fileio::readFile(e.path.string(), error, 1u << 20);
+        const std::optional<Bytes> bytes =
+            fileio::readPlainFile(e.path.string(), error, 1u << 20, "a hot spots file");
         if (!bytes)
             return std::nullopt;
-        auto lines = readHotSpots(std::string(bytes->begin(), bytes->end()), e.name, error);
+        auto lines = readHotSpots(std::string(bytes->begin(), bytes->end()),
+                                  fileio::shownName(e.name), error);
         if (!lines)
             return std::nullopt;
         hotSpots = std::move(*lines);
         break;
     }
 
-    ThemeSource source;
-    std::array<const Entry*, RoleCount> chosen{};
-    for (const Entry& e : *entries) {
-        if (extensionOf(e.name) != ".inf")
-            continue;
-        const std::optional<Bytes> bytes = fileio::readFile(e.path.string(), error, 1u << 20);
+    // The scheme .inf that decides: the one --inf names, else the first by
+    // name that names a cursor file. Every other one is named in a note.
+    std::vector<const Entry*> infs;
+    for (const Entry& e : entries)
+        if (extensionOf(e.name) == ".inf")
+            infs.push_back(&e);
+    const auto readInf = [&](const Entry& e) -> std::optional<std::optional<SchemeFiles>> {
+        const std::optional<Bytes> bytes =
+            fileio::readPlainFile(e.path.string(), error, 1u << 20, "a scheme .inf");
         if (!bytes)
             return std::nullopt;
-        const std::optional<SchemeFiles> scheme = readSchemeInf(infText(*bytes));
-        if (!scheme) {
-            source.notes.push_back(e.name + " passed over: it installs no cursor scheme");
-            continue;
+        return readSchemeInf(infText(*bytes));
+    };
+    std::optional<SchemeFiles> scheme;
+    std::string infShown;
+    if (!infChoice.empty()) {
+        std::optional<Entry> given;
+        std::error_code ec;
+        const fs::path choice(infChoice);
+        if (infChoice.find('/') == std::string::npos ||
+            fs::equivalent(choice.parent_path(), folder, ec)) {
+            if (const Entry* e = findNoCase(entries, choice.filename().string()))
+                given = *e;
+        } else {
+            given = Entry{infChoice, choice};
         }
-        source.inf = e.name;
+        if (!given) {
+            error = {error_code::FileNotFound, "--inf " + fileio::shownPath(infChoice) + ": " +
+                                                   fileio::shownPath(folder) + " has no such file"};
+            for (const auto& [entry, why] : listing->others)
+                if (lower(entry.name) == lower(choice.filename().string()))
+                    error.description = "--inf " + fileio::shownPath(infChoice) + ": " +
+                                        shownInFolder(entry.name) + why;
+            return std::nullopt;
+        }
+        infShown = fileio::shownPath(given->path.string());
+        const std::optional<std::optional<SchemeFiles>> read = readInf(*given);
+        if (!read)
+            return std::nullopt;
+        if (!*read || namesNoFile(**read)) {
+            error = {error_code::BadFileFormat,
+                     *read ? "the scheme in " + infShown + " names no cursor file"
+                           : infShown + " installs no cursor scheme"};
+            return std::nullopt;
+        }
+        scheme = **read;
+        source.inf = given->name;
+        for (const Entry* e : infs)
+            if (given->path != e->path)
+                source.notes.push_back(fileio::shownName(e->name) + " passed over: --inf chose " +
+                                       fileio::shownName(given->name));
+    } else {
+        for (const Entry* e : infs) {
+            if (scheme) {
+                source.notes.push_back(fileio::shownName(e->name) +
+                                       " passed over: " + fileio::shownName(source.inf) +
+                                       " decides the roles, the first by name (--inf chooses)");
+                continue;
+            }
+            const std::optional<std::optional<SchemeFiles>> read = readInf(*e);
+            if (!read)
+                return std::nullopt;
+            const std::string why = !*read                ? "installs no cursor scheme"
+                                    : namesNoFile(**read) ? "names a scheme of no cursor file"
+                                                          : "";
+            if (!why.empty()) {
+                source.notes.push_back(fileio::shownName(e->name) + " passed over: it " + why);
+                infFaults.push_back(fileio::shownName(e->name) + " " + why);
+                continue;
+            }
+            scheme = **read;
+            source.inf = e->name;
+            infShown = shownInFolder(e->name);
+        }
+    }
+
+    std::array<const Entry*, RoleCount> chosen{};
+    if (scheme) {
         for (Role role : allRoles()) {
             const std::string& file = scheme->files[static_cast<std::size_t>(role)];
             if (file.empty())
                 continue;
-            const Entry* found = findNoCase(*entries, file);
+            const Entry* found = findNoCase(entries, file);
             if (!found) {
-                error = {error_code::FileNotFound, folder + "/" + e.name + " names the file '" +
-                                                       file + "' for the role " +
-                                                       std::string(roleInfo(role).windowsName) +
-                                                       ", and the folder has no such file"};
+                std::string where = ", and the folder has no such file";
+                for (const auto& [entry, why] : listing->others)
+                    if (lower(entry.name) == lower(file))
+                        where = ", which" + why;
+                error = {error_code::FileNotFound,
+                         infShown + " names the file '" + fileio::shownName(file) +
+                             "' for the role " + std::string(roleInfo(role).windowsName) + where};
                 return std::nullopt;
             }
             chosen[static_cast<std::size_t>(role)] = found;
         }
-        break;
-    }
-
-    if (source.inf.empty()) {
+    } else {
         std::array<int, RoleCount> rank{};
-        for (const Entry& e : *entries) {
+        for (const Entry& e : entries) {
             if (!usableExtension(extensionOf(e.name)))
                 continue;
+            const std::string shown = fileio::shownName(e.name);
             const std::optional<Role> role = roleForFileStem(stemOf(e.name));
             if (!role) {
-                source.notes.push_back(e.name + " passed over: no role has the name '" +
-                                       stemOf(e.name) + "'");
+                source.notes.push_back(shown + " passed over: no role has the name '" +
+                                       fileio::shownName(stemOf(e.name)) + "'");
                 continue;
             }
             const std::size_t r = static_cast<std::size_t>(*role);
             const int rankHere = nameRank(stemOf(e.name));
             if (chosen[r] && rank[r] <= rankHere) {
-                source.notes.push_back(e.name + " passed over: " + chosen[r]->name +
-                                       " plays the role " +
-                                       std::string(roleInfo(*role).windowsName));
+                source.notes.push_back(
+                    shown + " passed over: " + fileio::shownName(chosen[r]->name) +
+                    " plays the role " + std::string(roleInfo(*role).windowsName));
                 continue;
             }
             if (chosen[r])
-                source.notes.push_back(chosen[r]->name + " passed over: " + e.name +
-                                       " plays the role " +
+                source.notes.push_back(fileio::shownName(chosen[r]->name) +
+                                       " passed over: " + shown + " plays the role " +
                                        std::string(roleInfo(*role).windowsName));
             chosen[r] = &e;
             rank[r] = rankHere;
@@ -343,7 +489,7 @@ std::optional<ThemeSource> readThemeSource(const std::string& folder, KilnError&
         std::optional<RoleCursor> cursor =
             readCursor(chosen[r]->path, chosen[r]->name, hotSpots, error);
         if (!cursor) {
-            error.description = folder + "/" + chosen[r]->name + " (the role " +
+            error.description = shownInFolder(chosen[r]->name) + " (the role " +
                                 std::string(roleInfo(role).windowsName) + "): " + error.description;
             return std::nullopt;
         }
@@ -351,10 +497,12 @@ std::optional<ThemeSource> readThemeSource(const std::string& folder, KilnError&
         any = true;
     }
     if (!any) {
+        const std::string schemes =
+            infFaults.empty() ? "no .inf cursor scheme" : joined(infFaults, ", ");
         error = {error_code::BadFileFormat,
-                 folder + " holds no usable cursor: no .inf cursor scheme, and no .cur, .ani, "
-                          ".ico or .png file named for a role (such as Arrow.cur, "
-                          "default.png or left_ptr.cur)"};
+                 fileio::shownPath(folder) + " holds no usable cursor: " + schemes +
+                     ", and no .cur, .ani, .ico or .png file named for a role (such as Arrow.cur, "
+                     "default.png or left_ptr.cur)"};
         return std::nullopt;
     }
     return source;

@@ -77,8 +77,17 @@ struct HotSpotLine {
 std::optional<std::vector<HotSpotLine>> readHotSpots(std::string_view text,
                                                      const std::string& fileName, KilnError& error);
 
-// The roles of the folder `folder`. Errors: the folder missing or unreadable,
-// an .inf naming a file the folder lacks (which role, which file), a damaged
-// file (its name and fault), a bad hot spots line, and a folder with no
-// usable cursor at all.
-std::optional<ThemeSource> readThemeSource(const std::string& folder, KilnError& error);
+// The roles of the folder `folder`. Of several scheme .inf files, `inf`
+// chooses one (its name in the folder in any letter case, or a path to it);
+// without it the first by name that names a cursor file decides, and the
+// others are noted. Only plain files (or links to them) are read, each up to
+// its bound: an entry of a name that would be read which is a pipe, a
+// device, a socket, a folder or a broken link is passed over with a note.
+// Errors: the folder missing or unreadable, an .inf naming a file the
+// folder lacks (which role, which file), a damaged file (its name and
+// fault), a bad hot spots line (with its start only), and a folder with no
+// usable cursor at all. Names in errors and notes are shown as
+// files/shown_name.h shows them; RoleCursor::file and ThemeSource::inf keep
+// them as they are.
+std::optional<ThemeSource> readThemeSource(const std::string& folder, KilnError& error,
+                                           const std::string& inf = {});

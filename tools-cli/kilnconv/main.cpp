@@ -2,6 +2,7 @@
 // line, byte for byte as the editor saves them, or, with --fit, scaled whole.
 #include "codec/convert.h"
 #include "codec/set_scaling.h"
+#include "files/shown_name.h"
 #include "files/temp_files.h"
 
 #include <cstdio>
@@ -98,13 +99,16 @@ constexpr const char* Usage =
     "Each option is given once. Exit status: 0 every file converted, 1 an input\n"
     "or output error, 2 usage error (a missing --out-dir folder among them).\n";
 
+// A file's name in a message is shown escaped (files/shown_name.h); the
+// readers' messages name their input as given, so whatever still holds a
+// control character is escaped as a last step.
 int usageError(const std::string& what) {
-    std::fprintf(stderr, "kilnconv: %s\nTry 'kilnconv --help'.\n", what.c_str());
+    std::fprintf(stderr, "kilnconv: %s\nTry 'kilnconv --help'.\n", fileio::printable(what).c_str());
     return 2;
 }
 
 void report(const KilnError& error) {
-    std::fprintf(stderr, "kilnconv: %s\n", error.message().c_str());
+    std::fprintf(stderr, "kilnconv: %s\n", fileio::printable(error.message()).c_str());
 }
 
 struct Arguments {
@@ -142,9 +146,14 @@ bool optionValue(const std::string& name, int argc, char** argv, int& i, std::st
     return true;
 }
 
-bool isFolder(const std::string& path) {
+// Why --out-dir's `path` is no folder to write in; empty when it is one.
+std::string notAFolder(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (::stat(path.c_str(), &st) != 0)
+        return "the folder " + fileio::shownPath(path) + " does not exist";
+    if (!S_ISDIR(st.st_mode))
+        return "--out-dir " + fileio::shownPath(path) + " is not a folder";
+    return "";
 }
 
 } // namespace
@@ -180,7 +189,7 @@ int main(int argc, char** argv) {
             if (!fault.empty())
                 return usageError(fault);
         } else {
-            return usageError("unknown option " + arg);
+            return usageError("unknown option " + fileio::shownName(arg));
         }
     }
 
@@ -207,7 +216,8 @@ int main(int argc, char** argv) {
         if (!typeGiven) {
             target.type = iconTypeForExtension(a.files[1]);
             if (!target.type)
-                return usageError("cannot tell the type from " + a.files[1] + "; give --type");
+                return usageError("cannot tell the type from " + fileio::shownPath(a.files[1]) +
+                                  "; give --type");
         }
     }
 
@@ -235,8 +245,8 @@ int main(int argc, char** argv) {
 
     if (a.batch) {
         // Checked once here rather than failing once for every input.
-        if (!isFolder(a.outDir))
-            return usageError("the folder " + a.outDir + " does not exist");
+        if (const std::string fault = notAFolder(a.outDir); !fault.empty())
+            return usageError(fault);
         const std::vector<BatchFailure> failures = ConvertBatch(a.files, a.outDir, target);
         for (const BatchFailure& f : failures)
             report(f.error);

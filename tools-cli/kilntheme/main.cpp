@@ -2,6 +2,7 @@
 // from a folder of Windows cursors or pictures.
 #include "codec/set_scaling.h"
 #include "files/temp_files.h"
+#include "files/shown_name.h"
 #include "theme/theme_folder.h"
 #include "theme/theme_report.h"
 #include "theme/theme_source.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr const char* Usage =
     "Usage: kilntheme SOURCE --name NAME --out-dir DIR [--sizes N,N,...]\n"
     "                 [--windows] [--install] [--inherits THEME] [--force]\n"
+    "                 [--inf FILE]\n"
     "\n"
     "Makes the cursor theme DIR/NAME from the cursors in the folder SOURCE: an\n"
     "index.theme and, in cursors/, one X cursor file for each role the source\n"
@@ -37,7 +39,8 @@ constexpr const char* Usage =
     "\n"
     "Which file plays which role:\n"
     "  - a Windows cursor scheme .inf in SOURCE decides when there is one (the\n"
-    "    files it names, in any letter case, must be there);\n"
+    "    files it names, in any letter case, must be there); of several, the\n"
+    "    first by name that names a cursor file, or the one --inf names;\n"
     "  - otherwise each file's name without its extension, in any letter case:\n"
     "    a Windows role (Arrow, Help, AppStarting, Wait, Crosshair, IBeam,\n"
     "    NWPen, No, SizeNS, SizeWE, SizeNWSE, SizeNESW, SizeAll, UpArrow, Hand,\n"
@@ -65,7 +68,10 @@ constexpr const char* Usage =
     "status is 1). Runs writing the same names take turns, each holding\n"
     "DIR/.NAME.lock. SIGINT, SIGTERM and SIGHUP remove the hidden folders; those\n"
     "a run killed otherwise left, the next run removes. A report of roles,\n"
-    "names and sizes goes to the standard output.\n"
+    "names and sizes goes to the standard output; it names every file passed\n"
+    "over (such as a pipe or a broken link where a cursor was looked for) and\n"
+    "why. Names in it and in messages show control characters and bytes that\n"
+    "are not UTF-8 as escapes (\\n, \\x1b, \\\\).\n"
     "\n"
     "  --name NAME      the theme's name and folder; with --windows also a\n"
     "                   Windows folder: UTF-8, without : * ? < > |, no trailing\n"
@@ -88,6 +94,8 @@ constexpr const char* Usage =
     "                   one of the two must be an absolute path\n"
     "  --force          replace a DIR/NAME (or DIR/NAME-windows, or installed\n"
     "                   theme) that kilntheme did not write\n"
+    "  --inf FILE       the scheme .inf that decides the roles: its name in\n"
+    "                   SOURCE (in any letter case) or a path to it\n"
     "  --help           this text\n"
     "  --version        the program's version (given alone)\n"
     "\n"
@@ -95,20 +103,24 @@ constexpr const char* Usage =
     "error (a missing --out-dir folder, a name Windows refuses with --windows,\n"
     "--install without an absolute XDG_DATA_HOME or HOME among them).\n";
 
+// Messages name what they were given as shown_name.h shows it; what still
+// holds a control character is escaped as a last step.
 int usageError(const std::string& what) {
-    std::fprintf(stderr, "kilntheme: %s\nTry 'kilntheme --help'.\n", what.c_str());
+    std::fprintf(stderr, "kilntheme: %s\nTry 'kilntheme --help'.\n",
+                 fileio::printable(what).c_str());
     return 2;
 }
 
 int failure(const KilnError& error) {
-    std::fprintf(stderr, "kilntheme: %s\n", error.message().c_str());
+    std::fprintf(stderr, "kilntheme: %s\n", fileio::printable(error.message()).c_str());
     return 1;
 }
 
 struct Arguments {
     std::vector<std::string> sources;
-    std::string name, outDir, sizes, inherits = "Adwaita";
-    bool nameGiven = false, outDirGiven = false, sizesGiven = false, inheritsGiven = false;
+    std::string name, outDir, sizes, inherits = "Adwaita", inf;
+    bool nameGiven = false, outDirGiven = false, sizesGiven = false, inheritsGiven = false,
+         infGiven = false;
     bool windows = false, install = false, force = false;
 };
 
@@ -153,9 +165,14 @@ bool goodName(const std::string& s) {
     return true;
 }
 
-bool isFolder(const std::string& path) {
+// Why --out-dir's `path` is no folder to write in; empty when it is one.
+std::string notAFolder(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (::stat(path.c_str(), &st) != 0)
+        return "the folder " + fileio::shownPath(path) + " does not exist";
+    if (!S_ISDIR(st.st_mode))
+        return "--out-dir " + fileio::shownPath(path) + " is not a folder";
+    return "";
 }
 
 bool sameFolder(const std::string& a, const std::string& b) {
@@ -207,11 +224,12 @@ int main(int argc, char** argv) {
                    optionValue("--name", argc, argv, i, a.name, a.nameGiven, fault) ||
                    optionValue("--out-dir", argc, argv, i, a.outDir, a.outDirGiven, fault) ||
                    optionValue("--sizes", argc, argv, i, a.sizes, a.sizesGiven, fault) ||
-                   optionValue("--inherits", argc, argv, i, a.inherits, a.inheritsGiven, fault)) {
+                   optionValue("--inherits", argc, argv, i, a.inherits, a.inheritsGiven, fault) ||
+                   optionValue("--inf", argc, argv, i, a.inf, a.infGiven, fault)) {
             if (!fault.empty())
                 return usageError(fault);
         } else {
-            return usageError("unknown option " + arg);
+            return usageError("unknown option " + fileio::shownName(arg));
         }
     }
     if (a.sources.size() != 1)
@@ -219,12 +237,12 @@ int main(int argc, char** argv) {
     if (!a.nameGiven)
         return usageError("--name is needed");
     if (!goodName(a.name))
-        return usageError("bad --name '" + a.name +
+        return usageError("bad --name '" + fileio::shownName(a.name) +
                           "': one folder name, not starting with '.', without / \\ \" or %");
     if (!a.outDirGiven || a.outDir.empty())
         return usageError("--out-dir is needed");
-    if (!isFolder(a.outDir))
-        return usageError("the folder " + a.outDir + " does not exist");
+    if (const std::string fault = notAFolder(a.outDir); !fault.empty())
+        return usageError(fault);
     if (a.windows)
         if (const std::string why = windowsNameFault(a.name); !why.empty())
             return usageError("--name cannot name a Windows scheme (--windows): " + why);
@@ -233,19 +251,21 @@ int main(int argc, char** argv) {
         return usageError("--install needs a folder for the user's data: neither XDG_DATA_HOME "
                           "nor HOME is an absolute path");
     if (!goodName(a.inherits))
-        return usageError("bad --inherits '" + a.inherits + "'");
+        return usageError("bad --inherits '" + fileio::shownName(a.inherits) + "'");
+    if (a.infGiven && a.inf.empty())
+        return usageError("--inf needs a file");
     std::vector<int> sizes = {24, 32, 48, 64, 96};
     if (a.sizesGiven) {
         std::string fault;
         const std::optional<std::vector<int>> given = parseSetSizes(a.sizes, fault);
         if (!given)
-            return usageError("bad --sizes '" + a.sizes + "': " + fault +
+            return usageError("bad --sizes '" + fileio::shownName(a.sizes) + "': " + fault +
                               " (numbers from 1 to 256 joined by commas, such as 24,32,48)");
         sizes = *given;
     }
 
     KilnError error;
-    const std::optional<ThemeSource> source = readThemeSource(a.sources[0], error);
+    const std::optional<ThemeSource> source = readThemeSource(a.sources[0], error, a.inf);
     if (!source)
         return failure(error);
     if (auto e = checkImageBounds(*source, sizes))
@@ -304,12 +324,14 @@ int main(int argc, char** argv) {
         a.sources[0], outputs[0].path,     a.windows ? outputs[1].path : std::string(),
         sizes,        windowsSizes(sizes), a.inherits};
     std::fputs(themeReport(*source, facts).c_str(), stdout);
+    const std::string shownName = fileio::shownName(a.name);
     if (a.install)
         std::printf("Installed in %s. To use it:\n"
                     "  GNOME:  gsettings set org.gnome.desktop.interface cursor-theme '%s'\n"
                     "  KDE:    System Settings > Cursors, or plasma-apply-cursortheme '%s'\n"
                     "  any X11 program: XCURSOR_THEME='%s'\n",
-                    installed.c_str(), a.name.c_str(), a.name.c_str(), a.name.c_str());
+                    fileio::shownPath(installed).c_str(), shownName.c_str(), shownName.c_str(),
+                    shownName.c_str());
     // The new folders are in place; an old one left beside them is still a
     // fault the caller should hear of.
     for (const KilnError& e : staged.leftovers())
