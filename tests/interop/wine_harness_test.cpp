@@ -204,7 +204,7 @@ TEST_F(WineHarness, InfSetsRegistryValues) {
 // and fail as $FAKE_WINE_FAIL asks: "server-once" (the first server start),
 // "boot" (every wineboot), "empty-boot" (wineboot makes no system32) or "run"
 // (every other program, as a loader that fails).
-constexpr const char* FakeServer = R"(#!/bin/sh
+constexpr const char* FakeServer = R"sh(#!/bin/sh
 echo "wineserver $*" >> "$FAKE_WINE_CALLS"
 [ "$1" = -k ] && exit 0
 if [ "$FAKE_WINE_FAIL" = server-once ] && [ "$(grep -c 'wineserver -p' "$FAKE_WINE_CALLS")" = 1 ]; then
@@ -212,8 +212,8 @@ if [ "$FAKE_WINE_FAIL" = server-once ] && [ "$(grep -c 'wineserver -p' "$FAKE_WI
     exit 1
 fi
 exit 0
-)";
-constexpr const char* FakeWine = R"(#!/bin/sh
+)sh";
+constexpr const char* FakeWine = R"sh(#!/bin/sh
 echo "wine64 $*" >> "$FAKE_WINE_CALLS"
 if [ "$1" = wineboot ]; then
     [ "$FAKE_WINE_FAIL" = boot ] && { echo "err:fake:wineboot timed out" >&2; exit 3; }
@@ -224,7 +224,7 @@ if [ "$1" = wineboot ]; then
 fi
 [ "$FAKE_WINE_FAIL" = run ] && { printf 'err:fake:load \033]0;title\007 broke\r\n' >&2; exit 1; }
 exit 0
-)";
+)sh";
 
 class StandInWine : public testing::Test {
 protected:
@@ -287,10 +287,11 @@ TEST_F(StandInWine, AFailedStartUpIsTriedOnceMore) {
             const Wine wine(programs.path.string());
             EXPECT_EQ(wine.ready(), c.ready) << wine.problem();
             EXPECT_EQ(wine.problem().rfind(c.problem, 0), 0u) << wine.problem();
-            if (!c.ready) // the second failure, and the first beside it
+            if (!c.ready) { // the second failure, and the first beside it
                 EXPECT_NE(wine.problem().find("(the first try failed too: " + c.firstFailure),
                           std::string::npos)
                     << wine.problem();
+            }
             EXPECT_EQ(wine.firstFailure().rfind(c.firstFailure, 0), 0u) << wine.firstFailure();
             EXPECT_EQ(wine.firstFailure().empty(), c.firstFailure.empty()) << wine.firstFailure();
             EXPECT_EQ(calls(), c.calls);
