@@ -110,11 +110,12 @@ TEST_F(OpenMetafile, AMissingSandboxLayerIsSaidOnceASession) {
         const char* skip;
         const char* allow; // nullptr: not set
         bool drawn;
+        std::string warning; // shown once, when drawn; empty: no message
     } cases[] = {
-        {"", nullptr, true},
-        {"landlock", nullptr, true},
-        {"both", nullptr, false},
-        {"both", "1", true},
+        {"", nullptr, true, ""},
+        {"landlock", nullptr, true, noLandlock},
+        {"both", nullptr, false, ""},
+        {"both", "1", true, noLandlock + "\n" + noSeccomp},
     };
     for (const auto& c : cases) {
         const std::string name = std::string(c.skip) + (c.allow ? " allowed" : "");
@@ -139,13 +140,10 @@ TEST_F(OpenMetafile, AMissingSandboxLayerIsSaidOnceASession) {
             EXPECT_TRUE(fresh.e.document.CurrentFile.empty()) << name;
             continue;
         }
-        const std::string warning = std::string(c.skip) == "" ? ""
-                                    : std::string(c.skip) == "landlock"
-                                        ? noLandlock
-                                        : noLandlock + "\n" + noSeccomp;
-        ASSERT_EQ(fresh.dialogs.shown.size(), warning.empty() ? 0u : 1u) << name;
-        if (!warning.empty())
-            EXPECT_EQ(fresh.dialogs.shown[0].text, sandboxWarningText(warning)) << name;
+        ASSERT_EQ(fresh.dialogs.shown.size(), c.warning.empty() ? 0u : 1u) << name;
+        if (!c.warning.empty()) {
+            EXPECT_EQ(fresh.dialogs.shown[0].text, sandboxWarningText(c.warning)) << name;
+        }
         EXPECT_EQ(fresh.e.surfaces.picReal.Point(5, 5), RGB(255, 0, 0)) << name;
         EXPECT_EQ(fresh.e.document.CurrentFile, first) << name;
     }
