@@ -72,6 +72,10 @@ struct Editor {
     // The link labels
     LinkLabels links;
 
+    // The metafile helper's word that it drew without part of its sandbox has
+    // been shown (import/sandbox_warning.h): once a session.
+    bool metafileSandboxWarned = false;
+
     // Set when the start-up checks end the program before the window shows:
     // the exit status.
     std::optional<int> EndAtStart;

@@ -14,6 +14,7 @@
 #include "import/extract.h"
 #include "import/picture_loader.h"
 #include "import/recent_files.h"
+#include "import/sandbox_warning.h"
 #include "resources/sample_icon.h"
 #include "tools/selectors.h"
 
@@ -123,6 +124,7 @@ void openCommandLineFile(Editor& e, const std::string& commandLine) {
     }
     e.document.Caption = captionFor(e.document.CurrentFile);
     RememberRecentFile(e.document.CurrentFile);
+    TellSandboxWarning(e, loaded->sandboxWarning);
 }
 
 } // namespace

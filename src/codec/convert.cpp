@@ -60,7 +60,7 @@ std::optional<DecodedPicture> decodeInput(const std::string& input, KilnError& e
     if (!icon)
         return std::nullopt;
     constexpr int Side = 32;
-    return DecodedPicture{Side, Side, keyedBlockMeans(*icon, Side), std::nullopt, std::nullopt};
+    return DecodedPicture{Side, Side, keyedBlockMeans(*icon, Side), std::nullopt, std::nullopt, {}};
 }
 
 // The whole input at each size.
@@ -74,16 +74,24 @@ std::optional<FittedPicture> fittedInput(const std::string& input, std::span<con
     const std::optional<Bitmap> icon = programIcon(*source, input, error);
     if (!icon)
         return std::nullopt;
-    return FittedPicture{fitBitmap(*icon, sizes), {}};
+    return FittedPicture{fitBitmap(*icon, sizes), {}, {}};
+}
+
+// The first warning of a conversion is the one kept: they all speak of the
+// same kernel.
+void note(ConvertNotes* notes, const std::string& sandboxWarning) {
+    if (notes != nullptr && notes->sandboxWarning.empty())
+        notes->sandboxWarning = sandboxWarning;
 }
 
 std::optional<Bytes> fittedBytes(const std::string& input, const ConvertTarget& target,
-                                 KilnError& error) {
+                                 KilnError& error, ConvertNotes* notes) {
     const std::vector<int> single{DesignSide};
     const std::span<const int> sizes = target.sizes.empty() ? single : target.sizes;
     const std::optional<FittedPicture> fitted = fittedInput(input, sizes, error);
     if (!fitted)
         return std::nullopt;
+    note(notes, fitted->sandboxWarning);
     // The hot spot asked for is in the 32 x 32 design's pixels; a cursor's own
     // was fitted with its picture.
     std::vector<HotSpot> hotSpots;
@@ -153,7 +161,7 @@ Bitmap placedPicture(const DecodedPicture& picture) {
 }
 
 std::optional<Bytes> convertedBytes(const std::string& input, const ConvertTarget& target,
-                                    KilnError& error) {
+                                    KilnError& error, ConvertNotes* notes) {
     if (!target.type) {
         // An animated cursor makes an animated X cursor; for the other types
         // it is a picture, its first step's frame.
@@ -165,10 +173,11 @@ std::optional<Bytes> convertedBytes(const std::string& input, const ConvertTarge
                                         error);
     }
     if (target.fit)
-        return fittedBytes(input, target, error);
+        return fittedBytes(input, target, error, notes);
     const std::optional<DecodedPicture> picture = decodeInput(input, error);
     if (!picture)
         return std::nullopt;
+    note(notes, picture->sandboxWarning);
     const Bitmap image = placedPicture(*picture);
     // A cursor keeps its own hot spot unless another is asked for, as the
     // editor keeps it from Open to Save As.
@@ -192,9 +201,9 @@ std::optional<Bytes> convertedBytes(const std::string& input, IconType type, Kil
 }
 
 std::optional<KilnError> ConvertPicture(const std::string& input, const std::string& output,
-                                        const ConvertTarget& target) {
+                                        const ConvertTarget& target, ConvertNotes* notes) {
     KilnError error;
-    const std::optional<Bytes> bytes = convertedBytes(input, target, error);
+    const std::optional<Bytes> bytes = convertedBytes(input, target, error, notes);
     if (!bytes)
         return error;
     return fileio::replaceFile(output, *bytes);
@@ -224,7 +233,8 @@ std::vector<BatchFailure> ConvertBatch(const std::vector<std::string>& inputs,
 }
 
 std::vector<BatchFailure> ConvertBatch(const std::vector<std::string>& inputs,
-                                       const std::string& outDir, const ConvertTarget& target) {
+                                       const std::string& outDir, const ConvertTarget& target,
+                                       ConvertNotes* notes) {
     std::vector<BatchFailure> failures;
     fileio::StagedFiles staged;
     std::vector<std::size_t> stagedInput;       // the input of each staged file
@@ -239,7 +249,7 @@ std::vector<BatchFailure> ConvertBatch(const std::vector<std::string>& inputs,
             continue;
         }
         KilnError error;
-        const std::optional<Bytes> bytes = convertedBytes(inputs[i], target, error);
+        const std::optional<Bytes> bytes = convertedBytes(inputs[i], target, error, notes);
         if (!bytes) {
             failures.push_back({i, error});
             continue;

@@ -51,16 +51,25 @@ struct ConvertTarget {
     bool fit = false;
 };
 
-// The bytes of the target for the picture in the file `input`.
+// What a conversion has to tell besides its errors, for the caller to say
+// once: the metafile helper's lines for the layers of its sandbox it drew
+// without (DecodedPicture::sandboxWarning), the first a conversion met.
+struct ConvertNotes {
+    std::string sandboxWarning;
+};
+
+// The bytes of the target for the picture in the file `input`. `notes`, when
+// given, gets what the conversion has to tell.
 std::optional<Bytes> convertedBytes(const std::string& input, const ConvertTarget& target,
-                                    KilnError& error);
+                                    KilnError& error, ConvertNotes* notes = nullptr);
 std::optional<KilnError> ConvertPicture(const std::string& input, const std::string& output,
-                                        const ConvertTarget& target);
+                                        const ConvertTarget& target, ConvertNotes* notes = nullptr);
 // An X cursor's batch output has no extension, as in cursor themes.
 std::string batchOutputPath(const std::string& outDir, const std::string& input,
                             const ConvertTarget& target);
 std::vector<BatchFailure> ConvertBatch(const std::vector<std::string>& inputs,
-                                       const std::string& outDir, const ConvertTarget& target);
+                                       const std::string& outDir, const ConvertTarget& target,
+                                       ConvertNotes* notes = nullptr);
 
 // The bytes of the type for the picture in the file `input`.
 std::optional<Bytes> convertedBytes(const std::string& input, IconType type, KilnError& error);

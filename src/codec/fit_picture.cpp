@@ -25,12 +25,12 @@ std::optional<FittedPicture> fitPictureSource(const ByteSource& source, const st
         return std::nullopt;
     }
     if (squares)
-        return FittedPicture{std::move(*squares), {}};
+        return FittedPicture{std::move(*squares), {}, {}};
     const std::optional<DecodedPicture> picture =
         decodePictureSource(source, name, error, static_cast<int>(MaxPictureSide));
     if (!picture)
         return std::nullopt;
-    FittedPicture fitted{fitBitmap(picture->topLeft, sizes), {}};
+    FittedPicture fitted{fitBitmap(picture->topLeft, sizes), {}, picture->sandboxWarning};
     const int w = picture->topLeft.width(), h = picture->topLeft.height();
     if (picture->hotSpot && hotSpotInside(*picture->hotSpot, w, h))
         for (const int size : sizes)

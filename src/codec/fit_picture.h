@@ -22,6 +22,9 @@ struct FittedPicture {
     // A cursor file's own hot spot in each square (fittedHotSpot); empty for
     // any other picture and for a hot spot that lies outside the cursor.
     std::vector<HotSpot> hotSpots;
+    // A metafile's helper's lines for the layers of its sandbox it drew
+    // without (DecodedPicture::sandboxWarning).
+    std::string sandboxWarning;
 };
 
 // The picture in `source` (named `name` in error texts) at each of `sizes`;

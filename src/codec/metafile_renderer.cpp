@@ -173,8 +173,77 @@ std::string secondsText(std::chrono::milliseconds t) {
     return text + " s";
 }
 
-std::optional<Bitmap> draw(const Bytes& onWhite, const Bytes& onBlack, int width, int height,
-                           const MetafileRenderLimits& limits, std::string& fault) {
+// The sandbox as the answer's header gives it; nothing when a state is not
+// one the helper may send.
+struct Sandbox {
+    metafile_pipe::LayerReport landlock;
+    metafile_pipe::LayerReport seccomp;
+};
+
+std::optional<metafile_pipe::LayerReport> layerOf(std::uint32_t half) {
+    using metafile_pipe::LayerState;
+    const auto state = static_cast<std::uint8_t>(half & 0xFF);
+    const auto error = static_cast<std::uint8_t>(half >> 8);
+    if (state > metafile_pipe::LastLayerState ||
+        (error != 0 && static_cast<LayerState>(state) != LayerState::Refused))
+        return std::nullopt;
+    return metafile_pipe::LayerReport{static_cast<LayerState>(state), error};
+}
+
+std::optional<Sandbox> sandboxOf(const Bytes& answer, int width, int height) {
+    if (answer.size() < metafile_pipe::HeaderSize ||
+        std::memcmp(answer.data(), metafile_pipe::Magic, 4) != 0 ||
+        le32(answer, 4) != static_cast<std::uint32_t>(width) ||
+        le32(answer, 8) != static_cast<std::uint32_t>(height))
+        return std::nullopt;
+    const std::uint32_t word = le32(answer, 12);
+    const auto landlock = layerOf(word & 0xFFFF), seccomp = layerOf(word >> 16);
+    if (!landlock || !seccomp)
+        return std::nullopt;
+    return Sandbox{*landlock, *seccomp};
+}
+
+// "kilnwmf: running without seccomp: the kernel does not have it", a line for
+// each layer missing; empty when both are in force. Our words, not the helper's.
+std::string sandboxWarning(const Sandbox& s) {
+    std::string text;
+    const auto without = [&text](const char* name, metafile_pipe::LayerReport layer) {
+        if (layer.inForce())
+            return;
+        text += (text.empty() ? "" : "\n") + std::string("kilnwmf: running without ") + name +
+                ": " + metafile_pipe::layerReason(layer.state, layer.error);
+    };
+    without("Landlock", s.landlock);
+    without("seccomp", s.seccomp);
+    return text;
+}
+
+std::string unconfinedRefusal(const Sandbox& s) {
+    using metafile_pipe::layerReason;
+    return std::string("metafiles are not drawn without a sandbox, and here the metafile helper "
+                       "has neither layer of it (Landlock: ") +
+           layerReason(s.landlock.state, s.landlock.error) +
+           "; seccomp: " + layerReason(s.seccomp.state, s.seccomp.error) + "); set " +
+           metafile_pipe::AllowUnconfinedVariable + "=1 to draw them unconfined";
+}
+
+// A helper that refused to draw unconfined answers with its header alone,
+// which must show both layers missing.
+std::string unconfinedFault(const Bytes& answer, int width, int height) {
+    const std::optional<Sandbox> sandbox = sandboxOf(answer, width, height);
+    if (!sandbox || answer.size() != metafile_pipe::HeaderSize || sandbox->landlock.inForce() ||
+        sandbox->seccomp.inForce())
+        return "the metafile helper gave a malformed answer";
+    return unconfinedRefusal(*sandbox);
+}
+
+struct Drawing {
+    Bitmap pixels;
+    std::string sandboxWarning;
+};
+
+std::optional<Drawing> draw(const Bytes& onWhite, const Bytes& onBlack, int width, int height,
+                            const MetafileRenderLimits& limits, std::string& fault) {
     const std::string helper = metafileHelperPath();
     if (::access(helper.c_str(), X_OK) != 0) {
         fault = "the metafile helper " + helper + " is missing, so metafiles cannot be drawn";
@@ -239,21 +308,23 @@ std::optional<Bitmap> draw(const Bytes& onWhite, const Bytes& onBlack, int width
             fault = "the metafile helper " + helper + " could not be run";
         else if (code == metafile_pipe::RefusedExit)
             fault = "the metafile helper reached outside its sandbox and was refused";
+        else if (code == metafile_pipe::UnconfinedExit)
+            fault = unconfinedFault(r.output, width, height);
         else
             fault = "the metafile could not be drawn";
         return std::nullopt;
     }
-    const std::uint8_t* o = r.output.data();
-    if (r.output.size() != expected || std::memcmp(o, metafile_pipe::Magic, 4) != 0 ||
-        le32(r.output, 4) != static_cast<std::uint32_t>(width) ||
-        le32(r.output, 8) != static_cast<std::uint32_t>(height)) {
+    const std::optional<Sandbox> sandbox = sandboxOf(r.output, width, height);
+    if (!sandbox || r.output.size() != expected) {
         fault = "the metafile helper gave a malformed answer";
         return std::nullopt;
     }
+    const std::uint8_t* o = r.output.data();
     const std::size_t plane =
         3 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    return combineDrawings(o + metafile_pipe::HeaderSize, o + metafile_pipe::HeaderSize + plane,
-                           width, height);
+    return Drawing{combineDrawings(o + metafile_pipe::HeaderSize,
+                                   o + metafile_pipe::HeaderSize + plane, width, height),
+                   sandboxWarning(*sandbox)};
 }
 
 } // namespace
@@ -327,9 +398,10 @@ std::optional<MetafilePicture> decodeMetafile(ByteView bytes, int keep, std::str
         fault = "the metafile is too large";
         return std::nullopt;
     }
-    std::optional<Bitmap> pixels = draw(onWhite, onBlack, w, h, limits, fault);
-    if (!pixels)
+    std::optional<Drawing> drawing = draw(onWhite, onBlack, w, h, limits, fault);
+    if (!drawing)
         return std::nullopt;
-    picture.topLeft = std::move(*pixels);
+    picture.topLeft = std::move(drawing->pixels);
+    picture.sandboxWarning = std::move(drawing->sandboxWarning);
     return picture;
 }

@@ -3,7 +3,9 @@
 // draws the file in a child process with limits on its address space, CPU
 // time and file output, and is killed when it takes longer than the time-out.
 // The helper confines itself before it draws (tools-cli/kilnwmf/sandbox.h):
-// it may read fonts and nothing else, and write only its answer.
+// it may read fonts and nothing else, and write only its answer. Its standard
+// error goes nowhere; what it says of its sandbox comes back in its answer
+// (metafile_pipe.h), checked, and is told in our own words.
 // Its answer is checked to the byte; a child that crashes, hangs, or answers
 // anything else is a fault of the metafile and changes nothing.
 //
@@ -31,10 +33,18 @@ struct MetafilePicture {
     int width = 0; // the natural size (metafile.h)
     int height = 0;
     Bitmap topLeft; // its top-left min(width, keep) x min(height, keep) pixels
+    // Empty when the helper drew inside both layers of its sandbox; else a
+    // line for each layer it ran without, as the helper says it on its
+    // standard error: "kilnwmf: running without seccomp: the kernel does not
+    // have it". The programs pass it on once (once a run, once a session).
+    std::string sandboxWarning;
 };
 
 // Reads and draws a metafile. Pixels it does not draw come back as
 // TransparentColor. On a fault returns nullopt with the reason in `fault`.
+// A helper with neither layer of its sandbox draws nothing, a fault that
+// names metafile_pipe::AllowUnconfinedVariable, unless that variable is "1"
+// in the environment (the helper inherits it).
 std::optional<MetafilePicture> decodeMetafile(ByteView bytes, int keep, std::string& fault,
                                               const MetafileRenderLimits& limits = {});
 

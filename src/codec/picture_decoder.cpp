@@ -52,8 +52,8 @@ std::optional<DecodedPicture> decodeIcon(const ByteSource& source, const std::st
     const std::optional<IconImage> icon = ReadIcon(bytes, name, error);
     if (!icon)
         return std::nullopt;
-    return DecodedPicture{icon->width(), icon->height(), topLeftOf(icon->picture(), keep),
-                          icon->hotSpot, iconTypeOf(bytes, *icon)};
+    return DecodedPicture{icon->width(), icon->height(),           topLeftOf(icon->picture(), keep),
+                          icon->hotSpot, iconTypeOf(bytes, *icon), {}};
 }
 
 // The frame of the first step, its image chosen as an icon file's.
@@ -69,7 +69,7 @@ std::optional<DecodedPicture> decodeAnimatedCursor(const ByteSource& source,
     if (!icon)
         return std::nullopt;
     return DecodedPicture{icon->width(), icon->height(), topLeftOf(icon->picture(), keep),
-                          icon->hotSpot, std::nullopt};
+                          icon->hotSpot, std::nullopt,   {}};
 }
 
 DecodedPicture decodeWmf(const ByteSource& source, int keep) {
@@ -83,7 +83,8 @@ DecodedPicture decodeWmf(const ByteSource& source, int keep) {
     std::optional<MetafilePicture> m = decodeMetafile(bytes, keep, fault);
     if (!m)
         decodeFault(fault);
-    return DecodedPicture{m->width, m->height, std::move(m->topLeft), std::nullopt, std::nullopt};
+    return DecodedPicture{m->width,     m->height,    std::move(m->topLeft),
+                          std::nullopt, std::nullopt, std::move(m->sandboxWarning)};
 }
 
 std::optional<DecodedPicture> decode(const ByteSource& source, const std::string& name,
@@ -115,7 +116,7 @@ std::optional<DecodedPicture> decode(const ByteSource& source, const std::string
         case PictureFormat::Unknown:
             decodeFault("not a picture format the editor reads");
         }
-        return DecodedPicture{p.width, p.height, visible(p), std::nullopt, std::nullopt};
+        return DecodedPicture{p.width, p.height, visible(p), std::nullopt, std::nullopt, {}};
     } catch (const DecodeFault& f) {
         error = {error_code::InvalidPicture, "Invalid picture: " + name + ": " + f.what};
     }

@@ -50,6 +50,9 @@ struct DecodedPicture {
     // the other formats, which no save type writes. An animated cursor has
     // none either: Save must not put one frame in the place of the animation.
     std::optional<IconType> iconType;
+    // A metafile's: the helper's lines for the layers of its sandbox it drew
+    // without (MetafilePicture::sandboxWarning); empty for the other formats.
+    std::string sandboxWarning;
 };
 
 inline constexpr int KeptSide = 32;

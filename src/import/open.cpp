@@ -8,6 +8,7 @@
 #include "import/dialog_memory.h"
 #include "import/picture_loader.h"
 #include "import/recent_files.h"
+#include "import/sandbox_warning.h"
 #include "tools/selectors.h"
 
 namespace {
@@ -51,6 +52,7 @@ void openFile(Editor& e, const std::string& path) {
     PushUndo(e);
     e.document.ImageModified = false;
     RememberRecentFile(path);
+    TellSandboxWarning(e, picture->sandboxWarning);
 }
 
 } // namespace

@@ -14,7 +14,8 @@ std::optional<LoadedPicture> LoadPictureWithHotSpot(const std::string& path, Kil
     std::optional<DecodedPicture> picture = decodePictureFile(path, error, KeptSide);
     if (!picture)
         return std::nullopt;
-    LoadedPicture loaded{std::move(picture->topLeft), picture->hotSpot, picture->iconType};
+    LoadedPicture loaded{std::move(picture->topLeft), picture->hotSpot, picture->iconType,
+                         std::move(picture->sandboxWarning)};
     if (loaded.hotSpot &&
         !hotSpotInside(*loaded.hotSpot, loaded.picture.width(), loaded.picture.height()))
         loaded.hotSpot.reset();

@@ -30,6 +30,9 @@ struct LoadedPicture {
     Bitmap picture;
     std::optional<HotSpot> hotSpot;
     std::optional<IconType> fileType;
+    // A metafile drawn without part of the helper's sandbox: its lines
+    // (DecodedPicture::sandboxWarning), for TellSandboxWarning.
+    std::string sandboxWarning;
 };
 std::optional<LoadedPicture> LoadPictureWithHotSpot(const std::string& path, KilnError& error);
 

@@ -95,8 +95,9 @@ TEST_F(ThemeInWine, InstallInfPutsEveryRoleInUseAndTheLoaderReadsIt) {
     }
     const ProgramRun installed = installInfInWine(*wine, scheme / "install.inf");
     ASSERT_EQ(installed.exitCode, 0) << installed.err;
-    const auto values = regQueryInWine(*wine, "HKCU\\Control Panel\\Cursors");
-    ASSERT_TRUE(values);
+    std::string regError;
+    const auto values = regQueryInWine(*wine, "HKCU\\Control Panel\\Cursors", regError);
+    ASSERT_TRUE(values) << regError;
     std::map<std::string, WineRegValue> byName;
     for (const WineRegValue& v : *values)
         byName[v.name] = v;
@@ -135,8 +136,8 @@ TEST_F(ThemeInWine, InstallInfPutsEveryRoleInUseAndTheLoaderReadsIt) {
             EXPECT_EQ(wrong, 0);
         }
     }
-    const auto schemes = regQueryInWine(*wine, "HKCU\\Control Panel\\Cursors\\Schemes");
-    ASSERT_TRUE(schemes);
+    const auto schemes = regQueryInWine(*wine, "HKCU\\Control Panel\\Cursors\\Schemes", regError);
+    ASSERT_TRUE(schemes) << regError;
     ASSERT_EQ(schemes->size(), 1u);
     EXPECT_EQ((*schemes)[0].name, name);
     EXPECT_EQ((*schemes)[0].data,

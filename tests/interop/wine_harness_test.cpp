@@ -1,15 +1,22 @@
 // The Wine harness itself: the loader on files laid out by other programs or
-// by hand, an .inf installed through setupapi and read back with reg.
+// by hand, an .inf installed through setupapi and read back with reg; and,
+// with a stand-in for Wine's programs, a failed start-up tried once more and
+// a failed run said with Wine's reason and never tried again.
 #include "support/argb.h"
 #include "support/hand_made_icon.h"
 #include "support/pattern.h"
+#include "support/scoped_env.h"
 #include "support/temp_folder.h"
 #include "support/wine_suite.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <sys/stat.h>
 
 namespace {
 
@@ -151,7 +158,16 @@ TEST_F(WineHarness, LoaderRefusalIsAnError) {
     writeBytes(path, Bytes{0, 0, 1, 0, 0, 0});
     std::string error;
     EXPECT_FALSE(loadImageInWine(*wine, path, WineImageKind::Icon, 32, error));
-    EXPECT_NE(error.find("LoadImageW"), std::string::npos) << error;
+    // The helper's exit code and what it said.
+    EXPECT_EQ(error.rfind("wine_load_image exit code 1: ", 0), 0u) << error;
+    EXPECT_NE(error.find("error LoadImageW"), std::string::npos) << error;
+}
+
+TEST_F(WineHarness, AFailedRegQuerySaysWhy) {
+    std::string error;
+    EXPECT_FALSE(regQueryInWine(*wine, "HKCU\\No Such Key Of Ours", error));
+    EXPECT_NE(error.find("reg query HKCU\\No Such Key Of Ours: exit code 1"), std::string::npos)
+        << error;
 }
 
 TEST_F(WineHarness, InfSetsRegistryValues) {
@@ -182,6 +198,129 @@ TEST_F(WineHarness, InfSetsRegistryValues) {
     EXPECT_EQ((*values)[1].type, "REG_SZ");
     EXPECT_EQ((*values)[1].data, "one,two");
     EXPECT_TRUE(std::filesystem::is_directory(wine->driveC() / "windows"));
+}
+
+// Stand-ins for wineserver and wine64 that log each call (to $FAKE_WINE_CALLS)
+// and fail as $FAKE_WINE_FAIL asks: "server-once" (the first server start),
+// "boot" (every wineboot), "empty-boot" (wineboot makes no system32) or "run"
+// (every other program, as a loader that fails).
+constexpr const char* FakeServer = R"sh(#!/bin/sh
+echo "wineserver $*" >> "$FAKE_WINE_CALLS"
+[ "$1" = -k ] && exit 0
+if [ "$FAKE_WINE_FAIL" = server-once ] && [ "$(grep -c 'wineserver -p' "$FAKE_WINE_CALLS")" = 1 ]; then
+    echo "fake: the server lost a race" >&2
+    exit 1
+fi
+exit 0
+)sh";
+constexpr const char* FakeWine = R"sh(#!/bin/sh
+echo "wine64 $*" >> "$FAKE_WINE_CALLS"
+if [ "$1" = wineboot ]; then
+    [ "$FAKE_WINE_FAIL" = boot ] && { echo "err:fake:wineboot timed out" >&2; exit 3; }
+    [ "$FAKE_WINE_FAIL" = empty-boot ] && exit 0
+    mkdir -p "$WINEPREFIX/drive_c/windows/system32" &&
+        : > "$WINEPREFIX/drive_c/windows/system32/user32.dll"
+    exit 0
+fi
+[ "$FAKE_WINE_FAIL" = run ] && { printf 'err:fake:load \033]0;title\007 broke\r\n' >&2; exit 1; }
+exit 0
+)sh";
+
+class StandInWine : public testing::Test {
+protected:
+    StandInWine() {
+        const auto install = [this](const char* name, std::string_view text) {
+            const std::string path = programs.file(name);
+            writeBytes(path, Bytes(text.begin(), text.end()));
+            ::chmod(path.c_str(), 0755);
+        };
+        install("wineserver", FakeServer);
+        install("wine64", FakeWine);
+    }
+    // Each call, "wineserver -p" or "wine64 wineboot -i", in order.
+    std::vector<std::string> calls() const {
+        const Bytes text = testfiles::readBytes(log);
+        std::istringstream in(std::string(text.begin(), text.end()));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    TempFolder programs;
+    TempFolder logs;
+    std::string log = (logs.path / "calls").string();
+    ScopedEnv logged{"FAKE_WINE_CALLS", log};
+};
+
+TEST_F(StandInWine, AFailedStartUpIsTriedOnceMore) {
+    const std::string server = "wineserver -p", boot = "wine64 wineboot -i", stop = "wineserver -k";
+    const struct {
+        const char* fail;
+        bool ready;
+        std::string problem;      // how it starts, when not ready
+        std::string firstFailure; // how it starts; empty: not retried
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"", true, "", "", {server, boot}},
+        {"server-once",
+         true,
+         "",
+         "wineserver did not start, exit code 1: fake: the server lost a race",
+         {server, stop, server, boot}},
+        {"boot",
+         false,
+         "wineboot failed, exit code 3: err:fake:wineboot timed out",
+         "wineboot failed, exit code 3: err:fake:wineboot timed out",
+         {server, boot, stop, server, boot}},
+        {"empty-boot",
+         false,
+         "wineboot made no C:\\windows\\system32",
+         "wineboot made no C:\\windows\\system32",
+         {server, boot, stop, server, boot}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fail);
+        std::filesystem::remove(log);
+        ScopedEnv fail("FAKE_WINE_FAIL", c.fail);
+        {
+            const Wine wine(programs.path.string());
+            EXPECT_EQ(wine.ready(), c.ready) << wine.problem();
+            EXPECT_EQ(wine.problem().rfind(c.problem, 0), 0u) << wine.problem();
+            if (!c.ready) { // the second failure, and the first beside it
+                EXPECT_NE(wine.problem().find("(the first try failed too: " + c.firstFailure),
+                          std::string::npos)
+                    << wine.problem();
+            }
+            EXPECT_EQ(wine.firstFailure().rfind(c.firstFailure, 0), 0u) << wine.firstFailure();
+            EXPECT_EQ(wine.firstFailure().empty(), c.firstFailure.empty()) << wine.firstFailure();
+            EXPECT_EQ(calls(), c.calls);
+        }
+        // The server is stopped when the object goes.
+        EXPECT_EQ(calls().back(), stop);
+    }
+}
+
+// A program that fails in a ready prefix is said with Wine's reason, its
+// control characters escaped, and run once: only a start-up is tried again.
+TEST_F(StandInWine, AFailedRunIsSaidAndNotTriedAgain) {
+    ScopedEnv fail("FAKE_WINE_FAIL", "run");
+    const Wine wine(programs.path.string());
+    ASSERT_TRUE(wine.ready()) << wine.problem();
+    const std::size_t before = calls().size();
+    TempFolder dir;
+    const std::string path = dir.file("any.cur");
+    writeBytes(path, Bytes{0, 0, 2, 0, 0, 0});
+    std::string error;
+    EXPECT_FALSE(loadImageInWine(wine, path, WineImageKind::Cursor, 128, error));
+    if (error.find("was not built") != std::string::npos)
+        GTEST_SKIP() << error;
+    EXPECT_EQ(error, "wine_load_image exit code 1: err:fake:load \\x1b]0;title\\x07 broke");
+    EXPECT_EQ(calls().size(), before + 1);
+
+    EXPECT_FALSE(regQueryInWine(wine, "HKCU\\Kiln", error));
+    EXPECT_EQ(error, "reg query HKCU\\Kiln: exit code 1: err:fake:load \\x1b]0;title\\x07 broke");
+    EXPECT_EQ(calls().size(), before + 2);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "support/wine.h"
 
 #include <chrono>
+#include <cstdio>
 #include <sstream>
+#include <system_error>
 #include <unistd.h>
 
 #ifndef KILN_WINE_LOAD_IMAGE
@@ -21,14 +23,15 @@ std::string wineDirectory() {
 
 // The environment every program of the prefix runs in. No display: the
 // loader and the registry need none, and a test run under Xvfb or on a
-// desktop gets the same answers.
+// desktop gets the same answers. Of Wine's debug output only its errors,
+// which are what says why a program failed.
 std::vector<std::string> envArgs(const std::filesystem::path& prefix) {
     return {"-u",
             "DISPLAY",
             "-u",
             "WAYLAND_DISPLAY",
             "WINEPREFIX=" + prefix.string(),
-            "WINEDEBUG=-all",
+            "WINEDEBUG=-all,err+all",
             "WINEDLLOVERRIDES=mscoree,mshtml="};
 }
 
@@ -63,45 +66,100 @@ std::filesystem::path prefixOf(const testfiles::TempFolder& folder) {
     return folder.path / "prefix";
 }
 
+// The last `limit` bytes of a program's output, control characters but the
+// line break escaped, so that whatever Wine wrote reads as text.
+std::string excerpt(const std::string& text, std::size_t limit = 2000) {
+    std::string tail = text;
+    while (!tail.empty() && (tail.back() == '\n' || tail.back() == '\r'))
+        tail.pop_back();
+    std::string out = tail.size() > limit ? "..." : "";
+    if (tail.size() > limit)
+        tail = tail.substr(tail.size() - limit);
+    static const char* hex = "0123456789abcdef";
+    for (const char ch : tail) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\r') // Windows programs end their lines with it
+            continue;
+        if (c == '\n' || (c >= 0x20 && c != 0x7F))
+            out += ch;
+        else
+            out += std::string("\\x") + hex[c >> 4] + hex[c & 15];
+    }
+    return out;
+}
+
 std::string describe(const ProgramRun& run) {
-    return "exit code " + std::to_string(run.exitCode) + ": " + run.err;
+    std::string text = "exit code " + std::to_string(run.exitCode);
+    text += run.err.empty() ? ", nothing on standard error" : ": " + excerpt(run.err);
+    if (run.err.empty() && !run.out.empty())
+        text += "; standard output: " + excerpt(run.out);
+    return text;
 }
 
 } // namespace
 
-Wine::Wine() {
-    const std::string dir = wineDirectory();
-    if (dir.empty()) {
+Wine::Wine() : Wine(wineDirectory()) {}
+
+Wine::Wine(const std::string& directory) : directory_(directory) {
+    if (directory_.empty()) {
         problem_ = "wine64 is not installed (Debian's package wine64)";
         return;
     }
     const auto start = std::chrono::steady_clock::now();
+    problem_ = startUp();
+    if (!problem_.empty()) {
+        // A server or wineboot that lost a race for the machine: once more in
+        // a fresh prefix, and only that.
+        firstFailure_ = problem_;
+        std::printf("[ retried  ] Wine's start-up failed, trying once more: %s\n",
+                    firstFailure_.c_str());
+        std::fflush(stdout);
+        stopServer();
+        std::error_code ec;
+        std::filesystem::remove_all(prefixOf(folder_), ec);
+        problem_ = startUp();
+        if (!problem_.empty())
+            problem_ += " (the first try failed too: " + firstFailure_ + ")";
+    }
+    setupSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string Wine::startUp() {
     std::filesystem::create_directories(prefixOf(folder_));
     // Started first and kept: each program then finds it running instead of
     // starting one of its own and waiting for it to end.
-    const ProgramRun server =
-        runLogged(prefixOf(folder_), folder_.path / "wineserver.log", dir + "/wineserver", {"-p"});
-    if (server.exitCode != 0) {
-        problem_ = "wineserver did not start, " + describe(server);
-        return;
-    }
+    const ProgramRun server = runLogged(prefixOf(folder_), folder_.path / "wineserver.log",
+                                        directory_ + "/wineserver", {"-p"});
+    if (server.exitCode != 0)
+        return "wineserver did not start, " + describe(server);
     const ProgramRun boot = runLogged(prefixOf(folder_), folder_.path / "wineboot.log",
-                                      dir + "/wine64", {"wineboot", "-i"});
-    setupSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                                      directory_ + "/wine64", {"wineboot", "-i"});
     if (boot.exitCode != 0)
-        problem_ = "wineboot failed, " + describe(boot);
-    else if (!std::filesystem::exists(driveC() / "windows" / "system32" / "user32.dll"))
-        problem_ = "wineboot made no C:\\windows\\system32";
+        return "wineboot failed, " + describe(boot);
+    if (!std::filesystem::exists(driveC() / "windows" / "system32" / "user32.dll"))
+        return "wineboot made no C:\\windows\\system32";
+    return "";
+}
+
+void Wine::stopServer() const {
+    if (!directory_.empty())
+        runIn(prefixOf(folder_), directory_ + "/wineserver", {"-k"});
 }
 
 Wine::~Wine() {
-    const std::string dir = wineDirectory();
-    if (!dir.empty())
-        runIn(prefixOf(folder_), dir + "/wineserver", {"-k"});
+    stopServer();
 }
 
 ProgramRun Wine::run(const std::vector<std::string>& args) const {
-    return runIn(prefixOf(folder_), wineDirectory() + "/wine64", args);
+    return runIn(prefixOf(folder_), directory_ + "/wine64", args);
+}
+
+std::string Wine::reasonFor(const ProgramRun& run) const {
+    std::string text = describe(run);
+    const Bytes log = testfiles::readBytes(folder_.path / "wineserver.log");
+    if (!log.empty())
+        text += "; the server's log: " + excerpt(std::string(log.begin(), log.end()));
+    return text;
 }
 
 std::string Wine::windowsPath(const std::filesystem::path& path) {
@@ -168,12 +226,13 @@ std::optional<WineImage> loadImageInWine(const Wine& wine, const std::filesystem
         wine.run({helper, Wine::windowsPath(path),
                   kind == WineImageKind::Cursor ? "cursor" : "icon", std::to_string(size)});
     if (run.exitCode != 0) {
-        error = "wine_load_image " + describe(run);
+        error = "wine_load_image " + wine.reasonFor(run);
         return std::nullopt;
     }
     WineImage image;
     if (!parseImage(run.out, image)) {
-        error = "wine_load_image wrote something unexpected: " + run.out.substr(0, 200);
+        error = "wine_load_image wrote something unexpected: " + excerpt(run.out.substr(0, 200)) +
+                "; standard error: " + excerpt(run.err);
         return std::nullopt;
     }
     return image;
@@ -192,9 +251,18 @@ ProgramRun installInfInWine(const Wine& wine, const std::filesystem::path& inf,
 }
 
 std::optional<std::vector<WineRegValue>> regQueryInWine(const Wine& wine, const std::string& key) {
+    std::string error;
+    return regQueryInWine(wine, key, error);
+}
+
+std::optional<std::vector<WineRegValue>> regQueryInWine(const Wine& wine, const std::string& key,
+                                                        std::string& error) {
     const ProgramRun run = wine.run({"reg", "query", key});
-    if (run.exitCode != 0)
+    if (run.exitCode != 0) {
+        // reg says "ERROR: ..." on standard error when the key is not there.
+        error = "reg query " + key + ": " + wine.reasonFor(run);
         return std::nullopt;
+    }
     // A blank line, the key's full name, then one line a value:
     //   "    NAME    TYPE    DATA" (NAME may hold spaces, DATA may be empty),
     // then a blank line and the subkeys' names, which are not wanted here.

@@ -24,7 +24,14 @@ class Wine {
 public:
     // Makes the prefix (wineboot) and starts a server that stays until the
     // object goes; neither Mono nor Gecko is asked for, and no display is used.
+    // A start-up that fails (the server, wineboot, or a prefix without
+    // system32), as one may on a loaded machine, is tried once more in a fresh
+    // prefix, the first failure's reason printed; nothing else is ever tried
+    // twice.
     Wine();
+    // The same with Wine's programs (wineserver, wine64) taken from
+    // `directory`, for the harness's own tests.
+    explicit Wine(const std::string& directory);
     ~Wine();
     Wine(const Wine&) = delete;
     Wine& operator=(const Wine&) = delete;
@@ -32,12 +39,20 @@ public:
     bool ready() const { return problem_.empty(); }
     // Why the prefix could not be made; empty once it is ready.
     const std::string& problem() const { return problem_; }
-    // How long making the prefix took.
+    // Why the first start-up failed when it was tried again; else empty.
+    const std::string& firstFailure() const { return firstFailure_; }
+    // How long making the prefix took, a second try included.
     double setupSeconds() const { return setupSeconds_; }
 
     // Runs `wine64 ARGS...` in the prefix: a Windows program (a path, or a
-    // program of Wine's own such as "reg") and its arguments.
+    // program of Wine's own such as "reg") and its arguments. Wine's own
+    // error messages (its "err" channel) go to the run's `err`.
     ProgramRun run(const std::vector<std::string>& args) const;
+    // Why a run failed, for a test's message: its exit code (or how it
+    // ended), its error output and, when it wrote no error, its output, and
+    // what the server logged; each cut to its last 2,000 bytes, control
+    // characters escaped.
+    std::string reasonFor(const ProgramRun& run) const;
 
     // The name a Windows program gives a file of ours: Z: is the root folder.
     static std::string windowsPath(const std::filesystem::path& path);
@@ -46,8 +61,13 @@ public:
     std::filesystem::path driveC() const;
 
 private:
+    std::string startUp();
+    void stopServer() const;
+
+    std::string directory_;
     testfiles::TempFolder folder_;
     std::string problem_;
+    std::string firstFailure_;
     double setupSeconds_ = 0;
 };
 
@@ -81,7 +101,8 @@ struct WineImage {
 
 // LoadImageW(NULL, path, IMAGE_ICON or IMAGE_CURSOR, size, size,
 // LR_LOADFROMFILE). Size 0: the loader's own choice. Nothing, with `error`
-// saying why, when the loader refused the file or the helper failed.
+// saying why (Wine::reasonFor), when the loader refused the file or the
+// helper or Wine failed.
 std::optional<WineImage> loadImageInWine(const Wine& wine, const std::filesystem::path& path,
                                          WineImageKind kind, int size, std::string& error);
 
@@ -97,5 +118,7 @@ struct WineRegValue {
 };
 
 // The values of one key (not its subkeys), e.g. "HKCU\\Control Panel\\Cursors";
-// nothing when the key does not exist.
+// nothing when the key does not exist or reg failed, `error` saying which.
+std::optional<std::vector<WineRegValue>> regQueryInWine(const Wine& wine, const std::string& key,
+                                                        std::string& error);
 std::optional<std::vector<WineRegValue>> regQueryInWine(const Wine& wine, const std::string& key);

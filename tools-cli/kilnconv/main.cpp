@@ -46,6 +46,12 @@ constexpr const char* Usage =
     "design, its hot spot with it. --hotspot replaces every frame's own; with\n"
     "--fit every frame is fitted whole.\n"
     "\n"
+    "A metafile (.wmf) is drawn by the helper kilnwmf, which confines itself with\n"
+    "Landlock and seccomp. When the kernel lacks one of the two, its line\n"
+    "\"kilnwmf: running without LAYER: REASON\" is passed on to standard error\n"
+    "once a run; when it lacks both, metafiles are refused unless the environment\n"
+    "sets PIXELKILN_ALLOW_UNCONFINED_WMF=1.\n"
+    "\n"
     "With --out-dir, each INPUT is written to DIR under its own name with the\n"
     "type's extension (.ico or .cur). An input that fails is reported and the\n"
     "others are still converted.\n"
@@ -109,6 +115,12 @@ int usageError(const std::string& what) {
 
 void report(const KilnError& error) {
     std::fprintf(stderr, "kilnconv: %s\n", fileio::printable(error.message()).c_str());
+}
+
+// Once a run, however many metafiles it drew: the helper's own lines.
+void tell(const ConvertNotes& notes) {
+    if (!notes.sandboxWarning.empty())
+        std::fprintf(stderr, "%s\n", notes.sandboxWarning.c_str());
 }
 
 struct Arguments {
@@ -247,12 +259,17 @@ int main(int argc, char** argv) {
         // Checked once here rather than failing once for every input.
         if (const std::string fault = notAFolder(a.outDir); !fault.empty())
             return usageError(fault);
-        const std::vector<BatchFailure> failures = ConvertBatch(a.files, a.outDir, target);
+        ConvertNotes notes;
+        const std::vector<BatchFailure> failures = ConvertBatch(a.files, a.outDir, target, &notes);
+        tell(notes);
         for (const BatchFailure& f : failures)
             report(f.error);
         return failures.empty() ? 0 : 1;
     }
-    if (const std::optional<KilnError> error = ConvertPicture(a.files[0], a.files[1], target)) {
+    ConvertNotes notes;
+    const std::optional<KilnError> error = ConvertPicture(a.files[0], a.files[1], target, &notes);
+    tell(notes);
+    if (error) {
         report(*error);
         return 1;
     }

@@ -130,6 +130,11 @@ void put32(Bytes& out, std::uint32_t v) {
         out.push_back(static_cast<unsigned char>(v >> (8 * i)));
 }
 
+bool unconfinedAllowed() {
+    const char* allow = std::getenv(metafile_pipe::AllowUnconfinedVariable);
+    return allow != nullptr && std::strcmp(allow, "1") == 0;
+}
+
 // Misbehaviour on request, so the editor's handling of it can be tested.
 void actOnTestFault() {
     const char* fault = std::getenv(metafile_pipe::FaultVariable);
@@ -236,13 +241,20 @@ int main(int argc, char** argv) {
     if (!readStream(onWhite) || !readStream(onBlack))
         return 3;
     // Everything from here on reads only fonts, and writes only its answer.
-    kilnwmf::enterSandbox();
-    actOnConfinedTestFault();
+    const kilnwmf::SandboxReport sandbox = kilnwmf::enterSandbox();
     Bytes out;
     out.reserve(metafile_pipe::outputSize(width, height));
     out.insert(out.end(), metafile_pipe::Magic, metafile_pipe::Magic + 4);
     put32(out, static_cast<std::uint32_t>(width));
     put32(out, static_cast<std::uint32_t>(height));
+    put32(out, metafile_pipe::packSandbox(sandbox.landlock, sandbox.seccomp));
+    // With no layer at all, libwmf would read the file with every right of
+    // the user's: only when the user has said so.
+    if (!sandbox.landlock.inForce() && !sandbox.seccomp.inForce() && !unconfinedAllowed()) {
+        writeAll(out.data(), out.size());
+        return metafile_pipe::UnconfinedExit;
+    }
+    actOnConfinedTestFault();
     const auto w = static_cast<unsigned>(width), h = static_cast<unsigned>(height);
     if (!play(onWhite, w, h, out) || !play(onBlack, w, h, out))
         return 4;

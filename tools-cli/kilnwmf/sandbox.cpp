@@ -4,11 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <initializer_list>
 #include <linux/landlock.h>
 #include <seccomp.h>
+#include <string>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -53,26 +55,31 @@ struct RulesetAttr {
     std::uint64_t scoped;
 };
 
-void sayWithout(const char* layer, const char* reason) {
-    std::fprintf(stderr, "kilnwmf: running without %s: %s\n", layer, reason);
+using metafile_pipe::LayerReport;
+using metafile_pipe::LayerState;
+
+void sayWithout(const char* layer, LayerReport r) {
+    std::fprintf(stderr, "kilnwmf: running without %s: %s\n", layer,
+                 metafile_pipe::layerReason(r.state, r.error).c_str());
 }
 
 // Landlock answers EOPNOTSUPP when built in but turned off; a kernel without
 // seccomp filters answers its prctl with EINVAL.
-const char* refusal(int error) {
+LayerReport refusal(int error) {
     switch (error) {
     case ENOSYS:
     case EINVAL:
-        return "the kernel does not have it";
+        return {LayerState::NotInKernel, 0};
     case EOPNOTSUPP:
-        return "it is turned off in this kernel";
+        return {LayerState::TurnedOff, 0};
     default:
-        return std::strerror(error);
+        return {LayerState::Refused,
+                static_cast<std::uint8_t>(error > 0 && error < 256 ? error : 0)};
     }
 }
 
-// Returns the reason it could not, or nullptr once the process is confined.
-const char* restrictFiles() {
+// Why it could not, or a layer in force once the process is confined.
+LayerReport restrictFiles() {
     const long abi =
         ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
     if (abi < 0)
@@ -112,12 +119,12 @@ const char* restrictFiles() {
         ::syscall(SYS_landlock_add_rule, ruleset, LANDLOCK_RULE_PATH_BENEATH, &rule, 0u);
         ::close(fd);
     }
-    const char* failed = nullptr;
+    LayerReport result;
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
         ::syscall(SYS_landlock_restrict_self, ruleset, 0u) != 0)
-        failed = std::strerror(errno);
+        result = {LayerState::Refused, static_cast<std::uint8_t>(errno < 256 ? errno : 0)};
     ::close(ruleset);
-    return failed;
+    return result;
 }
 
 bool allow(scmp_filter_ctx filter, int call) {
@@ -130,13 +137,13 @@ bool allowIf(scmp_filter_ctx filter, int call, Conditions... conditions) {
     return seccomp_rule_add_array(filter, SCMP_ACT_ALLOW, call, sizeof...(Conditions), list) == 0;
 }
 
-// Returns the reason it could not, or nullptr once the filter is in place.
-const char* filterCalls() {
+// Why it could not, or a layer in force once the filter is in place.
+LayerReport filterCalls() {
     // Kernels before 4.14 can only kill the thread; this process has one.
     const std::uint32_t kill = seccomp_api_get() >= 3 ? SCMP_ACT_KILL_PROCESS : SCMP_ACT_KILL;
     scmp_filter_ctx filter = seccomp_init(kill);
     if (filter == nullptr)
-        return "libseccomp could not start a filter";
+        return {LayerState::NotBuilt, 0};
     bool ok = seccomp_attr_set(filter, SCMP_FLTATR_ACT_BADARCH, kill) == 0 &&
               seccomp_attr_set(filter, SCMP_FLTATR_API_SYSRAWRC, 1) == 0;
     for (const int call : {
@@ -176,23 +183,30 @@ const char* filterCalls() {
     // abort() signals itself; no other process.
     const auto self = static_cast<scmp_datum_t>(::getpid());
     ok = ok && allowIf(filter, SCMP_SYS(tgkill), SCMP_A0(SCMP_CMP_EQ, self));
-    const char* failed = nullptr;
+    LayerReport result;
     if (!ok)
-        failed = "the filter could not be built";
+        result = {LayerState::NotBuilt, 0};
     else if (const int error = seccomp_load(filter); error != 0)
-        failed = refusal(-error);
+        result = refusal(-error);
     seccomp_release(filter);
-    return failed;
+    return result;
 }
 
 } // namespace
 
-void enterSandbox() {
+SandboxReport enterSandbox() {
+    const char* skip = std::getenv(metafile_pipe::SkipLayerVariable);
+    const std::string skipped = skip != nullptr ? skip : "";
+    const LayerReport left{LayerState::SkippedByTest, 0};
+    SandboxReport report;
     // Landlock first: once the filter is in, its calls are refused.
-    if (const char* why = restrictFiles())
-        sayWithout("Landlock", why);
-    if (const char* why = filterCalls())
-        sayWithout("seccomp", why);
+    report.landlock = skipped == "landlock" || skipped == "both" ? left : restrictFiles();
+    if (!report.landlock.inForce())
+        sayWithout("Landlock", report.landlock);
+    report.seccomp = skipped == "seccomp" || skipped == "both" ? left : filterCalls();
+    if (!report.seccomp.inForce())
+        sayWithout("seccomp", report.seccomp);
+    return report;
 }
 
 } // namespace kilnwmf

@@ -8,10 +8,20 @@
 //    open for writing included, ends the process with SIGSYS.
 #pragma once
 
+#include "codec/metafile_pipe.h"
+
 namespace kilnwmf {
 
+struct SandboxReport {
+    metafile_pipe::LayerReport landlock;
+    metafile_pipe::LayerReport seccomp;
+};
+
 // Confines the process for the rest of its life. A layer the kernel refuses
-// is named in one line on standard error; the process carries on without it.
-void enterSandbox();
+// is named in one line on standard error ("kilnwmf: running without seccomp:
+// the kernel does not have it") and in the report; the process carries on
+// without it. A layer named by metafile_pipe::SkipLayerVariable is left out,
+// as a test asks.
+SandboxReport enterSandbox();
 
 } // namespace kilnwmf
