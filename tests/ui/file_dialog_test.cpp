@@ -164,6 +164,42 @@ TEST(FileDialog, RefusesAReadOnlyFileAndAddsNoExtension) {
     EXPECT_EQ(choice->filterIndex, 3);
 }
 
+// An export's dialog carries its title, and adds the kind's extension to a
+// name typed without one before it asks about replacing, so the question
+// names the file that will be written.
+TEST(FileDialog, AnExportsTitleAndExtensionReachTheDialog) {
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    writeFile(folder + "/pointer-set.cur", QByteArray(22, '\0'));
+
+    QtDialogs dialogs;
+    QString title, question;
+    whenModal<QFileDialog>([&](QFileDialog& d) {
+        title = d.windowTitle();
+        answerMessage(&question);
+        typeName(d, "pointer-set");
+    });
+    FileDialogRequest request{"Cursor files (*.cur)|*.cur", 1, folder.toStdString(),
+                              "created-set.cur"};
+    request.title = "Export Icon Set";
+    request.defaultSuffix = "cur";
+    const auto choice = dialogs.saveFile(request);
+    EXPECT_EQ(title, "Export Icon Set");
+    EXPECT_TRUE(question.contains("pointer-set.cur")) << question.toStdString();
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(choice->path, (folder + "/pointer-set.cur").toStdString());
+
+    // The next request without them (Save As) has neither.
+    whenModal<QFileDialog>([&](QFileDialog& d) {
+        title = d.windowTitle();
+        typeName(d, "plain");
+    });
+    const auto plain = dialogs.saveFile({SaveFilter, 1, folder.toStdString(), "Created"});
+    EXPECT_NE(title, "Export Icon Set");
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(plain->path, (folder + "/plain").toStdString());
+}
+
 TEST(FileDialog, AFolderThatIsGoneIsIgnored) {
     QTemporaryDir kept;
     QtDialogs dialogs;

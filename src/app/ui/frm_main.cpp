@@ -215,7 +215,7 @@ void FrmMain::buildMenus() {
     item(5, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), PasteFromClipboard);
     edit->addSeparator();
     item(7, "&Delete", QKeySequence(Qt::Key_Delete), mnuPopDelete_Click);
-    mnuSelectAll_ = edit->addAction("Select &All");
+    mnuSelectAll_ = edit->addAction("&Select All");
     mnuSelectAll_->setObjectName("mnuSelectAll");
     mnuSelectAll_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     connect(mnuSelectAll_, &QAction::triggered, this,
