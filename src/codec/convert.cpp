@@ -116,9 +116,8 @@ std::optional<Bytes> fittedBytes(const std::string& input, const ConvertTarget& 
 
 // The PNG's pictures: the picture as the editor opens it, or fitted whole,
 // at each size (32 alone without sizes).
-std::optional<std::vector<MaskedPicture>> pngPictures(const std::string& input,
-                                                      const ConvertTarget& target,
-                                                      KilnError& error) {
+std::optional<std::vector<MaskedPicture>>
+pngPictures(const std::string& input, const ConvertTarget& target, KilnError& error) {
     const std::vector<int> single{DesignSide};
     const std::span<const int> sizes = target.sizes.empty() ? single : target.sizes;
     if (target.fit) {
@@ -288,10 +287,10 @@ std::optional<KilnError> ConvertPicture(const std::string& input, const std::str
 
 std::string batchOutputPath(const std::string& outDir, const std::string& input,
                             const ConvertTarget& target) {
-    const std::string name = std::filesystem::path(input).stem().string() +
-                             (target.png    ? ".png"
-                              : target.type ? extensionFor(*target.type)
-                                            : "");
+    const std::string extension = target.png    ? ".png"
+                                  : target.type ? extensionFor(*target.type)
+                                                : "";
+    const std::string name = std::filesystem::path(input).stem().string() + extension;
     if (outDir.empty())
         return name;
     return outDir + (outDir.back() == '/' ? "" : "/") + name;
@@ -320,9 +319,9 @@ std::vector<BatchFailure> ConvertBatch(const std::vector<std::string>& inputs,
         });
         if (taken != paths.end()) {
             failures.push_back({i,
-                                {error_code::PathFileAccess,
-                                 "Path/File access error: " + *taken + " is also the output of " +
-                                     inputs[outputs.at(*taken)]}});
+                                {error_code::PathFileAccess, "Path/File access error: " + *taken +
+                                                                 " is also the output of " +
+                                                                 inputs[outputs.at(*taken)]}});
             continue;
         }
         KilnError error;

@@ -61,7 +61,7 @@ protected:
 TEST_F(KilnconvPng, OnePngOrOneFileASizeWithTheDesignsPixelsAndAlpha) {
     const std::string input = designPicture(dir, "design.bmp.png");
     const struct {
-        std::vector<std::string> args; // after INPUT
+        std::vector<std::string> args;                  // after INPUT
         std::vector<std::pair<const char*, int>> files; // written, with their size
     } rows[] = {
         {{"plain.png"}, {{"plain.png", 32}}},

@@ -29,7 +29,8 @@ bool isOption(const std::string& word) {
     if (word == "--")
         return true;
     const std::size_t dashes = word.rfind("--", 0) == 0 ? 2 : word.rfind('-', 0) == 0 ? 1 : 0;
-    return dashes > 0 && word.size() > dashes && std::islower(static_cast<unsigned char>(word[dashes]));
+    return dashes > 0 && word.size() > dashes &&
+           std::islower(static_cast<unsigned char>(word[dashes]));
 }
 
 // The option a word names: "--type=" and "--type" alike.
@@ -140,19 +141,20 @@ TEST(ManPages, ListTheOptionsThatEachProgramsHelpLists) {
             if (!man.contains(o))
                 onlyHelp.insert(o);
         EXPECT_TRUE(onlyMan.empty()) << r.page << " lists, --help does not: " << joined(onlyMan);
-        EXPECT_TRUE(onlyHelp.empty()) << "--help lists, " << r.page << " does not: "
-                                      << joined(onlyHelp);
+        EXPECT_TRUE(onlyHelp.empty())
+            << "--help lists, " << r.page << " does not: " << joined(onlyHelp);
         EXPECT_TRUE(help.contains("--help") && help.contains("--version")) << joined(help);
     }
 }
 
 // The readers themselves, on the forms the pages and texts use.
 TEST(ManPages, TheReadersFindEachFormOfOption) {
-    const std::string page = ".SH SYNOPSIS\n.B prog \\-\\-notanoption\n.SH OPTIONS\n"
-                             ".TP\n.BI \\-\\-type \" TYPE\\fR, \\fP\" \\-\\-type= TYPE\n"
-                             "The type; see \\-\\-other.\n.RS\n.TP 8\n.B ico24\n.RE\n"
-                             ".TP\n.BR \\-h \", \" \\-\\-help\n.TP\n.B \\-\\-\nEnd.\n"
-                             ".TP\n.BI \\-\\-out\\-dir \" DIR\"\n.SH EXIT STATUS\n.TP\n.B \\-\\-gone\n";
+    const std::string page =
+        ".SH SYNOPSIS\n.B prog \\-\\-notanoption\n.SH OPTIONS\n"
+        ".TP\n.BI \\-\\-type \" TYPE\\fR, \\fP\" \\-\\-type= TYPE\n"
+        "The type; see \\-\\-other.\n.RS\n.TP 8\n.B ico24\n.RE\n"
+        ".TP\n.BR \\-h \", \" \\-\\-help\n.TP\n.B \\-\\-\nEnd.\n"
+        ".TP\n.BI \\-\\-out\\-dir \" DIR\"\n.SH EXIT STATUS\n.TP\n.B \\-\\-gone\n";
     EXPECT_EQ(manOptions(page),
               (std::set<std::string>{"--", "--help", "--out-dir", "--type", "-h"}));
     const std::string help = "Usage: prog [--usage-only]\n  - a list item\n"

@@ -97,7 +97,7 @@ TEST(ExportPicture, TheSaveDialogOffersAPngNameAndNeverTheDocument) {
         const char* file;
         const char* caption; // nullptr: the caption that names the file
         const char* remembered;
-        const char* folder, *name;
+        const char *folder, *name;
     } rows[] = {
         {"/icons/Arrow.ico", nullptr, "", "/icons/", "arrow.png"},
         {"/icons/Arrow.ico", nullptr, "/web/", "/web/", "arrow.png"},

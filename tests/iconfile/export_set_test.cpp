@@ -262,7 +262,7 @@ TEST(ExportSet, TheSaveDialogOffersANameBesideTheDocumentAndNeverTheDocument) {
         const char* file;
         const char* caption; // nullptr: the caption that names the file
         SetFileKind kind;
-        const char* folder, *name, *suffix;
+        const char *folder, *name, *suffix;
     } rows[] = {
         {"/icons/MyApp.ico", nullptr, SetFileKind::Icon, "/icons/", "myapp-set.ico", "ico"},
         {"/icons/MyApp.ico", nullptr, SetFileKind::Cursor, "/icons/", "myapp-set.cur", "cur"},

@@ -30,29 +30,28 @@ inline bool havePillow() {
 
 // Nothing when Pillow cannot open the file.
 inline std::optional<PillowImage> readWithPillow(const std::string& path) {
-    const std::string out = commandOutput(
-        std::string(PillowPython) +
-        " -c 'import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
-        "print(im.mode, im.size[0], im.size[1], flush=True); "
-        "sys.stdout.buffer.write(im.convert(\"RGBA\").tobytes())' '" +
-        path + "' 2>/dev/null");
+    const std::string out =
+        commandOutput(std::string(PillowPython) +
+                      " -c 'import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+                      "print(im.mode, im.size[0], im.size[1], flush=True); "
+                      "sys.stdout.buffer.write(im.convert(\"RGBA\").tobytes())' '" +
+                      path + "' 2>/dev/null");
     const std::size_t line = out.find('\n');
     if (line == std::string::npos)
         return std::nullopt;
     PillowImage image;
     char mode[16] = {};
-    if (std::sscanf(out.substr(0, line).c_str(), "%15s %d %d", mode, &image.width,
-                    &image.height) != 3)
+    if (std::sscanf(out.substr(0, line).c_str(), "%15s %d %d", mode, &image.width, &image.height) !=
+        3)
         return std::nullopt;
     image.mode = mode;
     const std::string raw = out.substr(line + 1);
     if (raw.size() != 4 * static_cast<std::size_t>(image.width) * image.height)
         return std::nullopt;
     for (std::size_t i = 0; i < raw.size(); i += 4)
-        image.pixels.push_back({static_cast<std::uint8_t>(raw[i]),
-                                static_cast<std::uint8_t>(raw[i + 1]),
-                                static_cast<std::uint8_t>(raw[i + 2]),
-                                static_cast<std::uint8_t>(raw[i + 3])});
+        image.pixels.push_back(
+            {static_cast<std::uint8_t>(raw[i]), static_cast<std::uint8_t>(raw[i + 1]),
+             static_cast<std::uint8_t>(raw[i + 2]), static_cast<std::uint8_t>(raw[i + 3])});
     return image;
 }
 

@@ -54,9 +54,8 @@ TEST(MenuLetters, NoTwoItemsOfOneMenuShareALetter) {
         const char* menu;
         int items; // at least this many, so an empty look-up cannot pass
     } rows[] = {
-        {"mnuFile", 9},     {"MnuEdit", 9},   {"mnuOther", 6}, {"nmuEffects", 4},
-        {"mnuView", 1},     {"mnuScale", 4},  {"mnuHelp", 3},  {"mnuPopUp", 4},
-        {"mnuRecentFiles", 0},
+        {"mnuFile", 9},  {"MnuEdit", 9}, {"mnuOther", 6}, {"nmuEffects", 4},     {"mnuView", 1},
+        {"mnuScale", 4}, {"mnuHelp", 3}, {"mnuPopUp", 4}, {"mnuRecentFiles", 0},
     };
     std::set<QString> covered;
     auto check = [](const QString& where, const QList<QAction*>& actions) {
@@ -85,7 +84,7 @@ TEST(MenuLetters, NoTwoItemsOfOneMenuShareALetter) {
         const char* item;
         QChar letter;
     } ours[] = {
-        {"mnuSave", 'S'}, {"mnuSaveCurrent", 'V'}, {"mnuExportXCursor", 'X'},
+        {"mnuSave", 'S'},          {"mnuSaveCurrent", 'V'},   {"mnuExportXCursor", 'X'},
         {"mnuExportIconSet", 'I'}, {"mnuExportPicture", 'P'}, {"mnuSelectAll", 'S'},
     };
     for (const auto& f : ours)

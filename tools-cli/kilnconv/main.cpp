@@ -231,8 +231,7 @@ int main(int argc, char** argv) {
 
     if (a.sizesGiven) {
         if (target.type && *target.type != IconType::Cursor && *target.type != IconType::Icon24)
-            return usageError(
-                "--sizes needs the type ico24, cur, xcursor or png; sets are 32-bit");
+            return usageError("--sizes needs the type ico24, cur, xcursor or png; sets are 32-bit");
         std::string fault;
         const std::optional<std::vector<int>> sizes = parseSetSizes(a.sizes, fault);
         if (!sizes)

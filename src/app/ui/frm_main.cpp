@@ -97,9 +97,13 @@ QIcon iconFrom(const Bitmap& b) {
 struct FileMenuRow {
     const char* name;
     const char* text;
-    QKeyCombination key;
+    QKeyCombination key; // NoKey for none
     void (*command)(Editor&);
 };
+
+// An item without a key (QKeyCombination's own default is Key_unknown, which
+// would make a shortcut).
+constexpr QKeyCombination NoKey = QKeyCombination::fromCombined(0);
 
 void saveAs(Editor& e) {
     mnuSave_Click(e);
@@ -114,11 +118,11 @@ const FileMenuRow FileMenu[] = {
     {},
     {"mnuSaveCurrent", "Sa&ve", Qt::CTRL | Qt::Key_S, save},
     {"mnuSave", "&Save As", Qt::CTRL | Qt::SHIFT | Qt::Key_S, saveAs},
-    {"mnuExportXCursor", "Export &X Cursor...", {}, mnuExportXCursor_Click},
-    {"mnuExportIconSet", "Export &Icon Set...", {}, mnuExportIconSet_Click},
-    {"mnuExportPicture", "Export &Picture...", {}, mnuExportPicture_Click},
+    {"mnuExportXCursor", "Export &X Cursor...", NoKey, mnuExportXCursor_Click},
+    {"mnuExportIconSet", "Export &Icon Set...", NoKey, mnuExportIconSet_Click},
+    {"mnuExportPicture", "Export &Picture...", NoKey, mnuExportPicture_Click},
     {},
-    {"mnuRecentFiles", "Recent &Files", {}, nullptr},
+    {"mnuRecentFiles", "Recent &Files", NoKey, nullptr},
     {},
     {"mnuExit", "&Exit", Qt::CTRL | Qt::Key_Q, mnuExit_Click},
 };
@@ -187,12 +191,12 @@ void FrmMain::buildMenus() {
             // may have added to the list meanwhile.
             QMenu* recent = file->addMenu(row.text);
             recent->setObjectName(row.name);
-            connect(recent, &QMenu::aboutToShow, this,
-                    [this, recent] { fillRecentFiles(recent); });
+            connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentFiles(recent); });
         } else {
             QAction* a = file->addAction(row.text);
             a->setObjectName(row.name);
-            a->setShortcut(row.key);
+            if (row.key != NoKey)
+                a->setShortcut(row.key);
             connect(a, &QAction::triggered, this,
                     [this, command = row.command] { runEditorCommand(command); });
         }
