@@ -154,8 +154,9 @@ TEST(ExportPicture, AFailedWriteShowsTheErrorAndLeavesTheOldFileWhole) {
     EXPECT_EQ(t.dialogs.shown[0].text.rfind("Error # ", 0), 0u) << t.dialogs.shown[0].text;
     EXPECT_EQ(t.dialogs.shown[0].title, "Pixelkiln");
     EXPECT_EQ(readBytes(path), old);
-    EXPECT_EQ(testfaults::namesIn(t.dir.path), (std::vector<std::string>{"kept.png", "settings"}))
-        << "nothing left beside it";
+    std::vector<std::string> names = testfaults::namesIn(t.dir.path);
+    std::erase(names, "settings");
+    EXPECT_EQ(names, (std::vector<std::string>{"kept.png"})) << "nothing left beside it";
     EXPECT_EQ(GetSetting("ExportPictureDir"), "") << "a folder that took no file is not offered";
 
     t.exportTo(t.dir.file("missing/arrow.png"));

@@ -136,7 +136,10 @@ TEST(FileDialog, ListsAFolderWithoutReadingItsFilesAndRefusesAPipe) {
         typeName(d, "pipe");
         typeName(d, "new.ico");
     });
-    const auto choice = dialogs.saveFile({SaveFilter, 1, folder.toStdString(), "Created"});
+    const auto choice = dialogs.saveFile({.filter = SaveFilter,
+                                          .filterIndex = 1,
+                                          .initDir = folder.toStdString(),
+                                          .fileName = "Created"});
     EXPECT_TRUE(wasListed) << "the pipe does not stop the listing";
     EXPECT_EQ(watch.opened(), std::set<std::string>{}) << "types are guessed by name only";
     EXPECT_TRUE(refusal.startsWith("pipe\n")) << refusal.toStdString();
@@ -157,7 +160,10 @@ TEST(FileDialog, RefusesAReadOnlyFileAndAddsNoExtension) {
         typeName(d, "locked.ico");
         typeName(d, "plain");
     });
-    const auto choice = dialogs.saveFile({SaveFilter, 3, folder.toStdString(), "Created"});
+    const auto choice = dialogs.saveFile({.filter = SaveFilter,
+                                          .filterIndex = 3,
+                                          .initDir = folder.toStdString(),
+                                          .fileName = "Created"});
     EXPECT_TRUE(refusal.contains("read-only")) << refusal.toStdString();
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(choice->path, (folder + "/plain").toStdString());
@@ -179,11 +185,11 @@ TEST(FileDialog, AnExportsTitleAndExtensionReachTheDialog) {
         answerMessage(&question);
         typeName(d, "pointer-set");
     });
-    FileDialogRequest request{"Cursor files (*.cur)|*.cur", 1, folder.toStdString(),
-                              "created-set.cur"};
-    request.title = "Export Icon Set";
-    request.defaultSuffix = "cur";
-    const auto choice = dialogs.saveFile(request);
+    const auto choice = dialogs.saveFile({.filter = "Cursor files (*.cur)|*.cur",
+                                          .initDir = folder.toStdString(),
+                                          .fileName = "created-set.cur",
+                                          .title = "Export Icon Set",
+                                          .defaultSuffix = "cur"});
     EXPECT_EQ(title, "Export Icon Set");
     EXPECT_TRUE(question.contains("pointer-set.cur")) << question.toStdString();
     ASSERT_TRUE(choice.has_value());
@@ -194,7 +200,10 @@ TEST(FileDialog, AnExportsTitleAndExtensionReachTheDialog) {
         title = d.windowTitle();
         typeName(d, "plain");
     });
-    const auto plain = dialogs.saveFile({SaveFilter, 1, folder.toStdString(), "Created"});
+    const auto plain = dialogs.saveFile({.filter = SaveFilter,
+                                         .filterIndex = 1,
+                                         .initDir = folder.toStdString(),
+                                         .fileName = "Created"});
     EXPECT_NE(title, "Export Icon Set");
     ASSERT_TRUE(plain.has_value());
     EXPECT_EQ(plain->path, (folder + "/plain").toStdString());
@@ -209,7 +218,10 @@ TEST(FileDialog, AFolderThatIsGoneIsIgnored) {
         d.reject();
     };
     whenModal<QFileDialog>(cancelAndNote);
-    EXPECT_FALSE(dialogs.saveFile({SaveFilter, 1, kept.path().toStdString(), ""}));
+    EXPECT_FALSE(dialogs.saveFile({.filter = SaveFilter,
+                                   .filterIndex = 1,
+                                   .initDir = kept.path().toStdString(),
+                                   .fileName = ""}));
     EXPECT_EQ(shownIn.toStdString(), kept.path().toStdString());
 
     QString gone;
@@ -219,13 +231,15 @@ TEST(FileDialog, AFolderThatIsGoneIsIgnored) {
     }
     ASSERT_FALSE(QFileInfo::exists(gone));
     whenModal<QFileDialog>(cancelAndNote);
-    EXPECT_FALSE(dialogs.saveFile({SaveFilter, 1, gone.toStdString(), ""}));
+    EXPECT_FALSE(dialogs.saveFile(
+        {.filter = SaveFilter, .filterIndex = 1, .initDir = gone.toStdString(), .fileName = ""}));
     EXPECT_EQ(shownIn.toStdString(), kept.path().toStdString()) << "the last usable folder stays";
 
     const QString file = kept.path() + "/not-a-folder";
     writeFile(file, "x");
     whenModal<QFileDialog>(cancelAndNote);
-    EXPECT_FALSE(dialogs.saveFile({SaveFilter, 1, file.toStdString(), ""}));
+    EXPECT_FALSE(dialogs.saveFile(
+        {.filter = SaveFilter, .filterIndex = 1, .initDir = file.toStdString(), .fileName = ""}));
     EXPECT_EQ(shownIn.toStdString(), kept.path().toStdString());
 }
 
@@ -250,7 +264,10 @@ TEST(FileDialog, SaveAsCarriesTheFolderAndTypeOfAnOpenWhenOneSettingIsMissing) {
         d.selectNameFilter(types->currentText());
         typeName(d, "art.bmp");
     });
-    const auto open = dialogs.openFile({OpenFilter, 1, opened.path().toStdString(), ""});
+    const auto open = dialogs.openFile({.filter = OpenFilter,
+                                        .filterIndex = 1,
+                                        .initDir = opened.path().toStdString(),
+                                        .fileName = ""});
     ASSERT_TRUE(open.has_value());
     EXPECT_EQ(open->filterIndex, 2);
 

@@ -86,7 +86,10 @@ TEST(OpenFilter, TextsAsGivenAndEachListsItsFiles) {
         d.reject();
     });
     QtDialogs dialogs;
-    EXPECT_FALSE(dialogs.openFile({OpenFilter, 1, dir.path().toStdString(), ""}));
+    EXPECT_FALSE(dialogs.openFile({.filter = OpenFilter,
+                                   .filterIndex = 1,
+                                   .initDir = dir.path().toStdString(),
+                                   .fileName = ""}));
     EXPECT_EQ(texts, QStringList({"Icons (*.ico;*.cur)", "Images (*.bmp;*.jpg;*gif;*wmf)",
                                   "PNG and JPEG pictures (*.png;*.jpg;*.jpeg)", "All files (*)"}));
     EXPECT_EQ(icons, (std::set<QString>{"a.ico", "b.cur"}));
@@ -109,7 +112,10 @@ TEST(OpenFilter, ExtractListsFilesWithoutAnExtension) {
         d.reject();
     });
     QtDialogs dialogs;
-    EXPECT_FALSE(dialogs.openFile({ExtractFilter, 1, dir.path().toStdString(), ""}));
+    EXPECT_FALSE(dialogs.openFile({.filter = ExtractFilter,
+                                   .filterIndex = 1,
+                                   .initDir = dir.path().toStdString(),
+                                   .fileName = ""}));
     EXPECT_EQ(listed, (std::set<QString>{"a.ico", "libx.so.1", "tool"}));
 }
 
