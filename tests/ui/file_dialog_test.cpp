@@ -31,6 +31,18 @@
 
 namespace {
 
+// A dialog request as the commands make one; no title, nothing added to a
+// typed name.
+FileDialogRequest request(const std::string& filter, int filterIndex, const std::string& initDir,
+                          const std::string& fileName) {
+    FileDialogRequest r;
+    r.filter = filter;
+    r.filterIndex = filterIndex;
+    r.initDir = initDir;
+    r.fileName = fileName;
+    return r;
+}
+
 // Runs `answer` on the next modal widget of type T to open.
 template <typename T> void whenModal(std::function<void(T&)> answer) {
     auto* timer = new QTimer;
@@ -136,10 +148,7 @@ TEST(FileDialog, ListsAFolderWithoutReadingItsFilesAndRefusesAPipe) {
         typeName(d, "pipe");
         typeName(d, "new.ico");
     });
-    const auto choice = dialogs.saveFile({.filter = SaveFilter,
-                                          .filterIndex = 1,
-                                          .initDir = folder.toStdString(),
-                                          .fileName = "Created"});
+    const auto choice = dialogs.saveFile(request(SaveFilter, 1, folder.toStdString(), "Created"));
     EXPECT_TRUE(wasListed) << "the pipe does not stop the listing";
     EXPECT_EQ(watch.opened(), std::set<std::string>{}) << "types are guessed by name only";
     EXPECT_TRUE(refusal.startsWith("pipe\n")) << refusal.toStdString();
@@ -160,10 +169,7 @@ TEST(FileDialog, RefusesAReadOnlyFileAndAddsNoExtension) {
         typeName(d, "locked.ico");
         typeName(d, "plain");
     });
-    const auto choice = dialogs.saveFile({.filter = SaveFilter,
-                                          .filterIndex = 3,
-                                          .initDir = folder.toStdString(),
-                                          .fileName = "Created"});
+    const auto choice = dialogs.saveFile(request(SaveFilter, 3, folder.toStdString(), "Created"));
     EXPECT_TRUE(refusal.contains("read-only")) << refusal.toStdString();
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(choice->path, (folder + "/plain").toStdString());
@@ -200,10 +206,7 @@ TEST(FileDialog, AnExportsTitleAndExtensionReachTheDialog) {
         title = d.windowTitle();
         typeName(d, "plain");
     });
-    const auto plain = dialogs.saveFile({.filter = SaveFilter,
-                                         .filterIndex = 1,
-                                         .initDir = folder.toStdString(),
-                                         .fileName = "Created"});
+    const auto plain = dialogs.saveFile(request(SaveFilter, 1, folder.toStdString(), "Created"));
     EXPECT_NE(title, "Export Icon Set");
     ASSERT_TRUE(plain.has_value());
     EXPECT_EQ(plain->path, (folder + "/plain").toStdString());
@@ -218,10 +221,7 @@ TEST(FileDialog, AFolderThatIsGoneIsIgnored) {
         d.reject();
     };
     whenModal<QFileDialog>(cancelAndNote);
-    EXPECT_FALSE(dialogs.saveFile({.filter = SaveFilter,
-                                   .filterIndex = 1,
-                                   .initDir = kept.path().toStdString(),
-                                   .fileName = ""}));
+    EXPECT_FALSE(dialogs.saveFile(request(SaveFilter, 1, kept.path().toStdString(), "")));
     EXPECT_EQ(shownIn.toStdString(), kept.path().toStdString());
 
     QString gone;
@@ -231,15 +231,13 @@ TEST(FileDialog, AFolderThatIsGoneIsIgnored) {
     }
     ASSERT_FALSE(QFileInfo::exists(gone));
     whenModal<QFileDialog>(cancelAndNote);
-    EXPECT_FALSE(dialogs.saveFile(
-        {.filter = SaveFilter, .filterIndex = 1, .initDir = gone.toStdString(), .fileName = ""}));
+    EXPECT_FALSE(dialogs.saveFile(request(SaveFilter, 1, gone.toStdString(), "")));
     EXPECT_EQ(shownIn.toStdString(), kept.path().toStdString()) << "the last usable folder stays";
 
     const QString file = kept.path() + "/not-a-folder";
     writeFile(file, "x");
     whenModal<QFileDialog>(cancelAndNote);
-    EXPECT_FALSE(dialogs.saveFile(
-        {.filter = SaveFilter, .filterIndex = 1, .initDir = file.toStdString(), .fileName = ""}));
+    EXPECT_FALSE(dialogs.saveFile(request(SaveFilter, 1, file.toStdString(), "")));
     EXPECT_EQ(shownIn.toStdString(), kept.path().toStdString());
 }
 
@@ -264,10 +262,7 @@ TEST(FileDialog, SaveAsCarriesTheFolderAndTypeOfAnOpenWhenOneSettingIsMissing) {
         d.selectNameFilter(types->currentText());
         typeName(d, "art.bmp");
     });
-    const auto open = dialogs.openFile({.filter = OpenFilter,
-                                        .filterIndex = 1,
-                                        .initDir = opened.path().toStdString(),
-                                        .fileName = ""});
+    const auto open = dialogs.openFile(request(OpenFilter, 1, opened.path().toStdString(), ""));
     ASSERT_TRUE(open.has_value());
     EXPECT_EQ(open->filterIndex, 2);
 

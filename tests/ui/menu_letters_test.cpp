@@ -75,8 +75,10 @@ TEST(MenuLetters, NoTwoItemsOfOneMenuShareALetter) {
         covered.insert(r.menu);
     }
     check("menu bar", t.w.menuBar()->actions());
+    // Every menu the window names (Qt's own, such as the menu bar's overflow
+    // menu, have no name).
     for (const QMenu* menu : t.w.findChildren<QMenu*>())
-        EXPECT_TRUE(covered.contains(menu->objectName()))
+        EXPECT_TRUE(menu->objectName().isEmpty() || covered.contains(menu->objectName()))
             << "a menu the table lacks: " << menu->objectName().toStdString();
 
     // The letters of the items added beside the design's.
