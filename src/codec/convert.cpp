@@ -5,6 +5,7 @@
 #include "codec/fit_picture.h"
 #include "codec/icon_set_writer.h"
 #include "codec/pe_resources.h"
+#include "codec/png_encoder.h"
 #include "codec/set_scaling.h"
 #include "codec/xcursor_writer.h"
 #include "files/staged_files.h"
@@ -121,7 +122,74 @@ std::optional<Bytes> fittedBytes(const std::string& input, const ConvertTarget& 
     return iconSetBytes(set, kind);
 }
 
+// The PNG's pictures: the picture as the editor opens it, or fitted whole,
+// at each size (32 alone without sizes).
+std::optional<std::vector<MaskedPicture>> pngPictures(const std::string& input,
+                                                      const ConvertTarget& target, KilnError& error,
+                                                      ConvertNotes* notes) {
+    const std::vector<int> single{DesignSide};
+    const std::span<const int> sizes = target.sizes.empty() ? single : target.sizes;
+    if (target.fit) {
+        std::optional<FittedPicture> fitted = fittedInput(input, sizes, error);
+        if (!fitted)
+            return std::nullopt;
+        note(notes, fitted->sandboxWarning);
+        return std::move(fitted->squares);
+    }
+    const std::optional<DecodedPicture> picture = decodeInput(input, error);
+    if (!picture)
+        return std::nullopt;
+    note(notes, picture->sandboxWarning);
+    const Bitmap image = placedPicture(*picture);
+    std::vector<MaskedPicture> pictures;
+    pictures.reserve(sizes.size());
+    for (const int size : sizes)
+        pictures.push_back(scaledDesign(image, size));
+    return pictures;
+}
+
+// The paths convertedFiles writes for `output`.
+std::vector<std::string> outputPaths(const std::string& output, const ConvertTarget& target) {
+    if (!target.png || target.sizes.empty())
+        return {output};
+    std::vector<std::string> paths;
+    for (const int size : target.sizes)
+        paths.push_back(pngSizePath(output, size));
+    return paths;
+}
+
 } // namespace
+
+bool isPngName(const std::string& path) {
+    return endsWith(lowerCase(path), ".png");
+}
+
+std::string pngSizePath(const std::string& output, int size) {
+    const std::string stem = isPngName(output) ? output.substr(0, output.size() - 4) : output;
+    return stem + "-" + std::to_string(size) + ".png";
+}
+
+std::optional<std::vector<ConvertedFile>> convertedFiles(const std::string& input,
+                                                         const std::string& output,
+                                                         const ConvertTarget& target,
+                                                         KilnError& error, ConvertNotes* notes) {
+    const std::vector<std::string> paths = outputPaths(output, target);
+    std::vector<ConvertedFile> files;
+    if (!target.png) {
+        std::optional<Bytes> bytes = convertedBytes(input, target, error, notes);
+        if (!bytes)
+            return std::nullopt;
+        files.push_back({output, std::move(*bytes)});
+        return files;
+    }
+    const std::optional<std::vector<MaskedPicture>> pictures =
+        pngPictures(input, target, error, notes);
+    if (!pictures)
+        return std::nullopt;
+    for (std::size_t k = 0; k < pictures->size(); ++k)
+        files.push_back({paths[k], encodePng((*pictures)[k])});
+    return files;
+}
 
 std::optional<IconType> iconTypeForName(std::string_view name) {
     if (name == "ico24")
@@ -162,6 +230,13 @@ Bitmap placedPicture(const DecodedPicture& picture) {
 
 std::optional<Bytes> convertedBytes(const std::string& input, const ConvertTarget& target,
                                     KilnError& error, ConvertNotes* notes) {
+    if (target.png) {
+        std::optional<std::vector<MaskedPicture>> pictures =
+            pngPictures(input, target, error, notes);
+        if (!pictures)
+            return std::nullopt;
+        return encodePng(pictures->front());
+    }
     if (!target.type) {
         // An animated cursor makes an animated X cursor; for the other types
         // it is a picture, its first step's frame.
@@ -203,10 +278,20 @@ std::optional<Bytes> convertedBytes(const std::string& input, IconType type, Kil
 std::optional<KilnError> ConvertPicture(const std::string& input, const std::string& output,
                                         const ConvertTarget& target, ConvertNotes* notes) {
     KilnError error;
-    const std::optional<Bytes> bytes = convertedBytes(input, target, error, notes);
-    if (!bytes)
+    const std::optional<std::vector<ConvertedFile>> files =
+        convertedFiles(input, output, target, error, notes);
+    if (!files)
         return error;
-    return fileio::replaceFile(output, *bytes);
+    if (files->size() == 1)
+        return fileio::replaceFile(files->front().path, files->front().bytes);
+    fileio::StagedFiles staged;
+    for (const ConvertedFile& file : *files)
+        if (std::optional<KilnError> failed = staged.stage(file.path, file.bytes))
+            return failed;
+    const std::vector<fileio::StagedFailure> failures = staged.commit();
+    if (!failures.empty())
+        return failures.front().error;
+    return std::nullopt;
 }
 
 std::optional<KilnError> ConvertPicture(const std::string& input, const std::string& output,
@@ -216,8 +301,10 @@ std::optional<KilnError> ConvertPicture(const std::string& input, const std::str
 
 std::string batchOutputPath(const std::string& outDir, const std::string& input,
                             const ConvertTarget& target) {
-    const std::string name = std::filesystem::path(input).stem().string() +
-                             (target.type ? extensionFor(*target.type) : "");
+    const std::string extension = target.png    ? ".png"
+                                  : target.type ? extensionFor(*target.type)
+                                                : "";
+    const std::string name = std::filesystem::path(input).stem().string() + extension;
     if (outDir.empty())
         return name;
     return outDir + (outDir.back() == '/' ? "" : "/") + name;
@@ -241,25 +328,33 @@ std::vector<BatchFailure> ConvertBatch(const std::vector<std::string>& inputs,
     std::map<std::string, std::size_t> outputs; // each output staged, with its input
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const std::string output = batchOutputPath(outDir, inputs[i], target);
-        if (const auto at = outputs.find(output); at != outputs.end()) {
-            failures.push_back(
-                {i,
-                 {error_code::PathFileAccess, "Path/File access error: " + output +
-                                                  " is also the output of " + inputs[at->second]}});
+        const std::vector<std::string> paths = outputPaths(output, target);
+        const auto taken = std::find_if(paths.begin(), paths.end(), [&](const std::string& path) {
+            return outputs.contains(path);
+        });
+        if (taken != paths.end()) {
+            failures.push_back({i,
+                                {error_code::PathFileAccess, "Path/File access error: " + *taken +
+                                                                 " is also the output of " +
+                                                                 inputs[outputs.at(*taken)]}});
             continue;
         }
         KilnError error;
-        const std::optional<Bytes> bytes = convertedBytes(inputs[i], target, error, notes);
-        if (!bytes) {
+        const std::optional<std::vector<ConvertedFile>> files =
+            convertedFiles(inputs[i], output, target, error, notes);
+        if (!files) {
             failures.push_back({i, error});
             continue;
         }
-        if (auto e = staged.stage(output, *bytes)) {
-            failures.push_back({i, *e});
-            continue;
+        for (const ConvertedFile& file : *files) {
+            if (auto e = staged.stage(file.path, file.bytes)) {
+                failures.push_back({i, *e});
+                break;
+            }
+            stagedInput.push_back(i);
         }
-        outputs.emplace(output, i);
-        stagedInput.push_back(i);
+        for (const std::string& path : paths)
+            outputs.emplace(path, i);
     }
     for (const fileio::StagedFailure& f : staged.commit())
         failures.push_back({stagedInput[f.file], f.error});

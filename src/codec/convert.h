@@ -44,11 +44,19 @@ struct BatchFailure {
 // An animated cursor (.ani) with no type becomes an animated X cursor, every
 // frame at each size (animated_xcursor.h); for a save type it is a picture
 // like any other: the frame of its first step.
+//
+// With png, a PNG picture (png_encoder.h) instead of any type: 8-bit RGBA,
+// every transparent pixel alpha 0. It holds the 32 x 32 image, or with sizes
+// one image a size, each in a file of its own (pngSizePath), scaled as a set
+// scales the design (set_scaling.h); with fit, the whole picture fitted to
+// each. A PNG has no hot spot, and an animated cursor is the frame of its
+// first step.
 struct ConvertTarget {
     std::optional<IconType> type;
     std::optional<HotSpot> hotSpot;
     std::vector<int> sizes;
     bool fit = false;
+    bool png = false;
 };
 
 // What a conversion has to tell besides its errors, for the caller to say
@@ -58,13 +66,37 @@ struct ConvertNotes {
     std::string sandboxWarning;
 };
 
-// The bytes of the target for the picture in the file `input`. `notes`, when
-// given, gets what the conversion has to tell.
+// ".png" in any letter case ends the name.
+bool isPngName(const std::string& path);
+// The file of one size of a PNG conversion: OUTPUT without a final ".png",
+// then "-N.png" ("icons/logo.png" at 16: "icons/logo-16.png").
+std::string pngSizePath(const std::string& output, int size);
+
+// One file that a conversion writes.
+struct ConvertedFile {
+    std::string path;
+    Bytes bytes;
+};
+
+// The files the target makes of the picture in `input` for the output path
+// `output`: one, at `output`, or for a PNG with sizes one a size, at
+// pngSizePath(output, size) in the order of the sizes. `notes`, when given,
+// gets what the conversion has to tell.
+std::optional<std::vector<ConvertedFile>>
+convertedFiles(const std::string& input, const std::string& output, const ConvertTarget& target,
+               KilnError& error, ConvertNotes* notes = nullptr);
+
+// The bytes of the target for the picture in the file `input` (for a PNG
+// with sizes, those of its first size).
 std::optional<Bytes> convertedBytes(const std::string& input, const ConvertTarget& target,
                                     KilnError& error, ConvertNotes* notes = nullptr);
+// Writes the files of convertedFiles, each replacing an existing file only
+// once the new one is whole; the files of a PNG's sizes are written together
+// with one flush and none is left half-written.
 std::optional<KilnError> ConvertPicture(const std::string& input, const std::string& output,
                                         const ConvertTarget& target, ConvertNotes* notes = nullptr);
-// An X cursor's batch output has no extension, as in cursor themes.
+// An X cursor's batch output has no extension, as in cursor themes; a PNG's
+// is ".png" (and with sizes names one file a size, pngSizePath).
 std::string batchOutputPath(const std::string& outDir, const std::string& input,
                             const ConvertTarget& target);
 std::vector<BatchFailure> ConvertBatch(const std::vector<std::string>& inputs,

@@ -4,8 +4,8 @@
 #include "codec/icon_set_writer.h"
 #include "codec/xcursor_writer.h"
 #include "files/write.h"
+#include "iconfile/export_names.h"
 #include "iconfile/export_set.h"
-#include "iconfile/save_as.h"
 #include "platform/settings.h"
 
 namespace {
@@ -33,23 +33,22 @@ void mnuExportIconSet_Click(Editor& e) {
         return;
     rememberExportChoice(*choice);
 
-    FileDialogRequest request;
-    request.filter = exportSetFilter(choice->kind);
-    request.initDir = GetSetting("ExportSetDir");
-    request.fileName = exportSetFileName(
-        DefaultSaveName(e.document.CurrentFile, e.document.Caption), choice->kind);
+    const FileDialogRequest request = exportSetSaveRequest(e.document, choice->kind);
     const std::optional<FileChoice> file = e.dialogs.saveFile(request);
     if (!file)
+        return;
+    const std::optional<std::string> path =
+        exportPath(e, *file, exportSetExtension(choice->kind), request.title);
+    if (!path)
         return;
 
     const Hourglass busy(e.host);
     if (const std::optional<KilnError> error =
-            writeSet(file->path, design, *choice, exportHotSpot(e.document))) {
+            writeSet(*path, design, *choice, exportHotSpot(e.document))) {
         e.dialogs.message({error->message(), app::Title, Buttons::Ok, MessageIcon::None});
         return;
     }
     // Only a folder that took the file is offered next time.
-    const std::size_t slash = file->path.rfind('/');
-    if (slash != std::string::npos)
-        SaveSetting("ExportSetDir", file->path.substr(0, slash + 1));
+    if (const std::string folder = folderOf(*path); !folder.empty())
+        SaveSetting("ExportSetDir", folder);
 }

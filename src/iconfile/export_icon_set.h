@@ -6,7 +6,8 @@
 struct Editor;
 
 // Asks for the kind and the sizes, remembers them, asks for a file name in
-// the save dialog (in the folder last written to) and writes the set there,
+// the save dialog (exportSetSaveRequest; a name typed without an extension
+// gets the kind's, exportPath) and writes the set there,
 // a cursor set with the document's hot spot or the centre. Cancel on either
 // dialog writes nothing; a failed write shows "Error # <number> - <description>"
 // and leaves any old file whole. Like Export X Cursor it is no save: the

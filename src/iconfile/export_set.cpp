@@ -1,6 +1,8 @@
 #include "iconfile/export_set.h"
 
 #include "codec/set_scaling.h"
+#include "iconfile/export_names.h"
+#include "iconfile/save_as.h"
 #include "image/document.h"
 #include "platform/settings.h"
 
@@ -118,14 +120,28 @@ std::string exportSetFilter(SetFileKind kind) {
     return "Icon files (*.ico)|*.ico";
 }
 
-std::string exportSetFileName(const std::string& base, SetFileKind kind) {
+std::string exportSetExtension(SetFileKind kind) {
     switch (kind) {
     case SetFileKind::Cursor:
-        return base + ".cur";
+        return ".cur";
     case SetFileKind::XCursor:
-        return base;
+        return "";
     case SetFileKind::Icon:
         break;
     }
-    return base + ".ico";
+    return ".ico";
+}
+
+FileDialogRequest exportSetSaveRequest(const Document& d, SetFileKind kind) {
+    const std::string base = DefaultSaveName(d.CurrentFile, d.Caption);
+    const std::string extension = exportSetExtension(kind);
+    const std::string folder = documentFolder(d);
+    FileDialogRequest r;
+    r.title = "Export Icon Set";
+    r.filter = exportSetFilter(kind);
+    r.initDir = folder.empty() ? GetSetting("ExportSetDir") : folder;
+    r.fileName = extension.empty() ? notTheDocument(d, folder, base, base + "-set")
+                                   : base + "-set" + extension;
+    r.defaultSuffix = extension.empty() ? "" : extension.substr(1);
+    return r;
 }

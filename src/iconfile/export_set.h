@@ -5,7 +5,7 @@
 // Settings: "ExportSetKind" (icon, cursor or xcursor), the sizes last chosen
 // for each kind ("ExportSetIconSizes", "ExportSetCursorSizes",
 // "ExportSetXCursorSizes", as "16,32,48") and the folder last written to
-// ("ExportSetDir").
+// ("ExportSetDir"), offered for a document that has no file.
 #pragma once
 
 #include "codec/hot_spot.h"
@@ -46,7 +46,16 @@ std::string exportHotSpotNote(const Document& d);
 // kind and the sizes checked for each kind.
 IconSetRequest exportSetRequest(const Document& d, const Bitmap& design);
 
-// The save dialog's filter ("Icon files (*.ico)|*.ico") and the name it
-// offers, `base` with the kind's extension.
+// The save dialog's filter ("Icon files (*.ico)|*.ico") and the kind's
+// extension (".ico", ".cur"; none for an X cursor, as themes hold them).
 std::string exportSetFilter(SetFileKind kind);
-std::string exportSetFileName(const std::string& base, SetFileKind kind);
+std::string exportSetExtension(SetFileKind kind);
+
+// The save dialog of the set, titled "Export Icon Set": the name NAME-set.ico
+// or NAME-set.cur (NAME as Save As offers it), or NAME alone for an X cursor
+// as Export X Cursor offers it, in the document's folder when the caption
+// names its file, else in the folder last exported to ("ExportSetDir"). The
+// name is never the document's own file (an X cursor named like an
+// extensionless document is offered as NAME-set), so Enter cannot replace
+// the work with the set. A name typed without an extension gets the kind's.
+FileDialogRequest exportSetSaveRequest(const Document& d, SetFileKind kind);

@@ -29,6 +29,11 @@ struct FileDialogRequest {
     int filterIndex = 1;  // 1-based
     std::string initDir;  // may be empty
     std::string fileName; // the name offered
+    std::string title;    // the dialog's caption; empty: the toolkit's own ("Save As", "Open")
+    // Added by the dialog to a name typed without any extension (no dot), so
+    // that its question before replacing a file names the file written. Empty:
+    // the name is taken as typed.
+    std::string defaultSuffix;
 };
 
 struct FileChoice {

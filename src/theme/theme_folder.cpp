@@ -1,8 +1,8 @@
 #include "theme/theme_folder.h"
 
 #include "files/errors.h"
-#include "files/temp_files.h"
 #include "files/read.h"
+#include "files/temp_files.h"
 #include "files/write.h"
 
 #include <algorithm>
@@ -13,8 +13,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <sys/file.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -402,7 +402,7 @@ TEST(KilnconvSets, BadListsAreUsageErrors) {
         {{"a.png", "b.ico", "--sizes"}, "--sizes needs a value"},
         {{"a.png", "b.ico", "--sizes", "16", "--sizes", "32"}, "--sizes is given more than once"},
         {{"a.png", "b.ico", "--type", "ico8", "--sizes", "16"},
-         "--sizes needs the type ico24, cur or xcursor"},
+         "--sizes needs the type ico24, cur, xcursor or png"},
         {{"--type", "ico1", "--sizes", "16", "--out-dir", "o", "a.png"}, "--sizes needs the type"},
         {{"a.png", "b.ico", "--sizes", "16", "--hotspot", "1,1"},
          "--hotspot needs the type cur or xcursor"},

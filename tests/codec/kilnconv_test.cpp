@@ -209,9 +209,9 @@ TEST(Kilnconv, TheSameFaultGivesTheSameMessageWhateverThePicturesSize) {
 TEST(Kilnconv, HelpAndUsageErrors) {
     const ProgramRun help = kilnconv({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(
-        help.out.rfind("Usage: kilnconv INPUT OUTPUT [--type ico24|ico8|ico4|ico1|cur|xcursor]", 0),
-        0u);
+    EXPECT_EQ(help.out.rfind(
+                  "Usage: kilnconv INPUT OUTPUT [--type ico24|ico8|ico4|ico1|cur|xcursor|png]", 0),
+              0u);
     EXPECT_NE(help.out.find("--hotspot X,Y"), std::string::npos);
     const struct {
         std::vector<std::string> args;
@@ -220,7 +220,7 @@ TEST(Kilnconv, HelpAndUsageErrors) {
         {{}, "expected INPUT and OUTPUT"},
         {{"a.png"}, "expected INPUT and OUTPUT"},
         {{"a.png", "b.ico", "c.ico"}, "expected INPUT and OUTPUT"},
-        {{"a.png", "b.png"}, "cannot tell the type from b.png; give --type"},
+        {{"a.png", "b.gif"}, "cannot tell the type from b.gif; give --type"},
         {{"a.png", "b.ico", "--type", "ico2"}, "unknown type ico2"},
         {{"a.png", "b.ico", "--type"}, "--type needs a value"},
         {{"a.png", "b.ico", "--colour"}, "unknown option --colour"},

@@ -125,7 +125,7 @@ TEST(ExportSet, AnIconSetHoldsTheChosenSizesAndLeavesTheDocumentAlone) {
 
     ASSERT_EQ(t.dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(t.dialogs.saveRequests[0].filter, "Icon files (*.ico)|*.ico");
-    EXPECT_EQ(t.dialogs.saveRequests[0].fileName, "arrow.ico");
+    EXPECT_EQ(t.dialogs.saveRequests[0].fileName, "arrow-set.ico");
     EXPECT_TRUE(t.dialogs.shown.empty()) << t.dialogs.shown.front().text;
 
     const Bytes f = readBytes(path);
@@ -196,7 +196,7 @@ TEST(ExportSet, ACursorSetTakesTheHotSpotOrTheCentre) {
         }
     }
     EXPECT_EQ(t.dialogs.saveRequests.back().filter, "Cursor files (*.cur)|*.cur");
-    EXPECT_EQ(t.dialogs.saveRequests.back().fileName, "arrow.cur");
+    EXPECT_EQ(t.dialogs.saveRequests.back().fileName, "arrow-set.cur");
     t.dialogs.iconSets.push_back(std::nullopt);
     mnuExportIconSet_Click(t.e);
     EXPECT_EQ(t.dialogs.iconSetRequests.back().hotSpotNote,
@@ -251,6 +251,111 @@ TEST(ExportSet, AFailedWriteShowsTheErrorAndLeavesTheOldFileWhole) {
     t.exportTo(SetFileKind::XCursor, {32}, t.dir.file("missing/left_ptr"));
     ASSERT_EQ(t.dialogs.shown.size(), 2u);
     EXPECT_EQ(t.dialogs.shown[1].text.rfind("Error # 76 - ", 0), 0u) << t.dialogs.shown[1].text;
+}
+
+// The save dialog of each kind, for a document with a file, without one,
+// and one whose X cursor name would be its own file.
+TEST(ExportSet, TheSaveDialogOffersANameBesideTheDocumentAndNeverTheDocument) {
+    ExportEditor t;
+    SaveSetting("ExportSetDir", "/exports/");
+    const struct {
+        const char* file;
+        const char* caption; // nullptr: the caption that names the file
+        SetFileKind kind;
+        const char *folder, *name, *suffix;
+    } rows[] = {
+        {"/icons/MyApp.ico", nullptr, SetFileKind::Icon, "/icons/", "myapp-set.ico", "ico"},
+        {"/icons/MyApp.ico", nullptr, SetFileKind::Cursor, "/icons/", "myapp-set.cur", "cur"},
+        {"/icons/MyApp.ico", nullptr, SetFileKind::XCursor, "/icons/", "myapp", ""},
+        {"/icons/pointer.cur", nullptr, SetFileKind::Cursor, "/icons/", "pointer-set.cur", "cur"},
+        // After New the caption names no file: the folder last exported to.
+        {"/icons/MyApp.ico", "Untitled", SetFileKind::Icon, "/exports/", "Created-set.ico", "ico"},
+        {"", "Untitled", SetFileKind::XCursor, "/exports/", "Created", ""},
+        // An extensionless document is offered as "Created", its own name.
+        {"/x/Created", nullptr, SetFileKind::XCursor, "/x/", "Created-set", ""},
+        {"/x/Created", nullptr, SetFileKind::Icon, "/x/", "Created-set.ico", "ico"},
+    };
+    for (const auto& r : rows) {
+        t.e.document.CurrentFile = r.file;
+        t.e.document.Caption = r.caption != nullptr ? r.caption : captionFor(r.file);
+        const FileDialogRequest asked = exportSetSaveRequest(t.e.document, r.kind);
+        EXPECT_EQ(asked.title, "Export Icon Set") << r.file;
+        EXPECT_EQ(asked.initDir, r.folder) << r.file;
+        EXPECT_EQ(asked.fileName, r.name) << r.file;
+        EXPECT_EQ(asked.defaultSuffix, r.suffix) << r.file;
+        EXPECT_EQ(asked.filter, exportSetFilter(r.kind));
+        EXPECT_NE(asked.initDir + asked.fileName, t.e.document.CurrentFile);
+    }
+
+    // What the command hands the dialog is that request.
+    t.e.document.CurrentFile = "/icons/MyApp.ico";
+    t.e.document.Caption = captionFor(t.e.document.CurrentFile);
+    t.dialogs.iconSets.push_back(IconSetChoice{SetFileKind::Cursor, {32}});
+    t.dialogs.saves.push_back(std::nullopt);
+    mnuExportIconSet_Click(t.e);
+    ASSERT_EQ(t.dialogs.saveRequests.size(), 1u);
+    EXPECT_EQ(t.dialogs.saveRequests[0].fileName, "myapp-set.cur");
+    EXPECT_EQ(t.dialogs.saveRequests[0].initDir, "/icons/");
+    EXPECT_EQ(t.dialogs.saveRequests[0].title, "Export Icon Set");
+}
+
+// A name typed without an extension gets the kind's, so the Open dialog's
+// filter lists the set; a name with one, and an X cursor, stay as typed.
+TEST(ExportSet, ANameTypedWithoutAnExtensionGetsTheKinds) {
+    ExportEditor t;
+    const struct {
+        SetFileKind kind;
+        const char* typed;
+        const char* written;
+    } rows[] = {
+        {SetFileKind::Cursor, "pointer-set", "pointer-set.cur"},
+        {SetFileKind::Icon, "app", "app.ico"},
+        {SetFileKind::Icon, "app.set", "app.set"},
+        {SetFileKind::Cursor, "Pointer.CUR", "Pointer.CUR"},
+        {SetFileKind::XCursor, "left_ptr", "left_ptr"},
+    };
+    for (const auto& r : rows) {
+        const TempFolder out;
+        t.exportTo(r.kind, {32, 48}, out.file(r.typed));
+        std::vector<std::string> names = testfaults::namesIn(out.path);
+        EXPECT_EQ(names, (std::vector<std::string>{r.written})) << r.typed;
+    }
+    // A folder whose name holds a dot does not count as the name's extension.
+    const TempFolder out;
+    std::filesystem::create_directory(out.file("v1.2"));
+    t.exportTo(SetFileKind::Icon, {16}, out.file("v1.2/app"));
+    EXPECT_EQ(testfaults::namesIn(out.path / "v1.2"), (std::vector<std::string>{"app.ico"}));
+    EXPECT_TRUE(t.dialogs.shown.empty()) << t.dialogs.shown.front().text;
+}
+
+// The dialog asked about the name as typed; the file with the extension added
+// is only replaced after a question of its own.
+TEST(ExportSet, AnExistingFileNamedByTheAddedExtensionIsReplacedOnlyOnYes) {
+    ExportEditor t;
+    const std::string typed = t.dir.file("pointer-set");
+    const std::string written = typed + ".cur";
+    const Bytes old(100, 0x5A);
+    writeBytes(written, old);
+
+    t.dialogs.answers.push_back(Answer::No);
+    t.exportTo(SetFileKind::Cursor, {32}, typed);
+    ASSERT_EQ(t.dialogs.shown.size(), 1u);
+    EXPECT_EQ(t.dialogs.shown[0],
+              (Message{"pointer-set.cur already exists.\nDo you want to replace it?",
+                       "Export Icon Set", Buttons::YesNo, MessageIcon::Exclamation}));
+    EXPECT_EQ(readBytes(written), old);
+    EXPECT_FALSE(std::filesystem::exists(typed));
+
+    t.dialogs.answers.push_back(Answer::Yes);
+    t.exportTo(SetFileKind::Cursor, {32}, typed);
+    EXPECT_EQ(t.dialogs.shown.size(), 2u);
+    const Bytes f = readBytes(written);
+    ASSERT_GE(f.size(), 6u);
+    EXPECT_EQ(u16(f, 2), 2) << "the cursor set";
+
+    // A name chosen whole in the dialog was asked about there.
+    t.exportTo(SetFileKind::Cursor, {48}, written);
+    EXPECT_EQ(t.dialogs.shown.size(), 2u);
 }
 
 } // namespace

@@ -48,7 +48,7 @@ TEST(ExportSetWidgets, TheMenuItemFollowsExportXCursorAndWritesTheSet) {
     MainWindow t({.ownFolder = true});
     QAction* item = t.find<QAction>("mnuExportIconSet");
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text(), "Export Icon &Set...");
+    EXPECT_EQ(item->text(), "Export &Icon Set...") << "S is Save As's";
     const QList<QAction*> file = t.find<QMenu>("mnuFile")->actions();
     const qsizetype at = file.indexOf(t.find<QAction>("mnuExportXCursor"));
     ASSERT_GE(at, 0);

@@ -31,6 +31,18 @@
 
 namespace {
 
+// A dialog request as the commands make one; no title, nothing added to a
+// typed name.
+FileDialogRequest request(const std::string& filter, int filterIndex, const std::string& initDir,
+                          const std::string& fileName) {
+    FileDialogRequest r;
+    r.filter = filter;
+    r.filterIndex = filterIndex;
+    r.initDir = initDir;
+    r.fileName = fileName;
+    return r;
+}
+
 // Runs `answer` on the next modal widget of type T to open.
 template <typename T> void whenModal(std::function<void(T&)> answer) {
     auto* timer = new QTimer;
@@ -136,7 +148,7 @@ TEST(FileDialog, ListsAFolderWithoutReadingItsFilesAndRefusesAPipe) {
         typeName(d, "pipe");
         typeName(d, "new.ico");
     });
-    const auto choice = dialogs.saveFile({SaveFilter, 1, folder.toStdString(), "Created"});
+    const auto choice = dialogs.saveFile(request(SaveFilter, 1, folder.toStdString(), "Created"));
     EXPECT_TRUE(wasListed) << "the pipe does not stop the listing";
     EXPECT_EQ(watch.opened(), std::set<std::string>{}) << "types are guessed by name only";
     EXPECT_TRUE(refusal.startsWith("pipe\n")) << refusal.toStdString();
@@ -157,11 +169,47 @@ TEST(FileDialog, RefusesAReadOnlyFileAndAddsNoExtension) {
         typeName(d, "locked.ico");
         typeName(d, "plain");
     });
-    const auto choice = dialogs.saveFile({SaveFilter, 3, folder.toStdString(), "Created"});
+    const auto choice = dialogs.saveFile(request(SaveFilter, 3, folder.toStdString(), "Created"));
     EXPECT_TRUE(refusal.contains("read-only")) << refusal.toStdString();
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(choice->path, (folder + "/plain").toStdString());
     EXPECT_EQ(choice->filterIndex, 3);
+}
+
+// An export's dialog carries its title, and adds the kind's extension to a
+// name typed without one before it asks about replacing, so the question
+// names the file that will be written.
+TEST(FileDialog, AnExportsTitleAndExtensionReachTheDialog) {
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    writeFile(folder + "/pointer-set.cur", QByteArray(22, '\0'));
+
+    QtDialogs dialogs;
+    QString title, question;
+    whenModal<QFileDialog>([&](QFileDialog& d) {
+        title = d.windowTitle();
+        answerMessage(&question);
+        typeName(d, "pointer-set");
+    });
+    const auto choice = dialogs.saveFile({.filter = "Cursor files (*.cur)|*.cur",
+                                          .initDir = folder.toStdString(),
+                                          .fileName = "created-set.cur",
+                                          .title = "Export Icon Set",
+                                          .defaultSuffix = "cur"});
+    EXPECT_EQ(title, "Export Icon Set");
+    EXPECT_TRUE(question.contains("pointer-set.cur")) << question.toStdString();
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(choice->path, (folder + "/pointer-set.cur").toStdString());
+
+    // The next request without them (Save As) has neither.
+    whenModal<QFileDialog>([&](QFileDialog& d) {
+        title = d.windowTitle();
+        typeName(d, "plain");
+    });
+    const auto plain = dialogs.saveFile(request(SaveFilter, 1, folder.toStdString(), "Created"));
+    EXPECT_NE(title, "Export Icon Set");
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(plain->path, (folder + "/plain").toStdString());
 }
 
 TEST(FileDialog, AFolderThatIsGoneIsIgnored) {
@@ -173,7 +221,7 @@ TEST(FileDialog, AFolderThatIsGoneIsIgnored) {
         d.reject();
     };
     whenModal<QFileDialog>(cancelAndNote);
-    EXPECT_FALSE(dialogs.saveFile({SaveFilter, 1, kept.path().toStdString(), ""}));
+    EXPECT_FALSE(dialogs.saveFile(request(SaveFilter, 1, kept.path().toStdString(), "")));
     EXPECT_EQ(shownIn.toStdString(), kept.path().toStdString());
 
     QString gone;
@@ -183,13 +231,13 @@ TEST(FileDialog, AFolderThatIsGoneIsIgnored) {
     }
     ASSERT_FALSE(QFileInfo::exists(gone));
     whenModal<QFileDialog>(cancelAndNote);
-    EXPECT_FALSE(dialogs.saveFile({SaveFilter, 1, gone.toStdString(), ""}));
+    EXPECT_FALSE(dialogs.saveFile(request(SaveFilter, 1, gone.toStdString(), "")));
     EXPECT_EQ(shownIn.toStdString(), kept.path().toStdString()) << "the last usable folder stays";
 
     const QString file = kept.path() + "/not-a-folder";
     writeFile(file, "x");
     whenModal<QFileDialog>(cancelAndNote);
-    EXPECT_FALSE(dialogs.saveFile({SaveFilter, 1, file.toStdString(), ""}));
+    EXPECT_FALSE(dialogs.saveFile(request(SaveFilter, 1, file.toStdString(), "")));
     EXPECT_EQ(shownIn.toStdString(), kept.path().toStdString());
 }
 
@@ -214,7 +262,7 @@ TEST(FileDialog, SaveAsCarriesTheFolderAndTypeOfAnOpenWhenOneSettingIsMissing) {
         d.selectNameFilter(types->currentText());
         typeName(d, "art.bmp");
     });
-    const auto open = dialogs.openFile({OpenFilter, 1, opened.path().toStdString(), ""});
+    const auto open = dialogs.openFile(request(OpenFilter, 1, opened.path().toStdString(), ""));
     ASSERT_TRUE(open.has_value());
     EXPECT_EQ(open->filterIndex, 2);
 

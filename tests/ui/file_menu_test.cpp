@@ -90,7 +90,11 @@ TEST(FileMenu, SaveComesBeforeSaveAsAndRecentFilesBeforeExit) {
     for (QAction* a : t.find<QMenu>("mnuFile")->actions())
         items << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(items, (QStringList{"&New", "&Open", "-", "Sa&ve", "&Save As", "Export &X Cursor...",
-                                  "Export Icon &Set...", "-", "Recent &Files", "-", "&Exit"}));
+                                  "Export &Icon Set...", "Export &Picture...", "-", "Recent &Files",
+                                  "-", "&Exit"}));
+    // The exports have no keys of their own.
+    for (const char* name : {"mnuExportXCursor", "mnuExportIconSet", "mnuExportPicture"})
+        EXPECT_TRUE(t.find<QAction>(name)->shortcuts().isEmpty()) << name;
     EXPECT_EQ(t.find<QAction>("mnuSaveCurrent")->text(), "Sa&ve");
     EXPECT_EQ(t.find<QAction>("mnuSaveCurrent")->shortcuts(),
               QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_S)});

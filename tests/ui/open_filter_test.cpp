@@ -20,6 +20,18 @@
 
 namespace {
 
+// A dialog request as the commands make one; no title, nothing added to a
+// typed name.
+FileDialogRequest request(const std::string& filter, int filterIndex, const std::string& initDir,
+                          const std::string& fileName) {
+    FileDialogRequest r;
+    r.filter = filter;
+    r.filterIndex = filterIndex;
+    r.initDir = initDir;
+    r.fileName = fileName;
+    return r;
+}
+
 void whenDialogShows(std::function<void(QFileDialog&)> act) {
     auto* timer = new QTimer;
     timer->setInterval(5);
@@ -86,7 +98,7 @@ TEST(OpenFilter, TextsAsGivenAndEachListsItsFiles) {
         d.reject();
     });
     QtDialogs dialogs;
-    EXPECT_FALSE(dialogs.openFile({OpenFilter, 1, dir.path().toStdString(), ""}));
+    EXPECT_FALSE(dialogs.openFile(request(OpenFilter, 1, dir.path().toStdString(), "")));
     EXPECT_EQ(texts, QStringList({"Icons (*.ico;*.cur)", "Images (*.bmp;*.jpg;*gif;*wmf)",
                                   "PNG and JPEG pictures (*.png;*.jpg;*.jpeg)", "All files (*)"}));
     EXPECT_EQ(icons, (std::set<QString>{"a.ico", "b.cur"}));
@@ -109,7 +121,7 @@ TEST(OpenFilter, ExtractListsFilesWithoutAnExtension) {
         d.reject();
     });
     QtDialogs dialogs;
-    EXPECT_FALSE(dialogs.openFile({ExtractFilter, 1, dir.path().toStdString(), ""}));
+    EXPECT_FALSE(dialogs.openFile(request(ExtractFilter, 1, dir.path().toStdString(), "")));
     EXPECT_EQ(listed, (std::set<QString>{"a.ico", "libx.so.1", "tool"}));
 }
 

@@ -61,7 +61,7 @@ Bitmap withBlock(Bitmap image, int col, int row, int w, int h, Colour colour) {
 TEST_F(SelectionKeys, SelectAllSitsInTheEditMenuWithCtrlA) {
     auto* selectAll = t.find<QAction>("mnuSelectAll");
     ASSERT_NE(selectAll, nullptr);
-    EXPECT_EQ(selectAll->text(), "Select &All");
+    EXPECT_EQ(selectAll->text(), "&Select All") << "A is Cancel Select's";
     EXPECT_EQ(selectAll->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
     EXPECT_TRUE(selectAll->isEnabled());
     const QList<QAction*> items = t.find<QMenu>("MnuEdit")->actions();

@@ -1,5 +1,6 @@
 // kilnconv: converts pictures to 32 x 32 icons or cursors from the command
-// line, byte for byte as the editor saves them, or, with --fit, scaled whole.
+// line, byte for byte as the editor saves them, or, with --fit, scaled whole;
+// or to PNG pictures, as the editor's Export Picture writes them.
 #include "codec/convert.h"
 #include "codec/set_scaling.h"
 #include "files/shown_name.h"
@@ -17,19 +18,19 @@
 namespace {
 
 constexpr const char* Usage =
-    "Usage: kilnconv INPUT OUTPUT [--type ico24|ico8|ico4|ico1|cur|xcursor]\n"
+    "Usage: kilnconv INPUT OUTPUT [--type ico24|ico8|ico4|ico1|cur|xcursor|png]\n"
     "                [--hotspot X,Y] [--sizes N,N,...] [--fit]\n"
     "       kilnconv --type TYPE [--hotspot X,Y] --out-dir DIR INPUT...\n"
     "                [--sizes N,N,...] [--fit]\n"
     "\n"
     "Converts a picture (.ico, .cur, .bmp, .png, .gif, .jpg or .wmf, recognised by\n"
-    "its content) to a 32 x 32 icon or cursor. The picture is placed at the top-left\n"
-    "corner at its natural size and clipped, as the editor opens it; uncovered\n"
-    "pixels are transparent, and so is every opaque pixel of exactly\n"
+    "its content) to a 32 x 32 icon, cursor or PNG picture. The picture is placed\n"
+    "at the top-left corner at its natural size and clipped, as the editor opens\n"
+    "it; uncovered pixels are transparent, and so is every opaque pixel of exactly\n"
     "RGB(197,197,197), the colour the editor uses for transparent pixels.\n"
     "OUTPUT gets exactly the bytes that the editor's Save As writes for the\n"
-    "type (Export X Cursor for xcursor), and an existing OUTPUT is replaced\n"
-    "only once the new file is whole.\n"
+    "type (Export X Cursor for xcursor, Export Picture for png), and an existing\n"
+    "OUTPUT is replaced only once the new file is whole.\n"
     "\n"
     "A Windows program or library (a file starting \"MZ\": .exe, .dll, .ocx, .cpl,\n"
     ".scr) gives the icon that the editor's Extract shows for it: its first icon\n"
@@ -53,8 +54,8 @@ constexpr const char* Usage =
     "sets PIXELKILN_ALLOW_UNCONFINED_WMF=1.\n"
     "\n"
     "With --out-dir, each INPUT is written to DIR under its own name with the\n"
-    "type's extension (.ico or .cur). An input that fails is reported and the\n"
-    "others are still converted.\n"
+    "type's extension (.ico, .cur or .png). An input that fails is reported and\n"
+    "the others are still converted.\n"
     "\n"
     "  --type TYPE    ico24  24-bit icon (default for .ico)\n"
     "                 ico8   256-colour icon\n"
@@ -64,6 +65,10 @@ constexpr const char* Usage =
     "                 xcursor X cursor, as cursor themes hold them (32 x 32\n"
     "                        ARGB, nominal size 32); with --out-dir, written\n"
     "                        without an extension\n"
+    "                 png    PNG picture, 8-bit RGBA with transparent pixels at\n"
+    "                        alpha 0, as Export Picture writes it (default for\n"
+    "                        .png); with --sizes one file a size: OUTPUT without\n"
+    "                        .png, then -N.png (logo-16.png, logo-32.png, ...)\n"
     "  --hotspot X,Y  the pixel the cursor clicks at, X and Y from 0 to 31\n"
     "                 counted from the top-left corner; only with cur, which\n"
     "                 it makes a standard cursor (resource type 2), and with\n"
@@ -74,10 +79,10 @@ constexpr const char* Usage =
     "                 size of LIST (numbers from 1 to 256 joined by commas,\n"
     "                 none twice, such as 16,24,32,48,64,256), in that order;\n"
     "                 only with ico24 (an icon set), cur (a cursor set, hot\n"
-    "                 spot 0,0 unless given) and xcursor (one image for each\n"
-    "                 nominal size). Each image is 32-bit with an alpha\n"
-    "                 channel, the 256 one stored as PNG. The 32 x 32 design\n"
-    "                 is scaled:\n"
+    "                 spot 0,0 unless given), xcursor (one image for each\n"
+    "                 nominal size) and png (one file a size). Each image is\n"
+    "                 32-bit with an alpha channel, the 256 one of a set\n"
+    "                 stored as PNG. The 32 x 32 design is scaled:\n"
     "                   32         the design itself\n"
     "                   64 .. 256  in steps of 32: every pixel a k x k block\n"
     "                   16         every 2 x 2 block the rounded mean of its\n"
@@ -98,7 +103,7 @@ constexpr const char* Usage =
     "                 given: its place P in the square the picture is centred\n"
     "                 in, of side L, becomes floor(P * N / L) at size N.\n"
     "  --out-dir DIR  convert every INPUT into DIR, a folder that must exist\n"
-    "  --help         this text\n"
+    "  -h, --help     this text\n"
     "  --version      the program's version (given alone)\n"
     "  --             the arguments after it are files, even if they start with -\n"
     "\n"
@@ -208,11 +213,13 @@ int main(int argc, char** argv) {
     // No save type stands for the X cursor (convert.h).
     ConvertTarget target;
     const bool typeGiven = !a.typeName.empty();
-    if (typeGiven && a.typeName != "xcursor") {
+    if (a.typeName == "png") {
+        target.png = true;
+    } else if (typeGiven && a.typeName != "xcursor") {
         target.type = iconTypeForName(a.typeName);
         if (!target.type)
             return usageError("unknown type " + a.typeName +
-                              " (ico24, ico8, ico4, ico1, cur or xcursor)");
+                              " (ico24, ico8, ico4, ico1, cur, xcursor or png)");
     }
 
     if (a.batch) {
@@ -226,16 +233,18 @@ int main(int argc, char** argv) {
         if (a.files.size() != 2)
             return usageError("expected INPUT and OUTPUT");
         if (!typeGiven) {
+            target.png = isPngName(a.files[1]);
             target.type = iconTypeForExtension(a.files[1]);
-            if (!target.type)
+            if (!target.type && !target.png)
                 return usageError("cannot tell the type from " + fileio::shownPath(a.files[1]) +
                                   "; give --type");
         }
     }
 
     if (a.hotSpotGiven) {
-        if (target.type && *target.type != IconType::Cursor)
-            return usageError("--hotspot needs the type cur or xcursor; icons have no hot spot");
+        if (target.png || (target.type && *target.type != IconType::Cursor))
+            return usageError(
+                "--hotspot needs the type cur or xcursor; icons and PNG pictures have no hot spot");
         target.hotSpot = parseHotSpot(a.hotSpot);
         if (!target.hotSpot)
             return usageError("bad hot spot '" + a.hotSpot +
@@ -244,7 +253,7 @@ int main(int argc, char** argv) {
 
     if (a.sizesGiven) {
         if (target.type && *target.type != IconType::Cursor && *target.type != IconType::Icon24)
-            return usageError("--sizes needs the type ico24, cur or xcursor; sets are 32-bit");
+            return usageError("--sizes needs the type ico24, cur, xcursor or png; sets are 32-bit");
         std::string fault;
         const std::optional<std::vector<int>> sizes = parseSetSizes(a.sizes, fault);
         if (!sizes)

@@ -1,8 +1,8 @@
 // kilntheme: makes an X cursor theme, and on request a Windows cursor scheme,
 // from a folder of Windows cursors or pictures.
 #include "codec/set_scaling.h"
-#include "files/temp_files.h"
 #include "files/shown_name.h"
+#include "files/temp_files.h"
 #include "theme/theme_folder.h"
 #include "theme/theme_report.h"
 #include "theme/theme_source.h"

@@ -11,6 +11,7 @@
 #include "colours/colour_commands.h"
 #include "history/undo_commands.h"
 #include "iconfile/export_icon_set.h"
+#include "iconfile/export_picture.h"
 #include "iconfile/save_as.h"
 #include "import/open.h"
 #include "import/recent_files.h"
@@ -89,6 +90,43 @@ QIcon iconFrom(const Bitmap& b) {
     return QIcon(QPixmap::fromImage(toQImage(b, true)));
 }
 
+// File menu: one row an item, in menu order. Every key is spelt out: the
+// platform's standard keys differ between desktops and are missing on a plain
+// X session. A row without a name is a separator; one without a command is
+// the Recent Files submenu. Each item's "&" letter is its own within the menu.
+struct FileMenuRow {
+    const char* name;
+    const char* text;
+    QKeyCombination key; // NoKey for none
+    void (*command)(Editor&);
+};
+
+// An item without a key (QKeyCombination's own default is Key_unknown, which
+// would make a shortcut).
+constexpr QKeyCombination NoKey = QKeyCombination::fromCombined(0);
+
+void saveAs(Editor& e) {
+    mnuSave_Click(e);
+}
+void save(Editor& e) {
+    mnuSaveCurrent_Click(e);
+}
+
+const FileMenuRow FileMenu[] = {
+    {"mnuNew", "&New", Qt::CTRL | Qt::Key_N, mnuNew_Click},
+    {"mnuOpen", "&Open", Qt::CTRL | Qt::Key_O, mnuOpen_Click},
+    {},
+    {"mnuSaveCurrent", "Sa&ve", Qt::CTRL | Qt::Key_S, save},
+    {"mnuSave", "&Save As", Qt::CTRL | Qt::SHIFT | Qt::Key_S, saveAs},
+    {"mnuExportXCursor", "Export &X Cursor...", NoKey, mnuExportXCursor_Click},
+    {"mnuExportIconSet", "Export &Icon Set...", NoKey, mnuExportIconSet_Click},
+    {"mnuExportPicture", "Export &Picture...", NoKey, mnuExportPicture_Click},
+    {},
+    {"mnuRecentFiles", "Recent &Files", NoKey, nullptr},
+    {},
+    {"mnuExit", "&Exit", Qt::CTRL | Qt::Key_Q, mnuExit_Click},
+};
+
 // The file a drop names: one local file. Several are refused, as no one of
 // them is surely the one meant.
 std::optional<std::string> droppedFile(const QMimeData* data) {
@@ -145,49 +183,24 @@ FrmMain::FrmMain(Dialogs& dialogs, Clipboard& clipboard, const FrmMainOptions& o
 void FrmMain::buildMenus() {
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("mnuFile");
-    QAction* mnuNew = file->addAction("&New");
-    mnuNew->setObjectName("mnuNew");
-    // Every key is spelt out: the platform's standard keys differ between
-    // desktops and are missing on a plain X session.
-    mnuNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    connect(mnuNew, &QAction::triggered, this, [this] { run([this] { mnuNew_Click(editor_); }); });
-    QAction* mnuOpen = file->addAction("&Open");
-    mnuOpen->setObjectName("mnuOpen");
-    mnuOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    connect(mnuOpen, &QAction::triggered, this,
-            [this] { run([this] { mnuOpen_Click(editor_); }); });
-    file->addSeparator();
-    QAction* mnuSaveCurrent = file->addAction("Sa&ve");
-    mnuSaveCurrent->setObjectName("mnuSaveCurrent");
-    mnuSaveCurrent->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(mnuSaveCurrent, &QAction::triggered, this,
-            [this] { run([this] { mnuSaveCurrent_Click(editor_); }); });
-    QAction* mnuSave = file->addAction("&Save As");
-    mnuSave->setObjectName("mnuSave");
-    mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    connect(mnuSave, &QAction::triggered, this,
-            [this] { run([this] { mnuSave_Click(editor_); }); });
-    QAction* mnuExportXCursor = file->addAction("Export &X Cursor...");
-    mnuExportXCursor->setObjectName("mnuExportXCursor");
-    connect(mnuExportXCursor, &QAction::triggered, this,
-            [this] { run([this] { mnuExportXCursor_Click(editor_); }); });
-    QAction* mnuExportIconSet = file->addAction("Export Icon &Set...");
-    mnuExportIconSet->setObjectName("mnuExportIconSet");
-    connect(mnuExportIconSet, &QAction::triggered, this,
-            [this] { run([this] { mnuExportIconSet_Click(editor_); }); });
-    file->addSeparator();
-    QMenu* mnuRecentFiles = file->addMenu("Recent &Files");
-    mnuRecentFiles->setObjectName("mnuRecentFiles");
-    // Filled as it opens, from the settings store: another editor may have
-    // added to the list meanwhile.
-    connect(mnuRecentFiles, &QMenu::aboutToShow, this,
-            [this, mnuRecentFiles] { fillRecentFiles(mnuRecentFiles); });
-    file->addSeparator();
-    QAction* mnuExit = file->addAction("&Exit");
-    mnuExit->setObjectName("mnuExit");
-    mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(mnuExit, &QAction::triggered, this,
-            [this] { run([this] { mnuExit_Click(editor_); }); });
+    for (const FileMenuRow& row : FileMenu) {
+        if (row.name == nullptr) {
+            file->addSeparator();
+        } else if (row.command == nullptr) {
+            // Filled as it opens, from the settings store: another editor
+            // may have added to the list meanwhile.
+            QMenu* recent = file->addMenu(row.text);
+            recent->setObjectName(row.name);
+            connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentFiles(recent); });
+        } else {
+            QAction* a = file->addAction(row.text);
+            a->setObjectName(row.name);
+            if (row.key != NoKey)
+                a->setShortcut(row.key);
+            connect(a, &QAction::triggered, this,
+                    [this, command = row.command] { runEditorCommand(command); });
+        }
+    }
 
     QMenu* edit = menuBar()->addMenu("&Edit");
     edit->setObjectName("MnuEdit");
@@ -206,7 +219,7 @@ void FrmMain::buildMenus() {
     item(5, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), PasteFromClipboard);
     edit->addSeparator();
     item(7, "&Delete", QKeySequence(Qt::Key_Delete), mnuPopDelete_Click);
-    mnuSelectAll_ = edit->addAction("Select &All");
+    mnuSelectAll_ = edit->addAction("&Select All");
     mnuSelectAll_->setObjectName("mnuSelectAll");
     mnuSelectAll_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     connect(mnuSelectAll_, &QAction::triggered, this,
@@ -240,14 +253,20 @@ void FrmMain::buildNudgeKeys() {
     // focused control does, and only while a picture can be nudged; the rest
     // of the time they are disabled and the keys reach the controls as ever.
     // Shift moves ten cells.
+    // Each is named for the Keyboard Shortcuts window.
     const struct {
         Qt::Key key;
         int columns, rows;
-    } steps[] = {
-        {Qt::Key_Left, -1, 0}, {Qt::Key_Right, 1, 0}, {Qt::Key_Up, 0, -1}, {Qt::Key_Down, 0, 1}};
+        const char* way;
+    } steps[] = {{Qt::Key_Left, -1, 0, "left"},
+                 {Qt::Key_Right, 1, 0, "right"},
+                 {Qt::Key_Up, 0, -1, "up"},
+                 {Qt::Key_Down, 0, 1, "down"}};
     for (const auto& step : steps)
         for (const int by : {1, 10}) {
-            auto* a = new QAction(this);
+            auto* a = new QAction(QString("Move the floating picture %1 %2")
+                                      .arg(by == 1 ? "one cell" : "ten cells", step.way),
+                                  this);
             a->setShortcut(by == 1 ? QKeySequence(step.key) : QKeySequence(Qt::SHIFT | step.key));
             a->setEnabled(false);
             addAction(a);

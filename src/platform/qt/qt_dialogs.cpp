@@ -197,8 +197,11 @@ std::optional<FileChoice> QtDialogs::fileDialog(const FileDialogRequest& r, bool
         dialog.setDirectory(QString::fromStdString(lastDir_));
     if (!r.fileName.empty())
         dialog.selectFile(QString::fromStdString(r.fileName));
-    // No extension is added to the name the user types.
-    dialog.setDefaultSuffix(QString());
+    // No extension is added to the name the user types, unless the command
+    // asks for one (Save As does not).
+    dialog.setDefaultSuffix(QString::fromStdString(r.defaultSuffix));
+    if (!r.title.empty())
+        dialog.setWindowTitle(QString::fromStdString(r.title));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QString path = dialog.selectedFiles().front();
