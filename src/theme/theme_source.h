@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,4 +82,10 @@ std::optional<std::vector<HotSpotLine>> readHotSpots(std::string_view text,
 // an .inf naming a file the folder lacks (which role, which file), a damaged
 // file (its name and fault), a bad hot spots line, and a folder with no
 // usable cursor at all.
+//
+// Of a file's images other than the design, only those of `sizes` (the sizes
+// the theme is made at) are decoded and kept; without `sizes`, those of every
+// size from 1 to 256.
 std::optional<ThemeSource> readThemeSource(const std::string& folder, KilnError& error);
+std::optional<ThemeSource> readThemeSource(const std::string& folder, std::span<const int> sizes,
+                                           KilnError& error);

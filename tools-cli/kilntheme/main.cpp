@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
     }
 
     KilnError error;
-    const std::optional<ThemeSource> source = readThemeSource(a.sources[0], error);
+    const std::optional<ThemeSource> source = readThemeSource(a.sources[0], sizes, error);
     if (!source)
         return failure(error);
     if (auto e = checkImageBounds(*source, sizes))
