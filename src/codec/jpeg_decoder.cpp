@@ -283,19 +283,19 @@ void decodeFrame(Decode& d, const ByteSource& source, const Frame& frame, std::u
 }
 
 // The frame header, its size checked.
-Frame checkedFrame(const ByteSource& source) {
+Frame checkedFrame(const ByteSource& source, SizeBound bound) {
     const Frame frame = findFrame(source);
     if (frame.width == 0 || frame.height == 0)
         decodeFault("the JPEG frame header gives a size of " + std::to_string(frame.width) + " x " +
                     std::to_string(frame.height));
-    checkPictureSize(frame.width, frame.height);
+    checkPictureSize(frame.width, frame.height, bound);
     return frame;
 }
 
 } // namespace
 
 KeptPicture decodeJpeg(const ByteSource& source, int keep) {
-    const Frame frame = checkedFrame(source);
+    const Frame frame = checkedFrame(source, SizeBound::Whole);
     KeptPicture p = keptPicture(frame.width, frame.height, keep);
     if (p.colours.width() == 0 || p.colours.height() == 0)
         return p;
@@ -321,7 +321,7 @@ KeptPicture decodeJpeg(const ByteSource& source, int keep) {
 }
 
 void streamJpeg(const ByteSource& source, PictureRows& rows) {
-    const Frame frame = checkedFrame(source);
+    const Frame frame = checkedFrame(source, SizeBound::Streamed);
     rows.begin(static_cast<int>(frame.width), static_cast<int>(frame.height));
     auto d = std::make_unique<Decode>();
     d->keptW = static_cast<int>(frame.width);

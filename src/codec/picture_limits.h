@@ -55,6 +55,12 @@ inline bool pictureTooLarge(std::int64_t width, std::int64_t height) {
     return width > MaxPictureSide || height > MaxPictureSide || width * height > MaxPicturePixels;
 }
 
+// The reason given for a streamed picture beyond MaxStreamedSide.
+inline std::string streamedTooLargeText() {
+    return "the picture is too large (more than " + std::to_string(MaxStreamedSide) +
+           " pixels a side)";
+}
+
 // The reason given for a picture beyond MaxPictureSide or MaxPicturePixels.
 inline std::string pictureTooLargeText() {
     return "the picture is too large (more than " + std::to_string(MaxPictureSide) +
