@@ -32,7 +32,11 @@ Bmp readBmp(const ByteSource& source, SizeBound bound) {
     if (h.width <= 0 || h.height == 0)
         decodeFault("the bitmap has an impossible size of " + std::to_string(h.width) + " x " +
                     std::to_string(h.height));
-    checkPictureSize(h.width, h.rows(), bound);
+    // Run-length rows cost their whole width for two bytes each (a run and
+    // an end of line), so a run-length bitmap keeps the whole-picture bound
+    // even when it is streamed.
+    const bool runLength = h.compression == dib::Rle8 || h.compression == dib::Rle4;
+    checkPictureSize(h.width, h.rows(), runLength ? SizeBound::Whole : bound);
 
     const std::uint64_t tableAt = FileHeaderSize + h.tableOffset();
     std::uint64_t entries = h.bitCount <= 8 ? dib::tableEntries(h) : 0;

@@ -489,7 +489,7 @@ std::optional<ChosenSize> ChosenIconSize(ByteView bytes, const std::string& name
 }
 
 std::optional<IconImage> ReadIconFile(const std::string& path, KilnError& error) {
-    auto bytes = fileio::readFile(path, error);
+    auto bytes = fileio::readFile(path, error, MaxIconFileBytes);
     if (!bytes)
         return std::nullopt;
     return ReadIcon(*bytes, path, error);

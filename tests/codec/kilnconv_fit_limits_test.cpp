@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -100,6 +101,57 @@ TEST(KilnconvFitLimits, AStreamedPictureIsBoundedBySideAlone) {
         } else {
             EXPECT_EQ(run.exitCode, 1) << r.width << " x " << r.height;
             EXPECT_NE(run.err.find(streamedTooLargeText()), std::string::npos) << run.err;
+        }
+    }
+}
+
+// A width x 2 BMP at 8 bits of palette index 0 (black), uncompressed or as
+// RLE8 runs of 255 with an end of line after each row.
+Bytes bmp8(std::uint32_t width, bool runLength) {
+    Bytes pixels;
+    for (int row = 0; row < 2; ++row) {
+        if (!runLength) {
+            pixels.insert(pixels.end(), (width + 3) / 4 * 4, 0);
+            continue;
+        }
+        for (std::uint32_t left = width; left > 0;) {
+            const std::uint32_t run = std::min<std::uint32_t>(left, 255);
+            pixels.insert(pixels.end(), {static_cast<std::uint8_t>(run), 0});
+            left -= run;
+        }
+        pixels.insert(pixels.end(), {0, 0});
+    }
+    pixels.insert(pixels.end(), {0, 1});
+    const std::uint32_t at = 14 + 40 + 4 * 256;
+    Bytes out{'B', 'M'};
+    amplifying::putLittle(out, at + static_cast<std::uint32_t>(pixels.size()), 4);
+    amplifying::putLittle(out, 0, 4);
+    amplifying::putLittle(out, at, 4);
+    for (const std::uint32_t v : {40u, width, 2u})
+        amplifying::putLittle(out, v, 4);
+    amplifying::putLittle(out, 1, 2);
+    amplifying::putLittle(out, 8, 2);
+    for (const std::uint32_t v :
+         {runLength ? 1u : 0u, static_cast<std::uint32_t>(pixels.size()), 0u, 0u, 256u, 0u})
+        amplifying::putLittle(out, v, 4);
+    out.insert(out.end(), 4 * 256, 0);
+    out.insert(out.end(), pixels.begin(), pixels.end());
+    return out;
+}
+
+// A run-length BMP keeps the whole-picture bound when streamed: two bytes of
+// it can make a row of any width.
+TEST(KilnconvFitLimits, ARunLengthBitmapKeepsTheWholePictureBound) {
+    for (const bool runLength : {false, true}) {
+        TempFolder dir;
+        const std::string in = (dir.path / "wide.bmp").string();
+        writeBytes(in, bmp8(20000, runLength));
+        const ProgramRun run = kilnconv({"--fit", in, (dir.path / "wide.ico").string()});
+        if (!runLength) {
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+        } else {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_NE(run.err.find(pictureTooLargeText()), std::string::npos) << run.err;
         }
     }
 }
