@@ -156,6 +156,19 @@ TEST(KilnconvFitLimits, ARunLengthBitmapKeepsTheWholePictureBound) {
     }
 }
 
+// A JPEG whose header claims 60,000 x 60,000 and whose data ends at once:
+// libjpeg would pad every row, so beyond the whole-picture bound the data's
+// end is a fault, in milliseconds.
+TEST(KilnconvFitLimits, AJpegCutShortBeyondTheWholePictureBoundStopsAtItsEnd) {
+    TempFolder dir;
+    const std::string in = std::string(KILN_TEST_DATA) + "/invalid/jpeg_huge.jpg";
+    const ProgramRun run = kilnconv({"--fit", in, (dir.path / "huge.ico").string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("the JPEG data is damaged (its data is cut short or damaged before row"),
+              std::string::npos)
+        << run.err;
+}
+
 TEST(KilnconvFitLimits, HelpSaysTheLimits) {
     const ProgramRun help = kilnconv({"--help"});
     for (const char* limit : {"16,384 pixels a side and 134,217,728", "65,535 pixels a side",
