@@ -51,11 +51,12 @@ esac
 
 # check ----------------------------------------------------------------------
 
-# The fuzzers get a clang build of their own; each target runs a few seconds.
+# The fuzzers get a clang build of their own; each target runs a minute
+# (KILN_FUZZ_SECONDS), from a corpus that holds the costly inputs found so far.
 CXX=clang++-14 CC=clang-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPIXELKILN_FUZZ=ON -DPIXELKILN_BENCHMARKS=OFF
 cmake --build build-fuzz --target fuzzers -j"$jobs"
-ctest --test-dir build-fuzz --output-on-failure -L fuzz
+ctest --test-dir build-fuzz --output-on-failure -L fuzz -j"$jobs"
 
 # The whole suite again with AddressSanitizer and UBSan, in a build of its own:
 # any finding ends the test that hit it. The suppressions name the one known

@@ -197,19 +197,27 @@ std::string faultOf(const KilnError& error, const std::string& name) {
 
 // Every frame must read, and all of them together stay within
 // MaxAnimatedCursorPixels (the one image of each that the icon reader
-// chooses, which is what every use starts from).
-void checkFrames(const AnimatedCursor& cursor) {
+// chooses, which is what every use starts from). Every frame's headers are
+// read, and the bound checked, before any frame is decoded; the frames then
+// share one allowance, so images that fail cost at most as much again.
+void checkFrames(const AnimatedCursor& cursor, std::size_t fileBytes) {
+    const std::string name = "frame";
     std::int64_t pixels = 0;
     for (std::size_t i = 0; i < cursor.frames.size(); ++i) {
         KilnError error;
-        const std::string name = "frame";
-        const std::optional<IconImage> image = ReadIcon(cursor.frames[i], name, error);
-        if (!image)
+        const std::optional<ChosenSize> size = ChosenIconSize(cursor.frames[i], name, error);
+        if (!size)
             decodeFault(frameName(i, cursor.frames.size()) + ": " + faultOf(error, name));
-        pixels += std::int64_t{image->width()} * image->height();
+        pixels += std::int64_t{size->width} * size->height;
         if (pixels > MaxAnimatedCursorPixels)
             decodeFault("the frames hold more than " + str(MaxAnimatedCursorPixels) +
                         " pixels in all");
+    }
+    DecodeAllowance allowance = iconFileAllowance(fileBytes, pixels);
+    for (std::size_t i = 0; i < cursor.frames.size(); ++i) {
+        KilnError error;
+        if (!ReadIcon(cursor.frames[i], name, error, allowance))
+            decodeFault(frameName(i, cursor.frames.size()) + ": " + faultOf(error, name));
     }
 }
 
@@ -251,12 +259,22 @@ std::optional<AnimatedCursor> ReadAnimatedCursor(ByteView bytes, const std::stri
                                                  KilnError& error) {
     try {
         AnimatedCursor cursor = parse(bytes);
-        checkFrames(cursor);
+        checkFrames(cursor, bytes.size());
         return cursor;
     } catch (const DecodeFault& f) {
         error = {error_code::InvalidPicture, "Invalid picture: " + name + ": " + f.what};
     }
     return std::nullopt;
+}
+
+std::int64_t chosenPixelsOfFrames(const AnimatedCursor& cursor) {
+    std::int64_t pixels = 0;
+    for (const Bytes& frame : cursor.frames) {
+        KilnError unread;
+        if (const std::optional<ChosenSize> size = ChosenIconSize(frame, "frame", unread))
+            pixels += std::int64_t{size->width} * size->height;
+    }
+    return pixels;
 }
 
 Bytes animatedCursorBytes(const AnimatedCursor& cursor) {

@@ -26,15 +26,18 @@
 struct AnimatedCursor {
     std::vector<Bytes> frames;           // each a whole icon or cursor file
     std::vector<std::uint32_t> sequence; // frame index of each step; empty: frames in order
-    std::vector<std::uint32_t> rates;    // jiffies of each step; empty: displayRate each
+    std::vector<std::uint32_t> rates;    // jiffies of each step as stored; empty: displayRate each
     std::uint32_t displayRate = 6;       // jiffies
 
     std::size_t steps() const { return sequence.empty() ? frames.size() : sequence.size(); }
     std::uint32_t frameOfStep(std::size_t step) const {
         return sequence.empty() ? static_cast<std::uint32_t>(step) : sequence[step];
     }
+    // A rate of 0 is taken for 1 jiffy (17 ms), the shortest time a step can
+    // be shown, so that every reader of the file gives a step the same delay.
     std::uint32_t jiffiesOfStep(std::size_t step) const {
-        return rates.empty() ? displayRate : rates[step];
+        const std::uint32_t j = rates.empty() ? displayRate : rates[step];
+        return j == 0 ? 1 : j;
     }
 };
 
@@ -53,6 +56,10 @@ bool looksLikeAnimatedCursor(ByteView bytes);
 // file's name for the error text (481, "Invalid picture: <name>: <fault>").
 std::optional<AnimatedCursor> ReadAnimatedCursor(ByteView bytes, const std::string& name,
                                                  KilnError& error);
+
+// The pixels of the image the icon reader chooses in each frame, together,
+// from the images' headers alone (a frame whose headers do not read counts 0).
+std::int64_t chosenPixelsOfFrames(const AnimatedCursor& cursor);
 
 // The file for `cursor` (at least one frame; a sequence's indices name
 // frames; rates, when given, one a step). Writes "seq " only when the

@@ -37,25 +37,18 @@ Design designOf(const IconImage& chosen) {
     return d;
 }
 
-// Of the images exactly `side` square, the one with the most colours.
-const IconImage* imageOfSide(const std::vector<IconImage>& images, int side) {
-    const IconImage* best = nullptr;
-    for (const IconImage& image : images)
-        if (image.width() == side && image.height() == side &&
-            (!best || image.bitCount > best->bitCount))
-            best = &image;
-    return best;
-}
-
-// One frame at every size, in the sizes' order.
+// One frame at every size, in the sizes' order. Only the chosen image and
+// the images of the sizes asked are decoded, under the conversion's one
+// allowance.
 std::vector<SizedFrame> frameAtSizes(const Bytes& frame, const AnimatedXCursorTarget& target,
                                      std::span<const int> sizes, const std::string& name,
-                                     KilnError& error) {
+                                     DecodeAllowance& allowance, KilnError& error) {
     // ReadAnimatedCursor has read every frame already, so these read too.
-    const std::optional<IconImage> chosen = ReadIcon(frame, name, error);
-    const std::optional<std::vector<IconImage>> images = ReadIconImages(frame, name, error);
-    if (!chosen || !images)
+    const std::optional<IconSides> read =
+        ReadIconSides(frame, target.fit ? std::span<const int>() : sizes, name, error, allowance);
+    if (!read)
         return {};
+    const IconImage* chosen = &read->chosen;
     std::vector<SizedFrame> out;
     out.reserve(sizes.size());
     if (target.fit) {
@@ -74,8 +67,9 @@ std::vector<SizedFrame> frameAtSizes(const Bytes& frame, const AnimatedXCursorTa
     }
     const Design design = designOf(*chosen);
     const HotSpot designHotSpot = target.hotSpot.value_or(design.hotSpot);
-    for (const int side : sizes) {
-        if (const IconImage* own = imageOfSide(*images, side)) {
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const int side = sizes[i];
+        if (const std::optional<IconImage>& own = read->ofSide[i]) {
             HotSpot h = target.hotSpot ? scaledHotSpot(*target.hotSpot, side)
                                        : own->hotSpot.value_or(HotSpot{});
             if (!hotSpotInside(h, side, side))
@@ -110,13 +104,21 @@ std::optional<Bytes> animatedXCursorBytes(const AnimatedCursor& cursor,
         return std::nullopt;
     }
 
-    // Each frame that a step shows, once.
+    // Each frame that a step shows, once, all under one allowance: the
+    // chosen images ReadAnimatedCursor has bounded, and the sizes asked.
+    const std::int64_t chosenPixels = chosenPixelsOfFrames(cursor);
+    std::size_t fileBytes = 0;
+    for (const Bytes& frame : cursor.frames)
+        fileBytes += frame.size();
+    DecodeAllowance allowance = iconFileAllowance(
+        fileBytes, chosenPixels + (target.fit ? 0 : std::int64_t(cursor.frames.size()) * area));
     std::map<std::uint32_t, std::vector<SizedFrame>> frames;
     for (std::size_t step = 0; step < steps; ++step) {
         const std::uint32_t f = cursor.frameOfStep(step);
         if (frames.count(f))
             continue;
-        std::vector<SizedFrame> sized = frameAtSizes(cursor.frames[f], target, sizes, name, error);
+        std::vector<SizedFrame> sized =
+            frameAtSizes(cursor.frames[f], target, sizes, name, allowance, error);
         if (sized.empty())
             return std::nullopt;
         frames.emplace(f, std::move(sized));

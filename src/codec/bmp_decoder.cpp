@@ -25,14 +25,18 @@ struct Bmp {
     std::uint64_t pixelsAt = 0;
 };
 
-Bmp readBmp(const ByteSource& source) {
+Bmp readBmp(const ByteSource& source, SizeBound bound) {
     const std::uint64_t declaredPixels = offBits(source);
     Bmp b;
     const dib::Header& h = b.header = dib::readHeader(source, FileHeaderSize);
     if (h.width <= 0 || h.height == 0)
         decodeFault("the bitmap has an impossible size of " + std::to_string(h.width) + " x " +
                     std::to_string(h.height));
-    checkPictureSize(h.width, h.rows());
+    // Run-length rows cost their whole width for two bytes each (a run and
+    // an end of line), so a run-length bitmap keeps the whole-picture bound
+    // even when it is streamed.
+    const bool runLength = h.compression == dib::Rle8 || h.compression == dib::Rle4;
+    checkPictureSize(h.width, h.rows(), runLength ? SizeBound::Whole : bound);
 
     const std::uint64_t tableAt = FileHeaderSize + h.tableOffset();
     std::uint64_t entries = h.bitCount <= 8 ? dib::tableEntries(h) : 0;
@@ -52,11 +56,11 @@ Bmp readBmp(const ByteSource& source) {
 } // namespace
 
 KeptPicture decodeBmp(const ByteSource& source, int keep) {
-    const Bmp b = readBmp(source);
+    const Bmp b = readBmp(source, SizeBound::Whole);
     return dib::decodeRows(source, b.pixelsAt, b.header, b.table, keep, {});
 }
 
 void streamBmp(const ByteSource& source, PictureRows& rows) {
-    const Bmp b = readBmp(source);
+    const Bmp b = readBmp(source, SizeBound::Streamed);
     dib::streamRows(source, b.pixelsAt, b.header, b.table, rows, {});
 }

@@ -59,7 +59,7 @@ struct FirstFrame {
     const ColorMapObject* map = nullptr;
 };
 
-FirstFrame firstFrame(GifFileType* gif) {
+FirstFrame firstFrame(GifFileType* gif, SizeBound bound) {
     FirstFrame f;
     bool sawControl = false;
     for (;;) {
@@ -106,8 +106,9 @@ FirstFrame firstFrame(GifFileType* gif) {
     if (f.screenW <= 0 || f.screenH <= 0)
         decodeFault("the GIF has an impossible size of " + std::to_string(f.screenW) + " x " +
                     std::to_string(f.screenH));
-    checkPictureSize(f.screenW, f.screenH);
-    checkPictureSize(std::max<std::int64_t>(f.width, 1), std::max<std::int64_t>(f.height, 1));
+    checkPictureSize(f.screenW, f.screenH, bound);
+    checkPictureSize(std::max<std::int64_t>(f.width, 1), std::max<std::int64_t>(f.height, 1),
+                     bound);
     f.map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
     if (!f.map)
         decodeFault("the GIF has no colour table");
@@ -149,7 +150,7 @@ struct OpenGif {
 
 KeptPicture decodeGif(const ByteSource& source, int keep) {
     OpenGif open(source);
-    const FirstFrame f = firstFrame(open.gif);
+    const FirstFrame f = firstFrame(open.gif, SizeBound::Whole);
     KeptPicture p = keptPicture(f.screenW, f.screenH, keep);
     p.mask.fill(White);
     p.alphaUsed = true;
@@ -181,7 +182,7 @@ KeptPicture decodeGif(const ByteSource& source, int keep) {
 
 void streamGif(const ByteSource& source, PictureRows& rows) {
     OpenGif open(source);
-    const FirstFrame f = firstFrame(open.gif);
+    const FirstFrame f = firstFrame(open.gif, SizeBound::Streamed);
     rows.begin(static_cast<int>(f.screenW), static_cast<int>(f.screenH));
     // The screen's row: what the frame does not cover stays transparent.
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(f.screenW) * 4);

@@ -62,6 +62,23 @@ std::uint32_t bigEndian32(const std::uint8_t* p) {
            static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
 }
 
+// The sample depths PNG allows for each colour type: grey, RGB, palette,
+// grey with alpha, RGBA.
+bool validPngDepth(int colourType, int depth) {
+    switch (colourType) {
+    case 0:
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3:
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 2:
+    case 4:
+    case 6:
+        return depth == 8 || depth == 16;
+    default:
+        return false;
+    }
+}
+
 void inspectPng(Entry& e) {
     // Signature, then the IHDR chunk: length, "IHDR", width, height, ...
     constexpr std::size_t IhdrEnd = 8 + 4 + 4 + 13 + 4;
@@ -74,6 +91,17 @@ void inspectPng(Entry& e) {
     const std::uint32_t w = bigEndian32(p + 16);
     const std::uint32_t h = bigEndian32(p + 20);
     checkDimensions(e, w > 0x7FFFFFFF ? -1 : w, h > 0x7FFFFFFF ? -1 : h);
+    // The rest of the header decides how the rows are laid out; a header PNG
+    // does not allow is refused here, before any row is inflated.
+    const int depth = p[24], colourType = p[25];
+    if (!validPngDepth(colourType, depth))
+        fault("the PNG header of " + imageName(e) + " gives colour type " +
+              std::to_string(colourType) + " at " + std::to_string(depth) +
+              " bits a sample, which PNG does not allow");
+    if (p[26] != 0 || p[27] != 0 || p[28] > 1)
+        fault("the PNG header of " + imageName(e) + " gives an unknown compression (" +
+              std::to_string(p[26]) + "), filter (" + std::to_string(p[27]) +
+              ") or interlace method (" + std::to_string(p[28]) + ")");
     e.width = static_cast<int>(w);
     e.height = static_cast<int>(h);
     e.bitCount = 32;
@@ -153,13 +181,16 @@ Entry inspect(ByteView file, const IconDirEntry& dir, int number) {
     return e;
 }
 
+int distanceFrom32(const Entry& e) {
+    return std::abs(e.width - 32) + std::abs(e.height - 32);
+}
+
 // The 32 x 32 image with the most colours; failing that, the one nearest to
 // 32 x 32 (then the one with more colours, then the first).
 std::vector<Entry>::const_iterator choose(const std::vector<Entry>& entries) {
     auto best = entries.begin();
-    auto distance = [](const Entry& e) { return std::abs(e.width - 32) + std::abs(e.height - 32); };
     for (auto e = entries.begin(); e != entries.end(); ++e) {
-        const int d = distance(*e), bd = distance(*best);
+        const int d = distanceFrom32(*e), bd = distanceFrom32(*best);
         if (d < bd || (d == bd && e->bitCount > best->bitCount))
             best = e;
     }
@@ -232,45 +263,156 @@ std::vector<Entry> inspectAll(ByteView file, IconDirectory& d, std::map<int, std
     return usable;
 }
 
-IconImage decodeEntry(const Entry& e, const IconDirectory& d) {
-    IconImage image = e.png ? decodePngEntry(e) : decodeBitmapEntry(e);
-    if (d.type == 2)
-        image.hotSpot = HotSpot{e.dir.planes, e.dir.bitCount};
-    return image;
+thread_local std::int64_t pixelsDecodedHere = 0;
+
+// What decoding an entry reads of its data: a PNG stream whole, a bitmap up
+// to the end of its mask (or of its colour rows, when the mask is cut short).
+std::uint64_t bytesRead(const Entry& e) {
+    if (e.png)
+        return e.data.size();
+    const std::uint64_t maskEnd =
+        e.maskAt + rowLength(static_cast<std::uint64_t>(e.width), 1) * e.height;
+    return std::min<std::uint64_t>(maskEnd, e.data.size());
 }
 
-IconImage read(ByteView file) {
-    // Images that fail are passed over while another remains; when none
-    // reads, the fault of the first one is the file's.
-    IconDirectory d;
-    std::map<int, std::string> faults;
-    std::vector<Entry> usable = inspectAll(file, d, faults);
-    while (!usable.empty()) {
-        const auto chosen = choose(usable);
-        try {
-            return decodeEntry(*chosen, d);
-        } catch (const DecodeFault& f) {
-            faults.emplace(chosen->number, f.what);
-        }
-        usable.erase(chosen);
+// One file's images read under one allowance. Entries whose data is the same
+// bytes (the same offset and size) are decoded once: a fault found once is
+// every such entry's, and an image read once is copied. An entry that would
+// take more than is left of the allowance is passed over as though damaged.
+class Reading {
+public:
+    Reading(ByteView file, DecodeAllowance& allowance) : file_(file), allowance_(allowance) {
+        usable_ = inspectAll(file, d_, faults_);
+        for (const Entry& e : usable_)
+            ++uses_[spanOf(e)];
     }
-    fault(faults.begin()->second);
+
+    const std::vector<Entry>& usable() const { return usable_; }
+
+    // The entry's image with its own hot spot, or nothing (its fault kept).
+    std::optional<IconImage> decode(const Entry& e) {
+        const Span span = spanOf(e);
+        if (const auto f = failed_.find(span); f != failed_.end()) {
+            faults_.emplace(e.number, f->second);
+            return std::nullopt;
+        }
+        std::optional<IconImage> image;
+        if (const auto r = read_.find(span); r != read_.end()) {
+            image = r->second;
+        } else {
+            const std::int64_t pixels = std::int64_t{e.width} * e.height;
+            const std::uint64_t bytes = bytesRead(e);
+            if (pixels > allowance_.pixels || bytes > allowance_.bytes) {
+                faults_.emplace(e.number, imageName(e) +
+                                              " is passed over: the file's images ask more "
+                                              "decoding than is allowed for one file");
+                return std::nullopt;
+            }
+            allowance_.pixels -= pixels;
+            allowance_.bytes -= bytes;
+            pixelsDecodedHere += pixels;
+            try {
+                image = e.png ? decodePngEntry(e) : decodeBitmapEntry(e);
+            } catch (const DecodeFault& f) {
+                failed_.emplace(span, f.what);
+                faults_.emplace(e.number, f.what);
+                return std::nullopt;
+            }
+            // Kept for the other entries that share its bytes.
+            if (uses_[span] > 1)
+                read_.emplace(span, *image);
+        }
+        image->hotSpot = std::nullopt;
+        if (d_.type == 2)
+            image->hotSpot = HotSpot{e.dir.planes, e.dir.bitCount};
+        return image;
+    }
+
+    void fault(const Entry& e, std::string what) { faults_.emplace(e.number, std::move(what)); }
+
+    // When none reads, the fault of the first image is the file's.
+    [[noreturn]] void failFirst() const { ::fault(faults_.begin()->second); }
+
+private:
+    using Span = std::pair<std::uint64_t, std::uint64_t>;
+
+    Span spanOf(const Entry& e) const {
+        return {static_cast<std::uint64_t>(e.data.data() - file_.data()), e.data.size()};
+    }
+
+    ByteView file_;
+    DecodeAllowance& allowance_;
+    IconDirectory d_;
+    std::map<int, std::string> faults_;
+    std::vector<Entry> usable_;
+    std::map<Span, std::string> failed_;
+    std::map<Span, IconImage> read_;
+    std::map<Span, int> uses_; // how many usable entries have each span
+};
+
+// The chosen image: images that fail are passed over while another remains,
+// in the order choose() would take them.
+IconImage readChosen(Reading& reading) {
+    std::vector<const Entry*> order;
+    for (const Entry& e : reading.usable())
+        order.push_back(&e);
+    std::stable_sort(order.begin(), order.end(), [](const Entry* a, const Entry* b) {
+        const int da = distanceFrom32(*a), db = distanceFrom32(*b);
+        return da != db ? da < db : a->bitCount > b->bitCount;
+    });
+    for (const Entry* e : order)
+        if (std::optional<IconImage> image = reading.decode(*e))
+            return std::move(*image);
+    reading.failFirst();
 }
 
-std::vector<IconImage> readAll(ByteView file) {
-    IconDirectory d;
-    std::map<int, std::string> faults;
+IconImage read(ByteView file, DecodeAllowance& allowance) {
+    Reading reading(file, allowance);
+    return readChosen(reading);
+}
+
+std::vector<IconImage> readAll(ByteView file, DecodeAllowance& allowance) {
+    Reading reading(file, allowance);
     std::vector<IconImage> images;
-    for (const Entry& e : inspectAll(file, d, faults)) {
-        try {
-            images.push_back(decodeEntry(e, d));
-        } catch (const DecodeFault& f) {
-            faults.emplace(e.number, f.what);
+    std::int64_t kept = 0;
+    for (const Entry& e : reading.usable()) {
+        const std::int64_t pixels = std::int64_t{e.width} * e.height;
+        if (kept + pixels > MaxIconFilePixels) {
+            reading.fault(e, imageName(e) + " is passed over: the images before it hold " +
+                                 std::to_string(kept) + " pixels, and " +
+                                 std::to_string(MaxIconFilePixels) + " are kept of one file");
+            continue;
+        }
+        if (std::optional<IconImage> image = reading.decode(e)) {
+            kept += pixels;
+            images.push_back(std::move(*image));
         }
     }
     if (images.empty())
-        fault(faults.begin()->second);
+        reading.failFirst();
     return images;
+}
+
+IconSides readSides(ByteView file, std::span<const int> sides, DecodeAllowance& allowance) {
+    Reading reading(file, allowance);
+    IconSides out;
+    out.chosen = readChosen(reading);
+    for (const int side : sides) {
+        // Of the images of this side, the one with the most colours that
+        // reads (the first of equals, in directory order).
+        std::vector<const Entry*> candidates;
+        for (const Entry& e : reading.usable())
+            if (e.width == side && e.height == side)
+                candidates.push_back(&e);
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Entry* a, const Entry* b) { return a->bitCount > b->bitCount; });
+        std::optional<IconImage> found;
+        for (const Entry* e : candidates)
+            if ((found = reading.decode(*e)))
+                break;
+        out.ofSide.push_back(std::move(found));
+    }
+    return out;
 }
 
 } // namespace
@@ -284,9 +426,24 @@ Bitmap IconImage::picture() const {
     return p;
 }
 
+DecodeAllowance iconFileAllowance(std::size_t fileBytes, std::int64_t outputPixels) {
+    return {MaxIconFilePixels + 2 * outputPixels,
+            2 * static_cast<std::uint64_t>(fileBytes) + (std::uint64_t{1} << 20)};
+}
+
+std::int64_t iconPixelsDecoded() {
+    return pixelsDecodedHere;
+}
+
 std::optional<IconImage> ReadIcon(ByteView bytes, const std::string& name, KilnError& error) {
+    DecodeAllowance allowance = iconFileAllowance(bytes.size());
+    return ReadIcon(bytes, name, error, allowance);
+}
+
+std::optional<IconImage> ReadIcon(ByteView bytes, const std::string& name, KilnError& error,
+                                  DecodeAllowance& allowance) {
     try {
-        return read(bytes);
+        return read(bytes, allowance);
     } catch (const DecodeFault& f) {
         error = {error_code::InvalidPicture, "Invalid picture: " + name + ": " + f.what};
     }
@@ -295,8 +452,36 @@ std::optional<IconImage> ReadIcon(ByteView bytes, const std::string& name, KilnE
 
 std::optional<std::vector<IconImage>> ReadIconImages(ByteView bytes, const std::string& name,
                                                      KilnError& error) {
+    DecodeAllowance allowance = iconFileAllowance(bytes.size(), MaxIconFilePixels);
     try {
-        return readAll(bytes);
+        return readAll(bytes, allowance);
+    } catch (const DecodeFault& f) {
+        error = {error_code::InvalidPicture, "Invalid picture: " + name + ": " + f.what};
+    }
+    return std::nullopt;
+}
+
+std::optional<IconSides> ReadIconSides(ByteView bytes, std::span<const int> sides,
+                                       const std::string& name, KilnError& error,
+                                       DecodeAllowance& allowance) {
+    try {
+        return readSides(bytes, sides, allowance);
+    } catch (const DecodeFault& f) {
+        error = {error_code::InvalidPicture, "Invalid picture: " + name + ": " + f.what};
+    }
+    return std::nullopt;
+}
+
+std::optional<ChosenSize> ChosenIconSize(ByteView bytes, const std::string& name,
+                                         KilnError& error) {
+    try {
+        IconDirectory d;
+        std::map<int, std::string> faults;
+        const std::vector<Entry> usable = inspectAll(bytes, d, faults);
+        if (usable.empty())
+            fault(faults.begin()->second);
+        const auto chosen = choose(usable);
+        return ChosenSize{chosen->width, chosen->height};
     } catch (const DecodeFault& f) {
         error = {error_code::InvalidPicture, "Invalid picture: " + name + ": " + f.what};
     }
@@ -304,7 +489,7 @@ std::optional<std::vector<IconImage>> ReadIconImages(ByteView bytes, const std::
 }
 
 std::optional<IconImage> ReadIconFile(const std::string& path, KilnError& error) {
-    auto bytes = fileio::readFile(path, error);
+    auto bytes = fileio::readFile(path, error, MaxIconFileBytes);
     if (!bytes)
         return std::nullopt;
     return ReadIcon(*bytes, path, error);

@@ -26,6 +26,15 @@
 // Damaged input gives a KilnError (481, "Invalid picture") naming the file and
 // the fault (that of the first image when none reads); the reader never
 // allocates more than a MaxIconDimension-square image.
+//
+// What a read costs is bounded by what it hands back, whatever the directory
+// claims: every image's header is read (for a PNG its IHDR, whose size,
+// colour type, depth and interlace method must be valid) and the images
+// needed are chosen before any is decoded; entries whose data is the same
+// bytes are decoded once; and every image decoded, passed over or not, takes
+// its pixels and the bytes of its data from one allowance for the file
+// (DecodeAllowance). An image the allowance cannot pay for is passed over as
+// a damaged one is.
 #pragma once
 
 #include "codec/hot_spot.h"
@@ -34,7 +43,9 @@
 #include "platform/error.h"
 #include "surface/bitmap.h"
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,11 +69,51 @@ struct IconImage {
     Bitmap picture() const;
 };
 
+// What the reader may still decode: pixels (each image's width times height;
+// the bytes a PNG inflates are at most 8 a pixel and one a row) and bytes of
+// the images' data read. One allowance serves one file, or every frame of an
+// animated cursor together.
+struct DecodeAllowance {
+    std::int64_t pixels = 0;
+    std::uint64_t bytes = 0;
+};
+
+// The allowance for a file of `fileBytes` whose output needs `outputPixels`
+// beyond the chosen image: MaxIconFilePixels and twice the output's pixels;
+// twice the file's bytes and a MiB.
+DecodeAllowance iconFileAllowance(std::size_t fileBytes, std::int64_t outputPixels = 0);
+
 // Decodes the chosen image of an icon or cursor file held in memory. `name`
 // is the file's name for the error text.
 std::optional<IconImage> ReadIcon(ByteView bytes, const std::string& name, KilnError& error);
+std::optional<IconImage> ReadIcon(ByteView bytes, const std::string& name, KilnError& error,
+                                  DecodeAllowance& allowance);
 // Every image of the file that reads, in directory order, each with its own
-// hot spot in a cursor; a fault only when none reads.
+// hot spot in a cursor, up to MaxIconFilePixels in all (images past that are
+// passed over); a fault only when none reads.
 std::optional<std::vector<IconImage>> ReadIconImages(ByteView bytes, const std::string& name,
                                                      KilnError& error);
+
+// The chosen image (as ReadIcon) and, for each of `sides` in turn, of the
+// images exactly that many pixels square the one with the most colours that
+// reads (the first of equals), or nothing. Only these images are decoded.
+struct IconSides {
+    IconImage chosen;
+    std::vector<std::optional<IconImage>> ofSide;
+};
+std::optional<IconSides> ReadIconSides(ByteView bytes, std::span<const int> sides,
+                                       const std::string& name, KilnError& error,
+                                       DecodeAllowance& allowance);
+
+// The size of the image ReadIcon chooses first, from the headers alone:
+// nothing is decoded. A fault as ReadIcon's when no image's header reads.
+struct ChosenSize {
+    int width = 0;
+    int height = 0;
+};
+std::optional<ChosenSize> ChosenIconSize(ByteView bytes, const std::string& name, KilnError& error);
+
+// The pixels of every image the reader has decoded on this thread so far: a
+// count for tests and benchmarks to bound a read's work by.
+std::int64_t iconPixelsDecoded();
 std::optional<IconImage> ReadIconFile(const std::string& path, KilnError& error);

@@ -89,6 +89,7 @@ struct SourceManager {
     std::uint64_t patchAt;
     std::uint8_t patch[2];
     std::uint8_t buffer[16384];
+    bool ended; // the data ran out and an end of image was put in its place
 };
 
 void errorExit(j_common_ptr cinfo) {
@@ -97,7 +98,12 @@ void errorExit(j_common_ptr cinfo) {
     std::longjmp(err->jump, 1);
 }
 
-void quiet(j_common_ptr, int) {}
+// Messages are not printed; warnings (damaged data that libjpeg reads on,
+// such as a marker where the entropy-coded data should go on) are counted.
+void quiet(j_common_ptr cinfo, int level) {
+    if (level < 0)
+        ++cinfo->err->num_warnings;
+}
 
 void countScans(j_common_ptr cinfo) {
     auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
@@ -118,6 +124,7 @@ boolean fillInput(j_decompress_ptr cinfo) {
         src->buffer[0] = 0xFF;
         src->buffer[1] = JPEG_EOI;
         n = 2;
+        src->ended = true;
     } else {
         for (std::uint64_t i = 0; i < 2 && src->patchAt != NoPatch; ++i)
             if (src->patchAt + i >= src->next && src->patchAt + i < src->next + n)
@@ -232,6 +239,17 @@ bool runLibjpeg(Decode& d) {
         JSAMPROW out = d.line.data();
         if (jpeg_read_scanlines(cinfo, &out, 1) != 1)
             break; // cannot happen with a suspending source; keeps the rows so far
+        // libjpeg pads every row after the data's end (or after damage it
+        // reads past), each as costly as a real one: a streamed picture
+        // beyond the bound of one decoded whole stops there, so that a few
+        // bytes cannot cost billions of pixels.
+        const bool padded = d.src.ended || cinfo->err->num_warnings > 0;
+        if (d.out && padded && pictureTooLarge(cinfo->output_width, d.keptH)) {
+            std::snprintf(d.err.message, sizeof d.err.message,
+                          "its data is cut short or damaged before row %d of %d", y + 1, d.keptH);
+            jpeg_destroy_decompress(cinfo);
+            return false;
+        }
         toRgba(d.line.data(), d.keptW, d.cmyk, d.adobe);
         if (d.out)
             d.out->pixels(y, d.line.data(), 0, 1);
@@ -255,6 +273,7 @@ void decodeFrame(Decode& d, const ByteSource& source, const Frame& frame, std::u
     d.src.bytes = &source;
     d.src.next = 0;
     d.src.patchAt = NoPatch;
+    d.src.ended = false;
     d.expectHeight = decoded;
     if (decoded < frame.height) {
         d.src.patchAt = frame.heightAt;
@@ -283,19 +302,19 @@ void decodeFrame(Decode& d, const ByteSource& source, const Frame& frame, std::u
 }
 
 // The frame header, its size checked.
-Frame checkedFrame(const ByteSource& source) {
+Frame checkedFrame(const ByteSource& source, SizeBound bound) {
     const Frame frame = findFrame(source);
     if (frame.width == 0 || frame.height == 0)
         decodeFault("the JPEG frame header gives a size of " + std::to_string(frame.width) + " x " +
                     std::to_string(frame.height));
-    checkPictureSize(frame.width, frame.height);
+    checkPictureSize(frame.width, frame.height, bound);
     return frame;
 }
 
 } // namespace
 
 KeptPicture decodeJpeg(const ByteSource& source, int keep) {
-    const Frame frame = checkedFrame(source);
+    const Frame frame = checkedFrame(source, SizeBound::Whole);
     KeptPicture p = keptPicture(frame.width, frame.height, keep);
     if (p.colours.width() == 0 || p.colours.height() == 0)
         return p;
@@ -321,7 +340,7 @@ KeptPicture decodeJpeg(const ByteSource& source, int keep) {
 }
 
 void streamJpeg(const ByteSource& source, PictureRows& rows) {
-    const Frame frame = checkedFrame(source);
+    const Frame frame = checkedFrame(source, SizeBound::Streamed);
     rows.begin(static_cast<int>(frame.width), static_cast<int>(frame.height));
     auto d = std::make_unique<Decode>();
     d->keptW = static_cast<int>(frame.width);

@@ -45,9 +45,12 @@ struct DecodeFault {
 }
 
 // Refuses a size outside the bounds of picture_limits.h, with the same text
-// whatever the size.
-void checkPictureSize(std::int64_t width, std::int64_t height);
-[[noreturn]] void refuseTooLarge();
+// whatever the size: a picture decoded whole (or its top-left corner kept)
+// within MaxPictureSide and MaxPicturePixels; one streamed row by row to a
+// PictureRows within MaxStreamedSide a side, whatever its area.
+enum class SizeBound { Whole, Streamed };
+void checkPictureSize(std::int64_t width, std::int64_t height, SizeBound bound = SizeBound::Whole);
+[[noreturn]] void refuseTooLarge(SizeBound bound = SizeBound::Whole);
 
 // How many of `side` pixels a decoder keeps.
 inline int keptOf(std::int64_t side, int keep) {

@@ -9,13 +9,14 @@
 #include <algorithm>
 #include <initializer_list>
 
-void refuseTooLarge() {
-    decodeFault(pictureTooLargeText());
+void refuseTooLarge(SizeBound bound) {
+    decodeFault(bound == SizeBound::Whole ? pictureTooLargeText() : streamedTooLargeText());
 }
 
-void checkPictureSize(std::int64_t width, std::int64_t height) {
-    if (pictureTooLarge(width, height))
-        refuseTooLarge();
+void checkPictureSize(std::int64_t width, std::int64_t height, SizeBound bound) {
+    if (bound == SizeBound::Whole ? pictureTooLarge(width, height)
+                                  : width > MaxStreamedSide || height > MaxStreamedSide)
+        refuseTooLarge(bound);
 }
 
 PictureFormat detectPictureFormat(std::span<const std::uint8_t> head) {

@@ -10,12 +10,23 @@
 inline constexpr std::int64_t MaxPictureSide = 16384;
 inline constexpr std::int64_t MaxPicturePixels = std::int64_t{1} << 27;
 
-// Whole files read into memory before they are decoded.
+// A picture streamed row by row (fit_stream.h: PNG, BMP, JPEG, GIF) is never
+// held: a row is, so its sides alone are bounded, whatever its area. 65,535 is
+// GIF's own limit (JPEG's is 65,500); a row of it costs a few MB.
+inline constexpr std::int64_t MaxStreamedSide = 65535;
+
+// Whole files read into memory before they are decoded: every picture file
+// (icons, cursors and animated cursors included) in both kilnconv and
+// kilntheme.
 inline constexpr std::uint64_t MaxIconFileBytes = 64u << 20;
 inline constexpr std::uint64_t MaxMetafileFileBytes = 16u << 20;
 
-// One image of an icon or cursor file, a side.
+// One image of an icon or cursor file, a side; and the pixels of one file's
+// images decoded for one read, tries that fail included, and kept of one
+// file's images together (icon_reader.h).
 inline constexpr int MaxIconDimension = 1024;
+inline constexpr std::int64_t MaxIconFilePixels =
+    std::int64_t{4} * MaxIconDimension * MaxIconDimension;
 
 // A JPEG: scans beyond this many are refused, since a progressive JPEG with
 // thousands of tiny scans costs a full pass over the image each; and the most
@@ -42,6 +53,12 @@ inline constexpr std::int64_t MaxAnimatedCursorPixels = std::int64_t{1} << 26;
 
 inline bool pictureTooLarge(std::int64_t width, std::int64_t height) {
     return width > MaxPictureSide || height > MaxPictureSide || width * height > MaxPicturePixels;
+}
+
+// The reason given for a streamed picture beyond MaxStreamedSide.
+inline std::string streamedTooLargeText() {
+    return "the picture is too large (more than " + std::to_string(MaxStreamedSide) +
+           " pixels a side)";
 }
 
 // The reason given for a picture beyond MaxPictureSide or MaxPicturePixels.

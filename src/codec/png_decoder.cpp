@@ -81,19 +81,23 @@ using Ctx = std::unique_ptr<spng_ctx, CtxFree>;
 
 // A context reading from `in` with the bounds set, and the picture's header,
 // its size already checked.
-Ctx openPng(SourceCursor& in, spng_ihdr& ihdr, const std::string& name) {
+Ctx openPng(SourceCursor& in, spng_ihdr& ihdr, const std::string& name, SizeBound bound) {
     Ctx owner(spng_ctx_new(0));
     spng_ctx* ctx = owner.get();
     if (!ctx)
         throw std::bad_alloc();
-    spng_set_image_limits(ctx, static_cast<std::uint32_t>(MaxPictureSide),
-                          static_cast<std::uint32_t>(MaxPictureSide));
+    const auto side =
+        static_cast<std::uint32_t>(bound == SizeBound::Whole ? MaxPictureSide : MaxStreamedSide);
+    spng_set_image_limits(ctx, side, side);
     spng_set_chunk_limits(ctx, ChunkLimit, ChunkCacheLimit);
     if (int r = spng_set_png_stream(ctx, readSource, &in))
         spngFault(r, name);
-    if (int r = spng_get_ihdr(ctx, &ihdr))
+    if (int r = spng_get_ihdr(ctx, &ihdr)) {
+        if (r == SPNG_EUSER_WIDTH || r == SPNG_EUSER_HEIGHT)
+            refuseTooLarge(bound);
         spngFault(r, name);
-    checkPictureSize(ihdr.width, ihdr.height);
+    }
+    checkPictureSize(ihdr.width, ihdr.height, bound);
     return owner;
 }
 
@@ -106,7 +110,7 @@ constexpr int PassStep[7] = {8, 8, 4, 4, 2, 2, 1};
 void streamPng(const ByteSource& source, PictureRows& rows, const std::string& name) {
     SourceCursor in(source);
     spng_ihdr ihdr{};
-    const Ctx owner = openPng(in, ihdr, name);
+    const Ctx owner = openPng(in, ihdr, name, SizeBound::Streamed);
     spng_ctx* ctx = owner.get();
     rows.begin(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height));
     if (ihdr.width == 0 || ihdr.height == 0)
@@ -136,7 +140,7 @@ void streamPng(const ByteSource& source, PictureRows& rows, const std::string& n
 KeptPicture decodePng(const ByteSource& source, int keep, const std::string& name) {
     SourceCursor in(source);
     spng_ihdr ihdr{};
-    const Ctx owner = openPng(in, ihdr, name);
+    const Ctx owner = openPng(in, ihdr, name, SizeBound::Whole);
     spng_ctx* ctx = owner.get();
     KeptPicture p = keptPicture(ihdr.width, ihdr.height, keep);
     p.alphaUsed = true;

@@ -3,6 +3,7 @@
 #include "codec/animated_cursor.h"
 #include "codec/icon_reader.h"
 #include "codec/picture_decoder.h"
+#include "codec/picture_limits.h"
 #include "files/errors.h"
 #include "files/read.h"
 #include "files/shown_name.h"
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -48,20 +50,34 @@ KilnError invalid(const std::string& name, const std::string& fault) {
     return {error_code::InvalidPicture, "Invalid picture: " + name + ": " + fault};
 }
 
+std::int64_t areaOfSizes(std::span<const int> sizes) {
+    std::int64_t area = 0;
+    for (const int n : sizes)
+        area += std::int64_t{n} * n;
+    return area;
+}
+
 HotSpot inside(HotSpot h, int side) {
     return {std::clamp(h.x, 0, side - 1), std::clamp(h.y, 0, side - 1)};
 }
 
 // The design and own sizes of the images of one icon or cursor file, with
-// `given` as the hot spot of images that have none of their own.
+// `given` as the hot spot of images that have none of their own. Of the
+// file's other images only those of `sizes` are decoded and kept, under
+// `allowance` (one for the whole file, every frame of an .ani together).
 std::optional<CursorFrame> frameOfIconFile(ByteView bytes, const std::string& name, HotSpot given,
+                                           std::span<const int> sizes, DecodeAllowance& allowance,
                                            bool& ownHotSpot, KilnError& error) {
-    const std::optional<IconImage> chosen = ReadIcon(bytes, name, error);
-    if (!chosen)
+    std::vector<int> own;
+    for (const int n : sizes)
+        if (n != DesignSide && n >= 1 && n <= LargestSetSize)
+            own.push_back(n);
+    std::sort(own.begin(), own.end());
+    own.erase(std::unique(own.begin(), own.end()), own.end());
+    std::optional<IconSides> read = ReadIconSides(bytes, own, name, error, allowance);
+    if (!read)
         return std::nullopt;
-    std::optional<std::vector<IconImage>> all = ReadIconImages(bytes, name, error);
-    if (!all)
-        return std::nullopt;
+    const IconImage* chosen = &read->chosen;
     if (chosen->width() != chosen->height() || chosen->width() < 1 ||
         chosen->width() > LargestSetSize) {
         error = invalid(name, "its image is " + std::to_string(chosen->width()) + " x " +
@@ -81,19 +97,15 @@ std::optional<CursorFrame> frameOfIconFile(ByteView bytes, const std::string& na
         frame.hotSpot = {h.x * DesignSide / side, h.y * DesignSide / side};
     }
     // Of several images of one size, the one with the most colours.
-    std::map<int, const IconImage*> bySize;
-    for (const IconImage& image : *all) {
-        const int n = image.width();
-        if (n == DesignSide || n != image.height() || n < 1 || n > LargestSetSize)
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        std::optional<IconImage>& image = read->ofSide[i];
+        if (!image)
             continue;
-        const IconImage*& best = bySize[n];
-        if (!best || image.bitCount > best->bitCount)
-            best = &image;
-    }
-    for (const auto& [n, image] : bySize) {
-        const HotSpot own =
+        const int n = own[i];
+        const HotSpot spot =
             image->hotSpot ? inside(*image->hotSpot, n) : scaledHotSpot(frame.hotSpot, n);
-        frame.ownSizes.push_back({MaskedPicture{image->colours, image->mask}, own});
+        frame.ownSizes.push_back(
+            {MaskedPicture{std::move(image->colours), std::move(image->mask)}, spot});
     }
     return frame;
 }
@@ -122,9 +134,12 @@ std::optional<CursorFrame> frameOfPng(ByteView bytes, const std::string& name, H
 }
 
 std::optional<RoleCursor> readCursor(const fs::path& path, const std::string& fileName,
-                                     const std::vector<HotSpotLine>& hotSpots, KilnError& error) {
+                                     const std::vector<HotSpotLine>& hotSpots,
+                                     std::span<const int> sizes, KilnError& error) {
+    // The bound kilnconv reads these formats with, so that what either
+    // program writes (a scheme's .ani of many frames) reads back here.
     const std::optional<Bytes> bytes =
-        fileio::readPlainFile(path.string(), error, fileio::MaxReadBytes, "a cursor file");
+        fileio::readPlainFile(path.string(), error, MaxIconFileBytes, "a cursor file");
     if (!bytes)
         return std::nullopt;
     RoleCursor cursor;
@@ -150,10 +165,13 @@ std::optional<RoleCursor> readCursor(const fs::path& path, const std::string& fi
         const std::optional<AnimatedCursor> ani = ReadAnimatedCursor(*bytes, name, error);
         if (!ani)
             return std::nullopt;
+        DecodeAllowance allowance = iconFileAllowance(
+            bytes->size(),
+            chosenPixelsOfFrames(*ani) + std::int64_t(ani->frames.size()) * areaOfSizes(sizes));
         for (std::size_t i = 0; i < ani->frames.size(); ++i) {
             const std::string frameName = name + " (frame " + std::to_string(i + 1) + ")";
-            std::optional<CursorFrame> frame =
-                frameOfIconFile(ani->frames[i], frameName, given, ownHotSpot, error);
+            std::optional<CursorFrame> frame = frameOfIconFile(ani->frames[i], frameName, given,
+                                                               sizes, allowance, ownHotSpot, error);
             if (!frame)
                 return std::nullopt;
             cursor.frames.push_back(std::move(*frame));
@@ -163,7 +181,9 @@ std::optional<RoleCursor> readCursor(const fs::path& path, const std::string& fi
             cursor.jiffies.push_back(std::max<std::uint32_t>(1, ani->jiffiesOfStep(s)));
         }
     } else {
-        std::optional<CursorFrame> frame = frameOfIconFile(*bytes, name, given, ownHotSpot, error);
+        DecodeAllowance allowance = iconFileAllowance(bytes->size(), areaOfSizes(sizes));
+        std::optional<CursorFrame> frame =
+            frameOfIconFile(*bytes, name, given, sizes, allowance, ownHotSpot, error);
         if (!frame)
             return std::nullopt;
         cursor.frames.push_back(std::move(*frame));
@@ -323,6 +343,14 @@ readHotSpots(std::string_view text, const std::string& fileName, KilnError& erro
 
 std::optional<ThemeSource> readThemeSource(const std::string& folder, KilnError& error,
                                            const std::string& infChoice) {
+    std::vector<int> every(LargestSetSize);
+    for (int n = 1; n <= LargestSetSize; ++n)
+        every[static_cast<std::size_t>(n - 1)] = n;
+    return readThemeSource(folder, every, error, infChoice);
+}
+
+std::optional<ThemeSource> readThemeSource(const std::string& folder, std::span<const int> sizes,
+                                           KilnError& error, const std::string& infChoice) {
     const std::optional<Listing> listing = listFolder(folder, error);
     if (!listing)
         return std::nullopt;
@@ -487,7 +515,7 @@ std::optional<ThemeSource> readThemeSource(const std::string& folder, KilnError&
         if (!chosen[r])
             continue;
         std::optional<RoleCursor> cursor =
-            readCursor(chosen[r]->path, chosen[r]->name, hotSpots, error);
+            readCursor(chosen[r]->path, chosen[r]->name, hotSpots, sizes, error);
         if (!cursor) {
             error.description = shownInFolder(chosen[r]->name) + " (the role " +
                                 std::string(roleInfo(role).windowsName) + "): " + error.description;

@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,5 +90,11 @@ std::optional<std::vector<HotSpotLine>> readHotSpots(std::string_view text,
 // usable cursor at all. Names in errors and notes are shown as
 // files/shown_name.h shows them; RoleCursor::file and ThemeSource::inf keep
 // them as they are.
+//
+// Of a file's images other than the design, only those of `sizes` (the sizes
+// the theme is made at) are decoded and kept; without `sizes`, those of every
+// size from 1 to 256.
 std::optional<ThemeSource> readThemeSource(const std::string& folder, KilnError& error,
                                            const std::string& inf = {});
+std::optional<ThemeSource> readThemeSource(const std::string& folder, std::span<const int> sizes,
+                                           KilnError& error, const std::string& inf = {});

@@ -15,3 +15,7 @@ done
 # The cursor again with the published cursor type, 2.
 cp "$out/pattern_cur.ico" "$out/pattern_type2.cur"
 printf '\002' | dd of="$out/pattern_type2.cur" bs=1 seek=2 conv=notrunc status=none
+# Directories that amplify (entries sharing one 1024 x 1024 stream, valid or
+# failing at its end; an invalid colour type behind such a stream; frames of
+# every size): each must be refused or read in milliseconds.
+python3 tests/fuzz/make_hostile.py "$out"

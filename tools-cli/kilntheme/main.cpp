@@ -265,7 +265,7 @@ int main(int argc, char** argv) {
     }
 
     KilnError error;
-    const std::optional<ThemeSource> source = readThemeSource(a.sources[0], error, a.inf);
+    const std::optional<ThemeSource> source = readThemeSource(a.sources[0], sizes, error, a.inf);
     if (!source)
         return failure(error);
     if (auto e = checkImageBounds(*source, sizes))
