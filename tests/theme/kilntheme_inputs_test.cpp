@@ -302,7 +302,7 @@ TEST(KilnthemeInputs, OfTwoInfFilesTheReportSaysWhichDecidesAndInfChooses) {
     const std::string mine = (elsewhere.path / "mine.inf").string();
     run = themeOf(source.path, out.path, {"--inf=" + mine});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    for (const std::string line :
+    for (const std::string& line :
          {", roles by " + mine + ":\n", "  Arrow       (none)"s, "  Help        two.cur,"s,
           "Note: a.inf passed over: --inf chose " + mine + "\n",
           "Note: b.inf passed over: --inf chose " + mine + "\n"})
