@@ -43,6 +43,23 @@ ssize_t readOnce(int fd, std::uint8_t* to, std::size_t size, const std::string& 
     }
 }
 
+// The first `size` bytes of a plain file, fewer if it shrank while read.
+std::optional<Bytes> readSized(int fd, std::size_t size, const std::string& path,
+                               KilnError& error) {
+    Bytes data(size);
+    std::size_t got = 0;
+    while (got < data.size()) {
+        const ssize_t n = readOnce(fd, data.data() + got, data.size() - got, path, error);
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break; // shrank while we read
+        got += static_cast<std::size_t>(n);
+    }
+    data.resize(got);
+    return data;
+}
+
 } // namespace
 
 std::optional<Bytes> readStream(int fd, const std::string& path, KilnError& error,
@@ -85,18 +102,7 @@ std::optional<Bytes> readFile(const std::string& path, KilnError& error, std::si
         error = tooLarge(path);
         return std::nullopt;
     }
-    Bytes data(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < data.size()) {
-        const ssize_t n = readOnce(fd.get(), data.data() + got, data.size() - got, path, error);
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            break; // shrank while we read
-        got += static_cast<std::size_t>(n);
-    }
-    data.resize(got);
-    return data;
+    return readSized(fd.get(), static_cast<std::size_t>(st.st_size), path, error);
 }
 
 std::optional<Bytes> readPlainFile(const std::string& path, KilnError& error, std::size_t limit,
@@ -134,18 +140,7 @@ std::optional<Bytes> readPlainFile(const std::string& path, KilnError& error, st
         return std::nullopt;
     }
     // The size read once: a file that grows meanwhile is read to that size.
-    Bytes data(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < data.size()) {
-        const ssize_t n = readOnce(fd.get(), data.data() + got, data.size() - got, path, error);
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            break; // shrank while we read
-        got += static_cast<std::size_t>(n);
-    }
-    data.resize(got);
-    return data;
+    return readSized(fd.get(), static_cast<std::size_t>(st.st_size), path, error);
 }
 
 std::optional<KilnError> refuseSpecialFile(const std::string& path) {

@@ -8,6 +8,7 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/settings.h"
 #include "support/fakes.h"
+#include "support/file_dialog_request.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,18 +31,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A dialog request as the commands make one; no title, nothing added to a
-// typed name.
-FileDialogRequest request(const std::string& filter, int filterIndex, const std::string& initDir,
-                          const std::string& fileName) {
-    FileDialogRequest r;
-    r.filter = filter;
-    r.filterIndex = filterIndex;
-    r.initDir = initDir;
-    r.fileName = fileName;
-    return r;
-}
 
 // Runs `answer` on the next modal widget of type T to open.
 template <typename T> void whenModal(std::function<void(T&)> answer) {
@@ -148,7 +137,8 @@ TEST(FileDialog, ListsAFolderWithoutReadingItsFilesAndRefusesAPipe) {
         typeName(d, "pipe");
         typeName(d, "new.ico");
     });
-    const auto choice = dialogs.saveFile(request(SaveFilter, 1, folder.toStdString(), "Created"));
+    const auto choice =
+        dialogs.saveFile(fileDialogRequest(SaveFilter, 1, folder.toStdString(), "Created"));
     EXPECT_TRUE(wasListed) << "the pipe does not stop the listing";
     EXPECT_EQ(watch.opened(), std::set<std::string>{}) << "types are guessed by name only";
     EXPECT_TRUE(refusal.startsWith("pipe\n")) << refusal.toStdString();
@@ -169,7 +159,8 @@ TEST(FileDialog, RefusesAReadOnlyFileAndAddsNoExtension) {
         typeName(d, "locked.ico");
         typeName(d, "plain");
     });
-    const auto choice = dialogs.saveFile(request(SaveFilter, 3, folder.toStdString(), "Created"));
+    const auto choice =
+        dialogs.saveFile(fileDialogRequest(SaveFilter, 3, folder.toStdString(), "Created"));
     EXPECT_TRUE(refusal.contains("read-only")) << refusal.toStdString();
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(choice->path, (folder + "/plain").toStdString());
@@ -206,7 +197,8 @@ TEST(FileDialog, AnExportsTitleAndExtensionReachTheDialog) {
         title = d.windowTitle();
         typeName(d, "plain");
     });
-    const auto plain = dialogs.saveFile(request(SaveFilter, 1, folder.toStdString(), "Created"));
+    const auto plain =
+        dialogs.saveFile(fileDialogRequest(SaveFilter, 1, folder.toStdString(), "Created"));
     EXPECT_NE(title, "Export Icon Set");
     ASSERT_TRUE(plain.has_value());
     EXPECT_EQ(plain->path, (folder + "/plain").toStdString());
@@ -221,7 +213,7 @@ TEST(FileDialog, AFolderThatIsGoneIsIgnored) {
         d.reject();
     };
     whenModal<QFileDialog>(cancelAndNote);
-    EXPECT_FALSE(dialogs.saveFile(request(SaveFilter, 1, kept.path().toStdString(), "")));
+    EXPECT_FALSE(dialogs.saveFile(fileDialogRequest(SaveFilter, 1, kept.path().toStdString(), "")));
     EXPECT_EQ(shownIn.toStdString(), kept.path().toStdString());
 
     QString gone;
@@ -231,13 +223,13 @@ TEST(FileDialog, AFolderThatIsGoneIsIgnored) {
     }
     ASSERT_FALSE(QFileInfo::exists(gone));
     whenModal<QFileDialog>(cancelAndNote);
-    EXPECT_FALSE(dialogs.saveFile(request(SaveFilter, 1, gone.toStdString(), "")));
+    EXPECT_FALSE(dialogs.saveFile(fileDialogRequest(SaveFilter, 1, gone.toStdString(), "")));
     EXPECT_EQ(shownIn.toStdString(), kept.path().toStdString()) << "the last usable folder stays";
 
     const QString file = kept.path() + "/not-a-folder";
     writeFile(file, "x");
     whenModal<QFileDialog>(cancelAndNote);
-    EXPECT_FALSE(dialogs.saveFile(request(SaveFilter, 1, file.toStdString(), "")));
+    EXPECT_FALSE(dialogs.saveFile(fileDialogRequest(SaveFilter, 1, file.toStdString(), "")));
     EXPECT_EQ(shownIn.toStdString(), kept.path().toStdString());
 }
 
@@ -262,7 +254,8 @@ TEST(FileDialog, SaveAsCarriesTheFolderAndTypeOfAnOpenWhenOneSettingIsMissing) {
         d.selectNameFilter(types->currentText());
         typeName(d, "art.bmp");
     });
-    const auto open = dialogs.openFile(request(OpenFilter, 1, opened.path().toStdString(), ""));
+    const auto open =
+        dialogs.openFile(fileDialogRequest(OpenFilter, 1, opened.path().toStdString(), ""));
     ASSERT_TRUE(open.has_value());
     EXPECT_EQ(open->filterIndex, 2);
 

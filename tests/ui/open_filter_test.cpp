@@ -3,6 +3,7 @@
 #include "import/extract.h"
 #include "import/open.h"
 #include "platform/qt/qt_dialogs.h"
+#include "support/file_dialog_request.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,18 +20,6 @@
 #include <set>
 
 namespace {
-
-// A dialog request as the commands make one; no title, nothing added to a
-// typed name.
-FileDialogRequest request(const std::string& filter, int filterIndex, const std::string& initDir,
-                          const std::string& fileName) {
-    FileDialogRequest r;
-    r.filter = filter;
-    r.filterIndex = filterIndex;
-    r.initDir = initDir;
-    r.fileName = fileName;
-    return r;
-}
 
 void whenDialogShows(std::function<void(QFileDialog&)> act) {
     auto* timer = new QTimer;
@@ -98,7 +87,7 @@ TEST(OpenFilter, TextsAsGivenAndEachListsItsFiles) {
         d.reject();
     });
     QtDialogs dialogs;
-    EXPECT_FALSE(dialogs.openFile(request(OpenFilter, 1, dir.path().toStdString(), "")));
+    EXPECT_FALSE(dialogs.openFile(fileDialogRequest(OpenFilter, 1, dir.path().toStdString(), "")));
     EXPECT_EQ(texts, QStringList({"Icons (*.ico;*.cur)", "Images (*.bmp;*.jpg;*gif;*wmf)",
                                   "PNG and JPEG pictures (*.png;*.jpg;*.jpeg)", "All files (*)"}));
     EXPECT_EQ(icons, (std::set<QString>{"a.ico", "b.cur"}));
@@ -121,7 +110,8 @@ TEST(OpenFilter, ExtractListsFilesWithoutAnExtension) {
         d.reject();
     });
     QtDialogs dialogs;
-    EXPECT_FALSE(dialogs.openFile(request(ExtractFilter, 1, dir.path().toStdString(), "")));
+    EXPECT_FALSE(
+        dialogs.openFile(fileDialogRequest(ExtractFilter, 1, dir.path().toStdString(), "")));
     EXPECT_EQ(listed, (std::set<QString>{"a.ico", "libx.so.1", "tool"}));
 }
 
