@@ -60,6 +60,20 @@ std::optional<Bytes> readSized(int fd, std::size_t size, const std::string& path
     return data;
 }
 
+// What an opened file is; a folder is refused here, as reading one would be.
+std::optional<struct stat> statOfOpened(int fd, const std::string& path, KilnError& error) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = errorFromErrno(errno, path);
+        return std::nullopt;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        error = errorFromErrno(EISDIR, path);
+        return std::nullopt;
+    }
+    return st;
+}
+
 } // namespace
 
 std::optional<Bytes> readStream(int fd, const std::string& path, KilnError& error,
@@ -87,22 +101,16 @@ std::optional<Bytes> readFile(const std::string& path, KilnError& error, std::si
         error = errorFromErrno(err, path, FileUse::Read);
         return std::nullopt;
     }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) {
-        error = errorFromErrno(errno, path);
+    const std::optional<struct stat> st = statOfOpened(fd.get(), path, error);
+    if (!st)
         return std::nullopt;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        error = errorFromErrno(EISDIR, path);
-        return std::nullopt;
-    }
-    if (!S_ISREG(st.st_mode))
+    if (!S_ISREG(st->st_mode))
         return readStream(fd.get(), path, error, limit);
-    if (st.st_size > static_cast<off_t>(limit)) {
+    if (st->st_size > static_cast<off_t>(limit)) {
         error = tooLarge(path);
         return std::nullopt;
     }
-    return readSized(fd.get(), static_cast<std::size_t>(st.st_size), path, error);
+    return readSized(fd.get(), static_cast<std::size_t>(st->st_size), path, error);
 }
 
 std::optional<Bytes> readPlainFile(const std::string& path, KilnError& error, std::size_t limit,
@@ -117,30 +125,24 @@ std::optional<Bytes> readPlainFile(const std::string& path, KilnError& error, st
             error = errorFromErrno(err, path, FileUse::Read);
         return std::nullopt;
     }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) {
-        error = errorFromErrno(errno, path);
+    const std::optional<struct stat> st = statOfOpened(fd.get(), path, error);
+    if (!st)
         return std::nullopt;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        error = errorFromErrno(EISDIR, path);
-        return std::nullopt;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        const char* what = specialFileKind(st.st_mode);
+    if (!S_ISREG(st->st_mode)) {
+        const char* what = specialFileKind(st->st_mode);
         error = {error_code::PathFileAccess,
                  "Path/File access error: " + shownPath(path) + (what ? what : " is not a file")};
         return std::nullopt;
     }
-    if (static_cast<std::uint64_t>(st.st_size) > limit) {
+    if (static_cast<std::uint64_t>(st->st_size) > limit) {
         error = {error_code::PathFileAccess,
                  "Path/File access error: " + shownPath(path) + " is too large: " +
-                     withThousands(static_cast<std::uint64_t>(st.st_size)) + " bytes, where " +
+                     withThousands(static_cast<std::uint64_t>(st->st_size)) + " bytes, where " +
                      std::string(kind) + " holds at most " + withThousands(limit)};
         return std::nullopt;
     }
     // The size read once: a file that grows meanwhile is read to that size.
-    return readSized(fd.get(), static_cast<std::size_t>(st.st_size), path, error);
+    return readSized(fd.get(), static_cast<std::size_t>(st->st_size), path, error);
 }
 
 std::optional<KilnError> refuseSpecialFile(const std::string& path) {
