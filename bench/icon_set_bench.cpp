@@ -1,8 +1,8 @@
 // The cost of a set: the Windows icon sizes with their 256 x 256 PNG (two
 // encodings, the smaller kept), the PNG alone, and a cursor theme's X cursor.
-#include "codec/icon_set_writer.h"
-#include "codec/png_encoder.h"
-#include "codec/xcursor_writer.h"
+#include "codec/icon/icon_set_writer.h"
+#include "codec/picture/png_encoder.h"
+#include "codec/xcursor/xcursor_writer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // The live preview runs after every edit: first pass, write, read-back, second
 // pass and the 16 x 16 view. Goal: under 1 ms median for the whole SaveTemp.
 #include "app/editor.h"
-#include "codec/icon_reader.h"
-#include "codec/icon_writer.h"
+#include "codec/icon/icon_reader.h"
+#include "codec/icon/icon_writer.h"
 #include "iconfile/live_preview.h"
 #include "silent_seams.h"
 

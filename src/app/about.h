@@ -3,7 +3,7 @@
 // and the libraries it is built on with their versions.
 #pragma once
 
-#include "codec/library_versions.h"
+#include "codec/convert/library_versions.h"
 
 #include <string>
 #include <vector>

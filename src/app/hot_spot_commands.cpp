@@ -1,7 +1,7 @@
 #include "app/hot_spot_commands.h"
 
 #include "app/editor.h"
-#include "codec/xcursor_writer.h"
+#include "codec/xcursor/xcursor_writer.h"
 #include "colours/colour_commands.h"
 #include "iconfile/save_as.h"
 #include "image/view_geometry.h"

@@ -4,7 +4,7 @@
 // The hot spot is document state, not pixels: the views draw a marker over
 // its cell, Undo and Redo leave it where it is, and setting or clearing it
 // marks the image changed. Save As writes a cursor with a hot spot as the
-// standard cursor (codec/cursor_writer.h); without one the cursor keeps its
+// standard cursor (codec/icon/cursor_writer.h); without one the cursor keeps its
 // old bytes.
 #pragma once
 

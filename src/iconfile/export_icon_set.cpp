@@ -1,8 +1,8 @@
 #include "iconfile/export_icon_set.h"
 
 #include "app/editor.h"
-#include "codec/icon_set_writer.h"
-#include "codec/xcursor_writer.h"
+#include "codec/icon/icon_set_writer.h"
+#include "codec/xcursor/xcursor_writer.h"
 #include "files/write.h"
 #include "iconfile/export_names.h"
 #include "iconfile/export_set.h"

@@ -1,6 +1,6 @@
 // File > "Export Icon Set...": the image written at several sizes in one
-// Windows icon, Windows cursor or X cursor file (codec/icon_set_writer.h,
-// codec/xcursor_writer.h), with the rules of export_set.h.
+// Windows icon, Windows cursor or X cursor file (codec/icon/icon_set_writer.h,
+// codec/xcursor/xcursor_writer.h), with the rules of export_set.h.
 #pragma once
 
 struct Editor;

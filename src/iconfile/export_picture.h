@@ -16,7 +16,7 @@ struct Editor;
 FileDialogRequest exportPictureSaveRequest(const Document& d);
 
 // Asks for a file name and writes the 32 x 32 image there as an 8-bit RGBA
-// PNG (codec/png_encoder.h): every pixel of the transparent colour alpha 0,
+// PNG (codec/picture/png_encoder.h): every pixel of the transparent colour alpha 0,
 // every other one its colour at alpha 255. A name typed without an extension
 // gets ".png". Cancel writes nothing; a failed write shows "Error # <number>
 // - <description>" and leaves any old file whole. Like the other exports it

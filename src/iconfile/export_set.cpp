@@ -1,6 +1,6 @@
 #include "iconfile/export_set.h"
 
-#include "codec/set_scaling.h"
+#include "codec/scale/set_scaling.h"
 #include "iconfile/export_names.h"
 #include "iconfile/save_as.h"
 #include "image/document.h"

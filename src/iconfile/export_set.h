@@ -8,7 +8,7 @@
 // ("ExportSetDir"), offered for a document that has no file.
 #pragma once
 
-#include "codec/hot_spot.h"
+#include "codec/icon/hot_spot.h"
 #include "platform/dialogs.h"
 
 #include <array>

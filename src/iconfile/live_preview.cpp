@@ -1,9 +1,9 @@
 #include "iconfile/live_preview.h"
 
 #include "app/editor.h"
-#include "codec/icon_reader.h"
-#include "codec/icon_type.h"
-#include "codec/set_scaling.h"
+#include "codec/icon/icon_reader.h"
+#include "codec/icon/icon_type.h"
+#include "codec/scale/set_scaling.h"
 #include "files/write.h"
 #include "iconfile/read_back.h"
 

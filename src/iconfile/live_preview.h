@@ -1,7 +1,7 @@
 // The live preview: after every repaint the edit image is written as the icon
 // file "temp.ico" in the preview folder (Editor::programFolder) and the 16 x 16
 // view picReal16 is drawn from that file. The bytes come from the one encoder
-// (encodeIcon24, codec/icon_type.h) with the picture they hold, which fills
+// (encodeIcon24, codec/icon/icon_type.h) with the picture they hold, which fills
 // the hidden surfaces and draws the view: each refresh encodes once and
 // decodes once. The file is opened once for writing the bytes and reading
 // them back for the view.
@@ -14,7 +14,7 @@
 
 #include "platform/program_paths.h"
 
-#include "codec/icon_format.h"
+#include "codec/icon/icon_format.h"
 #include "surface/bitmap.h"
 
 #include <string>

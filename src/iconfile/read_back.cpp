@@ -1,8 +1,8 @@
 #include "iconfile/read_back.h"
 
 #include "app/editor.h"
-#include "codec/icon_reader.h"
-#include "codec/icon_writer.h"
+#include "codec/icon/icon_reader.h"
+#include "codec/icon/icon_writer.h"
 #include "files/read.h"
 #include "files/write.h"
 

@@ -5,7 +5,7 @@
 // part-way leaves the file as it was.
 #pragma once
 
-#include "codec/icon_format.h"
+#include "codec/icon/icon_format.h"
 #include "iconfile/read_back_surfaces.h"
 #include "platform/error.h"
 

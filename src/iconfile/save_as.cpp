@@ -1,9 +1,9 @@
 #include "iconfile/save_as.h"
 
 #include "app/editor.h"
-#include "codec/icon_summary.h"
-#include "codec/icon_type.h"
-#include "codec/picture_decoder.h"
+#include "codec/icon/icon_summary.h"
+#include "codec/icon/icon_type.h"
+#include "codec/picture/picture_decoder.h"
 #include "files/read.h"
 #include "files/write.h"
 #include "history/undo_commands.h"

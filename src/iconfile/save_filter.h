@@ -1,7 +1,7 @@
 // The save dialog's filter list and the file type each of its entries stands for.
 #pragma once
 
-#include "codec/icon_type.h"
+#include "codec/icon/icon_type.h"
 
 #include <optional>
 

@@ -3,8 +3,8 @@
 // naming it, and the cell a cursor saved from it clicks at.
 #pragma once
 
-#include "codec/hot_spot.h"
-#include "codec/icon_type.h"
+#include "codec/icon/hot_spot.h"
+#include "codec/icon/icon_type.h"
 
 #include <optional>
 #include <string>

@@ -2,11 +2,11 @@
 
 #include "import/qimage_bitmap.h"
 
-#include "codec/byte_source.h"
-#include "codec/icon_reader.h"
-#include "codec/pe_resources.h"
-#include "codec/picture_limits.h"
-#include "codec/set_scaling.h"
+#include "codec/bytes/byte_source.h"
+#include "codec/icon/icon_reader.h"
+#include "codec/program/pe_resources.h"
+#include "codec/picture/picture_limits.h"
+#include "codec/scale/set_scaling.h"
 #include "files/read.h"
 #include "resources/fallback_icons.h"
 

@@ -3,7 +3,7 @@
 // ask, so the sources are tried in this order:
 //  1. a symbolic link is followed to the file it names;
 //  2. Windows programs and libraries (.exe, .dll, .ocx, .cpl, .scr): the first
-//     icon group of their resources (codec/pe_resources.h); one without icons
+//     icon group of their resources (codec/program/pe_resources.h); one without icons
 //     shows the icon of its file type (5);
 //  3. icon and cursor files (.ico, .cur): their own image;
 //  4. desktop entries (.desktop): the icon their Icon= key names, a file or an

@@ -1,6 +1,6 @@
 #include "import/picture_loader.h"
 
-#include "codec/picture_decoder.h"
+#include "codec/picture/picture_decoder.h"
 #include "surface/surface.h"
 
 std::optional<Bitmap> LoadPicture(const std::string& path, KilnError& error) {

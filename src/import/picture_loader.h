@@ -1,7 +1,7 @@
 // The picture loader: reads a picture file by its content, not its name, for
 // the editor, which shows a picture at the top-left of its 32 x 32 image at
 // its natural size and clips it. The decoding is the codec library's
-// (codec/picture_decoder.h): icons and cursors (the reader chooses among
+// (codec/picture/picture_decoder.h): icons and cursors (the reader chooses among
 // several images), animated cursors (the first step's frame), .bmp, .png,
 // .gif (first frame) and .jpg. Transparent pixels (icon mask, alpha below
 // 128, a GIF's transparent index) come back as TransparentColor.
@@ -10,8 +10,8 @@
 // 481 "Invalid picture" naming the file and the fault otherwise.
 #pragma once
 
-#include "codec/hot_spot.h"
-#include "codec/icon_type.h"
+#include "codec/icon/hot_spot.h"
+#include "codec/icon/icon_type.h"
 #include "platform/error.h"
 #include "surface/bitmap.h"
 

@@ -1,7 +1,7 @@
 #include "system/set_as_cursor.h"
 
 #include "app/editor.h"
-#include "codec/icon_reader.h"
+#include "codec/icon/icon_reader.h"
 #include "iconfile/live_preview.h"
 
 void Command1_Click(Editor& e) {

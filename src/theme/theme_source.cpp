@@ -1,9 +1,9 @@
 #include "theme/theme_source.h"
 
-#include "codec/animated_cursor.h"
-#include "codec/icon_reader.h"
-#include "codec/picture_decoder.h"
-#include "codec/picture_limits.h"
+#include "codec/icon/animated_cursor.h"
+#include "codec/icon/icon_reader.h"
+#include "codec/picture/picture_decoder.h"
+#include "codec/picture/picture_limits.h"
 #include "files/errors.h"
 #include "files/read.h"
 #include "files/shown_name.h"

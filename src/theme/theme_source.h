@@ -15,8 +15,8 @@
 // or is the centre (16, 16).
 #pragma once
 
-#include "codec/hot_spot.h"
-#include "codec/set_scaling.h"
+#include "codec/icon/hot_spot.h"
+#include "codec/scale/set_scaling.h"
 #include "platform/error.h"
 #include "theme/cursor_roles.h"
 

@@ -1,7 +1,7 @@
 #include "theme/windows_scheme.h"
 
-#include "codec/animated_cursor.h"
-#include "codec/icon_set_writer.h"
+#include "codec/icon/animated_cursor.h"
+#include "codec/icon/icon_set_writer.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,8 +1,8 @@
 #include "theme/xcursor_theme.h"
 
-#include "codec/animated_cursor.h"
-#include "codec/animated_xcursor.h"
-#include "codec/xcursor_writer.h"
+#include "codec/icon/animated_cursor.h"
+#include "codec/xcursor/animated_xcursor.h"
+#include "codec/xcursor/xcursor_writer.h"
 
 NamePlan planNames(const std::array<bool, RoleCount>& present) {
     NamePlan plan;

@@ -8,7 +8,7 @@
 // its frames in order at each size, each with its delay in milliseconds.
 #pragma once
 
-#include "codec/xcursor_writer.h"
+#include "codec/xcursor/xcursor_writer.h"
 #include "platform/error.h"
 #include "theme/cursor_roles.h"
 #include "theme/theme_source.h"

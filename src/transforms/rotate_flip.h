@@ -4,7 +4,7 @@
 // turned with the image.
 #pragma once
 
-#include "codec/hot_spot.h"
+#include "codec/icon/hot_spot.h"
 #include "platform/error.h"
 #include "surface/bitmap.h"
 

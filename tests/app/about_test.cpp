@@ -1,7 +1,7 @@
 // Help > About Pixelkiln's text, and the library versions it lists, read
 // here again from each library's own header or function.
 #include "app/about.h"
-#include "codec/library_versions.h"
+#include "codec/convert/library_versions.h"
 
 #include <cstdio>
 

@@ -2,8 +2,8 @@
 // carried through Save As and Open, moved by the turns and flips, dropped by
 // New and capture, used by Set as Cursor and written by Export X Cursor.
 #include "app/hot_spot_commands.h"
-#include "codec/icon_type.h"
-#include "codec/xcursor_writer.h"
+#include "codec/icon/icon_type.h"
+#include "codec/xcursor/xcursor_writer.h"
 #include "history/undo_commands.h"
 #include "iconfile/icon_test_files.h"
 #include "iconfile/save_as.h"

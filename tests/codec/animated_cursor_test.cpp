@@ -1,9 +1,9 @@
 // Animated cursors: our reader against the fixtures that make_fixtures.py
 // wrote chunk by chunk from the published layout, and our writer read back by
 // the independent reader tests/support/ani_layout.py.
-#include "codec/animated_cursor.h"
-#include "codec/icon_reader.h"
-#include "codec/picture_decoder.h"
+#include "codec/icon/animated_cursor.h"
+#include "codec/icon/icon_reader.h"
+#include "codec/picture/picture_decoder.h"
 #include "support/animated_frames.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"

@@ -1,6 +1,6 @@
 // .bmp files built byte by byte: the run-length codes, bit fields, headers and
 // the tolerances that fixtures from other tools do not reach.
-#include "codec/picture_decoder.h"
+#include "codec/picture/picture_decoder.h"
 
 #include <gtest/gtest.h>
 

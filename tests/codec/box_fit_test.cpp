@@ -1,8 +1,8 @@
 // The box filter behind kilnconv --fit, against a floating-point reference
 // and hand-worked means, and each streamed format's rows fed into it.
-#include "codec/box_fit.h"
-#include "codec/fit_picture.h"
-#include "codec/picture_decoder.h"
+#include "codec/scale/box_fit.h"
+#include "codec/scale/fit_picture.h"
+#include "codec/picture/picture_decoder.h"
 #include "iconfile/icon_test_files.h"
 #include "support/box_fit_reference.h"
 

@@ -1,6 +1,6 @@
 // The one little-endian reader under every parser: values in order, and
 // nothing read from beyond the span, whatever offset a file claims.
-#include "codec/byte_reader.h"
+#include "codec/bytes/byte_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Cursors with a hot spot: the standard cursor, the X cursor, the hot spot
 // read back by our reader and the picture loader, and "X,Y" as kilnconv
 // takes it.
-#include "codec/cursor_writer.h"
-#include "codec/icon_reader.h"
-#include "codec/icon_type.h"
-#include "codec/icon_writer.h"
-#include "codec/picture_decoder.h"
-#include "codec/xcursor_writer.h"
+#include "codec/icon/cursor_writer.h"
+#include "codec/icon/icon_reader.h"
+#include "codec/icon/icon_type.h"
+#include "codec/icon/icon_writer.h"
+#include "codec/picture/picture_decoder.h"
+#include "codec/xcursor/xcursor_writer.h"
 #include "iconfile/icon_test_files.h"
 #include "import/picture_loader.h"
 

@@ -4,10 +4,10 @@
 // The work is bounded through iconPixelsDecoded(), the pixels of every image
 // the reader decoded: a read decodes a stream that entries share once, and
 // only the images its output needs.
-#include "codec/animated_cursor.h"
-#include "codec/animated_xcursor.h"
-#include "codec/icon_reader.h"
-#include "codec/picture_limits.h"
+#include "codec/icon/animated_cursor.h"
+#include "codec/xcursor/animated_xcursor.h"
+#include "codec/icon/icon_reader.h"
+#include "codec/picture/picture_limits.h"
 #include "support/amplifying_icons.h"
 
 #include <gtest/gtest.h>

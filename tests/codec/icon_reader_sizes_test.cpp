@@ -2,7 +2,7 @@
 // the image's own header decides, within the bounds of the file. The files are laid out byte by
 // byte in support/hand_made_icon.h; icon_set_interop_test.cpp checks that icotool and Pillow read
 // them the same way.
-#include "codec/icon_reader.h"
+#include "codec/icon/icon_reader.h"
 #include "support/hand_made_icon.h"
 
 #include <gtest/gtest.h>

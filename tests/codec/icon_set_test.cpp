@@ -1,10 +1,10 @@
 // Icon and cursor sets: the scaling of the 32 x 32 design, the set file's
 // bytes parsed field by field here, the multi-size X cursor, and kilnconv's
 // --sizes.
-#include "codec/convert.h"
-#include "codec/icon_set_writer.h"
-#include "codec/set_scaling.h"
-#include "codec/xcursor_writer.h"
+#include "codec/convert/convert.h"
+#include "codec/icon/icon_set_writer.h"
+#include "codec/scale/set_scaling.h"
+#include "codec/xcursor/xcursor_writer.h"
 #include "iconfile/icon_test_files.h"
 #include "iconfile/live_preview.h"
 #include "import/picture_loader.h"

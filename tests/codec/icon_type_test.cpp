@@ -1,6 +1,6 @@
-#include "codec/cursor_writer.h"
-#include "codec/icon_type.h"
-#include "codec/icon_writer.h"
+#include "codec/icon/cursor_writer.h"
+#include "codec/icon/icon_type.h"
+#include "codec/icon/icon_writer.h"
 #include "iconfile/icon_test_files.h"
 
 #include <gtest/gtest.h>

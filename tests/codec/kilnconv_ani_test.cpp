@@ -1,8 +1,8 @@
 // kilnconv with an animated cursor as its input: every type but xcursor takes
 // the frame of the first step (the animated X cursor itself is checked with
 // libXcursor in tests/interop); a damaged file writes nothing.
-#include "codec/animated_cursor.h"
-#include "codec/icon_reader.h"
+#include "codec/icon/animated_cursor.h"
+#include "codec/icon/icon_reader.h"
 #include "support/animated_frames.h"
 #include "support/kilnconv.h"
 #include "support/temp_folder.h"

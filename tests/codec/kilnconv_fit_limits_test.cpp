@@ -3,8 +3,8 @@
 // picture without --fit, decoded into the kept corner, keeps the whole-picture
 // bound. The pictures are solid PNGs deflated row by row with zlib, a few
 // hundred KB on disk.
-#include "codec/icon_reader.h"
-#include "codec/picture_limits.h"
+#include "codec/icon/icon_reader.h"
+#include "codec/picture/picture_limits.h"
 #include "support/amplifying_icons.h"
 #include "support/kilnconv.h"
 #include "support/temp_folder.h"

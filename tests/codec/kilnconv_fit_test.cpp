@@ -1,7 +1,7 @@
 // kilnconv --fit: pictures written here as PNG, converted by the real binary,
 // and the set entries read back by hand.
-#include "codec/convert.h"
-#include "codec/icon_set_writer.h"
+#include "codec/convert/convert.h"
+#include "codec/icon/icon_set_writer.h"
 #include "iconfile/icon_test_files.h"
 #include "support/box_fit_reference.h"
 #include "support/kilnconv.h"

@@ -1,6 +1,6 @@
 // kilnconv with a Windows program or library as its input: the icon that
 // Extract puts into the edit image, written as Save As writes it.
-#include "codec/icon_type.h"
+#include "codec/icon/icon_type.h"
 #include "iconfile/icon_test_files.h"
 #include "import/file_icon.h"
 #include "support/kilnconv.h"

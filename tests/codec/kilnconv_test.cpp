@@ -1,5 +1,5 @@
-#include "codec/convert.h"
-#include "codec/xcursor_writer.h"
+#include "codec/convert/convert.h"
+#include "codec/xcursor/xcursor_writer.h"
 #include "iconfile/icon_test_files.h"
 #include "import/picture_loader.h"
 #include "support/kilnconv.h"

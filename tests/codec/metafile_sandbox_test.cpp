@@ -2,9 +2,9 @@
 // try is stopped and leaves nothing behind, each layer holds on its own, a
 // kernel without one of them still gets its drawings and is told so (once a
 // run by kilnconv), and with neither nothing is drawn unless the user allows it.
-#include "codec/metafile.h"
-#include "codec/metafile_pipe.h"
-#include "codec/metafile_renderer.h"
+#include "codec/picture/metafile.h"
+#include "codec/picture/metafile_pipe.h"
+#include "codec/picture/metafile_renderer.h"
 #include "support/kilnconv.h"
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"

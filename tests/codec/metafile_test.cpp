@@ -1,7 +1,7 @@
-#include "codec/icon_reader.h"
-#include "codec/metafile.h"
-#include "codec/metafile_renderer.h"
-#include "codec/picture_decoder.h"
+#include "codec/icon/icon_reader.h"
+#include "codec/picture/metafile.h"
+#include "codec/picture/metafile_renderer.h"
+#include "codec/picture/picture_decoder.h"
 #include "support/scoped_env.h"
 
 #include <gtest/gtest.h>

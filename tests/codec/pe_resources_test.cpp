@@ -1,4 +1,4 @@
-#include "codec/pe_resources.h"
+#include "codec/program/pe_resources.h"
 
 #include "codec/program_builder.h"
 #include "support/pattern.h"

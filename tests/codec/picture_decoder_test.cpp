@@ -1,5 +1,5 @@
 // The picture decoders against files that other tools made (tests/data/README.md).
-#include "codec/picture_decoder.h"
+#include "codec/picture/picture_decoder.h"
 #include "support/pattern.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // call, anything else row by row. Both must keep the same pixels and report
 // the same faults; the pictures are made here, so their sizes can straddle
 // the point where one way gives over to the other.
-#include "codec/png_decoder.h"
+#include "codec/picture/png_decoder.h"
 
 #include <gtest/gtest.h>
 

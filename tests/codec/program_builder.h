@@ -4,7 +4,7 @@
 // or point them anywhere.
 #pragma once
 
-#include "codec/icon_format.h"
+#include "codec/icon/icon_format.h"
 
 #include <algorithm>
 #include <cstdint>

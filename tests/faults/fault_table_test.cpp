@@ -15,7 +15,7 @@
 // copy of the converter that those rows start.
 #include "app/editor.h"
 #include "app/hot_spot_commands.h"
-#include "codec/icon_type.h"
+#include "codec/icon/icon_type.h"
 #include "iconfile/export_icon_set.h"
 #include "iconfile/icon_test_files.h"
 #include "iconfile/live_preview.h"

@@ -2,7 +2,7 @@
 // user names: the message names the file and the fault, and nothing changes.
 // Root reads any file, so these run only when the suite runs as an ordinary
 // user (scripts/run_unprivileged.sh).
-#include "codec/icon_type.h"
+#include "codec/icon/icon_type.h"
 #include "iconfile/icon_test_files.h"
 #include "import/extract.h"
 #include "import/open.h"

@@ -1,6 +1,6 @@
 // Replacing a file the user named, whatever stands at that name, and leaving
 // nothing behind when the converter is stopped part way.
-#include "codec/convert.h"
+#include "codec/convert/convert.h"
 #include "files/read.h"
 #include "files/staged_files.h"
 #include "files/write.h"

@@ -2,8 +2,8 @@
 // cursor whose steps all name frames that read, or an error; never a crash,
 // an overflow or an allocation beyond the file and its bounds. A cursor that
 // reads is written again and must read back with the same steps.
-#include "codec/animated_cursor.h"
-#include "codec/icon_reader.h"
+#include "codec/icon/animated_cursor.h"
+#include "codec/icon/icon_reader.h"
 
 #include <cstddef>
 #include <cstdint>

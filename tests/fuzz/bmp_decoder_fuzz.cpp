@@ -1,5 +1,5 @@
 // libFuzzer entry for the decoder of BMP files.
-#include "codec/bmp_decoder.h"
+#include "codec/picture/bmp_decoder.h"
 #include "fuzz_check.h"
 
 #include <cstddef>

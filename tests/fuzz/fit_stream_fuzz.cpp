@@ -1,8 +1,8 @@
 // libFuzzer entry for kilnconv --fit's streamed path: PNG, BMP, JPEG and GIF
 // decoded row by row straight into the box filter, at sizes that shrink and
 // enlarge.
-#include "codec/fit_stream.h"
-#include "codec/kept_picture.h"
+#include "codec/picture/fit_stream.h"
+#include "codec/picture/kept_picture.h"
 
 #include <array>
 #include <cstddef>

@@ -3,7 +3,7 @@
 // overflow, a hang or an allocation that grows with the picture.
 #pragma once
 
-#include "codec/kept_picture.h"
+#include "codec/picture/kept_picture.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // libFuzzer entry for the decoder of GIF through giflib.
-#include "codec/gif_decoder.h"
+#include "codec/picture/gif_decoder.h"
 #include "fuzz_check.h"
 
 #include <cstddef>

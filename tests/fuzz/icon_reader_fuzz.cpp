@@ -1,6 +1,6 @@
 // libFuzzer entry for the icon reader: any bytes must give an image or an
 // error, never a crash, an overflow or an unbounded allocation.
-#include "codec/icon_reader.h"
+#include "codec/icon/icon_reader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // libFuzzer entry for the decoder of JPEG through libjpeg-turbo.
-#include "codec/jpeg_decoder.h"
+#include "codec/picture/jpeg_decoder.h"
 #include "fuzz_check.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // under libFuzzer. The stream must itself be a well-formed metafile: a
 // standard header whose size is the stream's, records that tile it exactly,
 // and the end record last.
-#include "codec/metafile.h"
+#include "codec/picture/metafile.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // libFuzzer entry for the reader of program resources: any bytes must give an
 // icon, no icon or an error, never a crash, an overflow or an unbounded
 // allocation.
-#include "codec/pe_resources.h"
+#include "codec/program/pe_resources.h"
 
 #include <cstddef>
 #include <cstdint>

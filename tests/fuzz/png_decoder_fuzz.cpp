@@ -1,5 +1,5 @@
 // libFuzzer entry for the decoder of PNG through libspng.
-#include "codec/png_decoder.h"
+#include "codec/picture/png_decoder.h"
 #include "fuzz_check.h"
 
 #include <cstddef>

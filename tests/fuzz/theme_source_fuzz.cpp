@@ -6,7 +6,7 @@
 // steps agree, or an error; never a crash, an overflow, a hang or memory
 // beyond the files' bounds. Metafiles are not drawn here (the helper process
 // is not started under the fuzzer): a stand-in refuses them.
-#include "codec/metafile_renderer.h"
+#include "codec/picture/metafile_renderer.h"
 #include "files/shown_name.h"
 #include "theme/theme_source.h"
 

@@ -1,7 +1,7 @@
-#include "codec/colour_tables.h"
-#include "codec/icon_reader.h"
-#include "codec/icon_type.h"
-#include "codec/icon_writer.h"
+#include "codec/icon/colour_tables.h"
+#include "codec/icon/icon_reader.h"
+#include "codec/icon/icon_type.h"
+#include "codec/icon/icon_writer.h"
 #include "iconfile/icon_test_files.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "support/temp_folder.h"
 
-#include "codec/icon_format.h"
+#include "codec/icon/icon_format.h"
 #include "surface/bitmap.h"
 
 #include <QBuffer>

@@ -1,5 +1,5 @@
-#include "codec/colour_tables.h"
-#include "codec/icon_writer.h"
+#include "codec/icon/colour_tables.h"
+#include "codec/icon/icon_writer.h"
 #include "iconfile/icon_test_files.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "codec/icon_type.h"
-#include "codec/icon_writer.h"
+#include "codec/icon/icon_type.h"
+#include "codec/icon/icon_writer.h"
 #include "iconfile/icon_test_files.h"
 #include "iconfile/live_preview.h"
 #include "iconfile/read_back.h"

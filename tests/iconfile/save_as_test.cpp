@@ -1,6 +1,6 @@
 #include "app/lifecycle.h"
-#include "codec/icon_reader.h"
-#include "codec/icon_writer.h"
+#include "codec/icon/icon_reader.h"
+#include "codec/icon/icon_writer.h"
 #include "history/undo_commands.h"
 #include "iconfile/icon_test_files.h"
 #include "iconfile/save_as.h"

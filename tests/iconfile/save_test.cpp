@@ -1,7 +1,7 @@
 // File > Save: the document written again to its file in the type it was
 // opened or last saved as, through Save As's own writing; Save As when the
 // document has no such file.
-#include "codec/cursor_writer.h"
+#include "codec/icon/cursor_writer.h"
 #include "iconfile/icon_test_files.h"
 #include "iconfile/save_as.h"
 #include "iconfile/save_filter.h"

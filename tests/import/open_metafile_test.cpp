@@ -2,7 +2,7 @@
 // transparent, a helper that fails in any way is one message that changes
 // nothing, and one that draws without part of its sandbox is said once a
 // session.
-#include "codec/metafile_pipe.h"
+#include "codec/picture/metafile_pipe.h"
 #include "import/open.h"
 #include "import/sandbox_warning.h"
 #include "platform/settings.h"

@@ -1,6 +1,6 @@
 #include "import/picture_loader.h"
 
-#include "codec/picture_decoder.h"
+#include "codec/picture/picture_decoder.h"
 #include "support/animated_frames.h"
 #include "support/pattern.h"
 

@@ -2,9 +2,9 @@
 // cursor's hot spot and extracts its pixels; libXcursor loads the X cursor
 // file; an X server shows the exported cursor with its hot spot, read back
 // through XFixes.
-#include "codec/icon_type.h"
-#include "codec/picture_decoder.h"
-#include "codec/xcursor_writer.h"
+#include "codec/icon/icon_type.h"
+#include "codec/picture/picture_decoder.h"
+#include "codec/xcursor/xcursor_writer.h"
 
 #include "support/argb.h"
 #include "support/run_program.h"

@@ -4,11 +4,11 @@
 // libXcursor loads each nominal size of a multi-size X cursor. Each image is
 // compared pixel for pixel, alpha included, with what set_design works out.
 // Windows' loader also reads the editor's single-image files.
-#include "codec/icon_reader.h"
-#include "codec/icon_set_writer.h"
-#include "codec/icon_type.h"
-#include "codec/png_encoder.h"
-#include "codec/xcursor_writer.h"
+#include "codec/icon/icon_reader.h"
+#include "codec/icon/icon_set_writer.h"
+#include "codec/icon/icon_type.h"
+#include "codec/picture/png_encoder.h"
+#include "codec/xcursor/xcursor_writer.h"
 #include "support/hand_made_icon.h"
 #include "support/icon_set_design.h"
 #include "support/pattern.h"

@@ -5,8 +5,8 @@
 // with its hot spot. uninstall.inf takes it away again: the files, the
 // emptied folder, and the registry's names of them, the system's scheme back
 // in force.
-#include "codec/icon_type.h"
-#include "codec/png_encoder.h"
+#include "codec/icon/icon_type.h"
+#include "codec/picture/png_encoder.h"
 
 #include "support/animated_frames.h"
 #include "support/argb.h"

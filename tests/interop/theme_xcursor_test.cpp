@@ -4,9 +4,9 @@
 // whose every pixel differs; what each size should show is worked out here
 // from the scaling rule (pixel i takes design pixel floor((i + 0.5) 32 / n),
 // the hot spot floor(x n / 32)), not by the program's own scaler.
-#include "codec/icon_set_writer.h"
-#include "codec/icon_type.h"
-#include "codec/png_encoder.h"
+#include "codec/icon/icon_set_writer.h"
+#include "codec/icon/icon_type.h"
+#include "codec/picture/png_encoder.h"
 
 #include "support/argb.h"
 #include "support/run_program.h"

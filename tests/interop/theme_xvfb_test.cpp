@@ -3,7 +3,7 @@
 // its window, at the size XCURSOR_SIZE asks, with the hot spot scaled. The
 // server's cursor is read back through XFixes; xdotool finds the window and
 // moves the pointer.
-#include "codec/icon_type.h"
+#include "codec/icon/icon_type.h"
 
 #include "support/run_program.h"
 #include "support/temp_folder.h"

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -29,6 +30,11 @@ const std::set<std::string> Bottom = {"surface", "platform", "files", "codec", "
 // Of them, these use no Qt at all (the settings store in platform/ is Qt
 // Core's).
 const std::set<std::string> WithoutQt = {"surface", "files", "codec", "theme"};
+
+// The rooms of codec/, one sub-folder a job; every source of the codec lives
+// in one, and src/README.md lists each.
+const std::set<std::string> CodecRooms = {"bytes", "picture", "icon",    "xcursor",
+                                          "scale", "program", "convert"};
 
 struct Include {
     std::string file; // relative to the source root
@@ -215,22 +221,47 @@ TEST(IncludeMap, TheCommandLineProgramsIncludeOnlyTheirLibraries) {
     EXPECT_TRUE(faults.empty()) << all;
 }
 
+TEST(IncludeMap, EveryCodecSourceLivesInARoomTheMapNames) {
+    const fs::path codec = fs::path(KILN_SOURCE_DIR) / "codec";
+    std::vector<std::string> faults;
+    for (const auto& entry : fs::recursive_directory_iterator(codec)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp"))
+            continue;
+        const fs::path relative = fs::relative(entry.path(), codec);
+        const std::string room = relative.begin()->string();
+        if (relative.has_parent_path() && CodecRooms.count(room) && ++relative.begin() != relative.end() &&
+            std::next(relative.begin(), 2) == relative.end())
+            continue;
+        faults.push_back("src/codec/" + relative.generic_string() + ": not in a room of codec/");
+    }
+    std::ifstream readme(fs::path(KILN_SOURCE_DIR) / "README.md");
+    const std::string map((std::istreambuf_iterator<char>(readme)), std::istreambuf_iterator<char>());
+    for (const std::string& room : CodecRooms)
+        if (map.find("| `codec/" + room + "/` |") == std::string::npos)
+            faults.push_back("src/README.md has no row for codec/" + room + "/");
+    std::string all;
+    for (const std::string& f : faults)
+        all += f + "\n";
+    EXPECT_TRUE(faults.empty()) << all;
+}
+
 TEST(IncludeMap, TheRulesCatchWhatBreaksTheMap) {
     const struct {
         const char* file;
         const char* target;
         bool keeps;
     } rows[] = {
-        {"codec/icon_reader.cpp", "app/editor.h", false},
-        {"codec/icon_reader.cpp", "image/paint_down.h", false},
-        {"codec/icon_reader.cpp", "surface/bitmap.h", true},
-        {"codec/icon_reader.cpp", "platform/error.h", true},
-        {"codec/icon_reader.cpp", "platform/qt/qt_dialogs.h", false},
+        {"codec/icon/icon_reader.cpp", "app/editor.h", false},
+        {"codec/icon/icon_reader.cpp", "image/paint_down.h", false},
+        {"codec/icon/icon_reader.cpp", "surface/bitmap.h", true},
+        {"codec/icon/icon_reader.cpp", "platform/error.h", true},
+        {"codec/icon/icon_reader.cpp", "platform/qt/qt_dialogs.h", false},
         {"surface/surface.cpp", "files/write.h", false},
-        {"codec/icon_writer.cpp", "files/write.h", true},
+        {"codec/icon/icon_writer.cpp", "files/write.h", true},
         {"files/write.cpp", "platform/error.h", true},
         {"files/write.cpp", "platform/settings.h", false},
-        {"files/read.cpp", "codec/icon_format.h", false},
+        {"files/read.cpp", "codec/icon/icon_format.h", false},
         {"files/read.cpp", "surface/bitmap.h", false},
         {"platform/dialogs.h", "app/editor.h", false},
         {"iconfile/save_as.cpp", "app/editor.h", true},
@@ -244,10 +275,10 @@ TEST(IncludeMap, TheRulesCatchWhatBreaksTheMap) {
         {"app/lifecycle.cpp", "app/ui/frm_main.h", false},
         {"app/ui/frm_main.cpp", "platform/qt/qt_dialogs.h", true},
         {"newfolder/thing.cpp", "app/editor.h", false},
-        {"theme/theme_source.cpp", "codec/icon_reader.h", true},
+        {"theme/theme_source.cpp", "codec/icon/icon_reader.h", true},
         {"theme/theme_folder.cpp", "files/write.h", true},
         {"theme/theme_source.cpp", "image/document.h", false},
-        {"codec/convert.cpp", "theme/cursor_roles.h", false},
+        {"codec/convert/convert.cpp", "theme/cursor_roles.h", false},
     };
     for (const auto& r : rows)
         EXPECT_EQ(brokenRule(r.file, r.target).empty(), r.keeps)

@@ -4,7 +4,7 @@
 // colour; each has a hot spot of its own, scaled with the side.
 #pragma once
 
-#include "codec/hot_spot.h"
+#include "codec/icon/hot_spot.h"
 #include "surface/colour.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "codec/icon_type.h"
+#include "codec/icon/icon_type.h"
 #include "files/write.h"
 #include "resources/sample_icon.h"
 #include "support/started_editor.h"

@@ -4,9 +4,9 @@
 // for; names and lines built to forge the report or drive the terminal; and
 // the messages for inputs that are wrong in a plain way. Each run is bounded
 // by runProgram's minute, which only a hang would reach.
-#include "codec/icon_set_writer.h"
-#include "codec/icon_type.h"
-#include "codec/png_encoder.h"
+#include "codec/icon/icon_set_writer.h"
+#include "codec/icon/icon_type.h"
+#include "codec/picture/png_encoder.h"
 
 #include "support/run_program.h"
 #include "support/temp_folder.h"

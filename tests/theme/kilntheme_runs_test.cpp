@@ -4,7 +4,7 @@
 // removed is reported. The stop in the middle of a run and the file that
 // cannot be removed come from the copy of the program built with
 // faults/io_error_injection.cpp, so no step depends on timing.
-#include "codec/icon_type.h"
+#include "codec/icon/icon_type.h"
 
 #include "support/run_program.h"
 #include "support/scoped_env.h"

@@ -2,9 +2,9 @@
 // the Windows scheme it writes, its errors, and that a theme appears whole or
 // not at all. The Windows cursors are read back by icotool, not by our own
 // reader.
-#include "codec/icon_set_writer.h"
-#include "codec/icon_type.h"
-#include "codec/png_encoder.h"
+#include "codec/icon/icon_set_writer.h"
+#include "codec/icon/icon_type.h"
+#include "codec/picture/png_encoder.h"
 #include "theme/scheme_inf.h"
 
 #include "support/run_program.h"

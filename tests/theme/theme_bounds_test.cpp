@@ -2,8 +2,8 @@
 // cursor whose directory amplifies is decoded once and only at the sizes the
 // theme is made at; the scheme kilntheme writes from a 4,096-frame .ani reads
 // back as a source; and a rate of 0 is the same delay from both programs.
-#include "codec/icon_reader.h"
-#include "codec/picture_limits.h"
+#include "codec/icon/icon_reader.h"
+#include "codec/picture/picture_limits.h"
 #include "files/read.h"
 #include "theme/cursor_roles.h"
 #include "theme/theme_source.h"

@@ -3,7 +3,7 @@
 // files written.
 #include "app/hot_spot_commands.h"
 #include "app/ui/frm_main.h"
-#include "codec/xcursor_writer.h"
+#include "codec/xcursor/xcursor_writer.h"
 #include "iconfile/icon_test_files.h"
 #include "support/main_window.h"
 

@@ -1,8 +1,8 @@
 // kilnconv: converts pictures to 32 x 32 icons or cursors from the command
 // line, byte for byte as the editor saves them, or, with --fit, scaled whole;
 // or to PNG pictures, as the editor's Export Picture writes them.
-#include "codec/convert.h"
-#include "codec/set_scaling.h"
+#include "codec/convert/convert.h"
+#include "codec/scale/set_scaling.h"
 #include "files/shown_name.h"
 #include "files/temp_files.h"
 

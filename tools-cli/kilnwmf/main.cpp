@@ -2,9 +2,9 @@
 // own, so that a fault of the library ends this process and not the editor.
 // The editor starts it with limits and a time-out, and it confines itself
 // (sandbox.h) once it has read its input; the protocol is in
-// codec/metafile_pipe.h. Not meant to be run by hand.
-#include "codec/byte_reader.h"
-#include "codec/metafile_pipe.h"
+// codec/picture/metafile_pipe.h. Not meant to be run by hand.
+#include "codec/bytes/byte_reader.h"
+#include "codec/picture/metafile_pipe.h"
 #include "sandbox.h"
 
 #include <libwmf/api.h>

@@ -8,7 +8,7 @@
 //    open for writing included, ends the process with SIGSYS.
 #pragma once
 
-#include "codec/metafile_pipe.h"
+#include "codec/picture/metafile_pipe.h"
 
 namespace kilnwmf {
 

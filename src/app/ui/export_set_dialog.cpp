@@ -1,7 +1,7 @@
 #include "app/ui/export_set_dialog.h"
 
 #include "app/ui/qt_convert.h"
-#include "codec/set_scaling.h"
+#include "codec/scale/set_scaling.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // beyond a cached image.
 #pragma once
 
-#include "codec/hot_spot.h"
+#include "codec/icon/hot_spot.h"
 #include "image/overlays.h"
 #include "surface/bitmap.h"
 

@@ -1,0 +1,365 @@
+#include "codec/convert/convert.h"
+
+#include "codec/xcursor/animated_xcursor.h"
+#include "codec/scale/box_fit.h"
+#include "codec/scale/fit_picture.h"
+#include "codec/icon/icon_set_writer.h"
+#include "codec/program/pe_resources.h"
+#include "codec/picture/png_encoder.h"
+#include "codec/scale/set_scaling.h"
+#include "codec/xcursor/xcursor_writer.h"
+#include "files/staged_files.h"
+#include "files/write.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <map>
+
+namespace {
+
+std::string lowerCase(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+bool endsWith(const std::string& s, std::string_view end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+bool isProgram(const ByteSource& source) {
+    std::array<std::uint8_t, 2> head{};
+    return source.read(0, head) == head.size() && head[0] == 'M' && head[1] == 'Z';
+}
+
+// The icon that the editor's Extract shows for a program, at its own size.
+std::optional<Bitmap> programIcon(const ByteSource& source, const std::string& input,
+                                  KilnError& error) {
+    const std::optional<ProgramIcon> icon = ReadProgramIcon(source, input, error);
+    if (!icon)
+        return std::nullopt;
+    if (!icon->image) {
+        error = {error_code::InvalidPicture,
+                 "Invalid picture: " + input + ": the program holds no icon"};
+        return std::nullopt;
+    }
+    return icon->image->picture();
+}
+
+// A program or library (a file that starts "MZ") gives the icon that the
+// editor's Extract shows for it, scaled to 32 x 32 as Extract scales it;
+// anything else is decoded as a picture.
+std::optional<DecodedPicture> decodeInput(const std::string& input, KilnError& error) {
+    const std::optional<ByteSource> source = ByteSource::openFile(input, error);
+    if (!source)
+        return std::nullopt;
+    if (!isProgram(*source))
+        return decodePictureSource(*source, input, error);
+    const std::optional<Bitmap> icon = programIcon(*source, input, error);
+    if (!icon)
+        return std::nullopt;
+    constexpr int Side = 32;
+    return DecodedPicture{Side, Side, keyedBlockMeans(*icon, Side), std::nullopt, std::nullopt, {}};
+}
+
+// The whole input at each size.
+std::optional<FittedPicture> fittedInput(const std::string& input, std::span<const int> sizes,
+                                         KilnError& error) {
+    const std::optional<ByteSource> source = ByteSource::openFile(input, error);
+    if (!source)
+        return std::nullopt;
+    if (!isProgram(*source))
+        return fitPictureSource(*source, input, sizes, error);
+    const std::optional<Bitmap> icon = programIcon(*source, input, error);
+    if (!icon)
+        return std::nullopt;
+    return FittedPicture{fitBitmap(*icon, sizes), {}, {}};
+}
+
+// The first warning of a conversion is the one kept: they all speak of the
+// same kernel.
+void note(ConvertNotes* notes, const std::string& sandboxWarning) {
+    if (notes != nullptr && notes->sandboxWarning.empty())
+        notes->sandboxWarning = sandboxWarning;
+}
+
+std::optional<Bytes> fittedBytes(const std::string& input, const ConvertTarget& target,
+                                 KilnError& error, ConvertNotes* notes) {
+    const std::vector<int> single{DesignSide};
+    const std::span<const int> sizes = target.sizes.empty() ? single : target.sizes;
+    const std::optional<FittedPicture> fitted = fittedInput(input, sizes, error);
+    if (!fitted)
+        return std::nullopt;
+    note(notes, fitted->sandboxWarning);
+    // The hot spot asked for is in the 32 x 32 design's pixels; a cursor's own
+    // was fitted with its picture.
+    std::vector<HotSpot> hotSpots;
+    for (std::size_t k = 0; k < sizes.size(); ++k)
+        hotSpots.push_back(target.hotSpot             ? scaledHotSpot(*target.hotSpot, sizes[k])
+                           : fitted->hotSpots.empty() ? HotSpot{}
+                                                      : fitted->hotSpots[k]);
+    const bool anyHotSpot = target.hotSpot || !fitted->hotSpots.empty();
+    if (target.sizes.empty()) {
+        const Bitmap image = keyedPicture(fitted->squares.front());
+        if (!target.type)
+            return xcursorBytes(image, hotSpots.front());
+        return savedFileBytes(image, *target.type,
+                              anyHotSpot ? std::optional(hotSpots.front()) : std::nullopt);
+    }
+    if (!target.type) {
+        std::vector<XCursorImage> images;
+        for (std::size_t k = 0; k < sizes.size(); ++k)
+            images.push_back({sizes[k], fitted->squares[k], hotSpots[k], 0});
+        return xcursorImagesBytes(images);
+    }
+    std::vector<SetImage> set;
+    set.reserve(sizes.size());
+    for (std::size_t k = 0; k < sizes.size(); ++k)
+        set.push_back({fitted->squares[k], hotSpots[k], sizes[k] == 256});
+    const SetKind kind = *target.type == IconType::Cursor ? SetKind::Cursor : SetKind::Icon;
+    return iconSetBytes(set, kind);
+}
+
+// The PNG's pictures: the picture as the editor opens it, or fitted whole,
+// at each size (32 alone without sizes).
+std::optional<std::vector<MaskedPicture>> pngPictures(const std::string& input,
+                                                      const ConvertTarget& target, KilnError& error,
+                                                      ConvertNotes* notes) {
+    const std::vector<int> single{DesignSide};
+    const std::span<const int> sizes = target.sizes.empty() ? single : target.sizes;
+    if (target.fit) {
+        std::optional<FittedPicture> fitted = fittedInput(input, sizes, error);
+        if (!fitted)
+            return std::nullopt;
+        note(notes, fitted->sandboxWarning);
+        return std::move(fitted->squares);
+    }
+    const std::optional<DecodedPicture> picture = decodeInput(input, error);
+    if (!picture)
+        return std::nullopt;
+    note(notes, picture->sandboxWarning);
+    const Bitmap image = placedPicture(*picture);
+    std::vector<MaskedPicture> pictures;
+    pictures.reserve(sizes.size());
+    for (const int size : sizes)
+        pictures.push_back(scaledDesign(image, size));
+    return pictures;
+}
+
+// The paths convertedFiles writes for `output`.
+std::vector<std::string> outputPaths(const std::string& output, const ConvertTarget& target) {
+    if (!target.png || target.sizes.empty())
+        return {output};
+    std::vector<std::string> paths;
+    for (const int size : target.sizes)
+        paths.push_back(pngSizePath(output, size));
+    return paths;
+}
+
+} // namespace
+
+bool isPngName(const std::string& path) {
+    return endsWith(lowerCase(path), ".png");
+}
+
+std::string pngSizePath(const std::string& output, int size) {
+    const std::string stem = isPngName(output) ? output.substr(0, output.size() - 4) : output;
+    return stem + "-" + std::to_string(size) + ".png";
+}
+
+std::optional<std::vector<ConvertedFile>> convertedFiles(const std::string& input,
+                                                         const std::string& output,
+                                                         const ConvertTarget& target,
+                                                         KilnError& error, ConvertNotes* notes) {
+    const std::vector<std::string> paths = outputPaths(output, target);
+    std::vector<ConvertedFile> files;
+    if (!target.png) {
+        std::optional<Bytes> bytes = convertedBytes(input, target, error, notes);
+        if (!bytes)
+            return std::nullopt;
+        files.push_back({output, std::move(*bytes)});
+        return files;
+    }
+    const std::optional<std::vector<MaskedPicture>> pictures =
+        pngPictures(input, target, error, notes);
+    if (!pictures)
+        return std::nullopt;
+    for (std::size_t k = 0; k < pictures->size(); ++k)
+        files.push_back({paths[k], encodePng((*pictures)[k])});
+    return files;
+}
+
+std::optional<IconType> iconTypeForName(std::string_view name) {
+    if (name == "ico24")
+        return IconType::Icon24;
+    if (name == "ico8")
+        return IconType::Icon256;
+    if (name == "ico4")
+        return IconType::Icon16;
+    if (name == "ico1")
+        return IconType::Monochrome;
+    if (name == "cur")
+        return IconType::Cursor;
+    return std::nullopt;
+}
+
+std::optional<IconType> iconTypeForExtension(const std::string& path) {
+    const std::string p = lowerCase(path);
+    if (endsWith(p, ".ico"))
+        return IconType::Icon24;
+    if (endsWith(p, ".cur"))
+        return IconType::Cursor;
+    return std::nullopt;
+}
+
+const char* extensionFor(IconType type) {
+    return type == IconType::Cursor ? ".cur" : ".ico";
+}
+
+Bitmap placedPicture(const DecodedPicture& picture) {
+    constexpr int Side = 32;
+    Bitmap image(Side, Side, TransparentColor);
+    const Bitmap& p = picture.topLeft;
+    for (int y = 0; y < Side && y < p.height(); ++y)
+        for (int x = 0; x < Side && x < p.width(); ++x)
+            image.at(x, y) = p.at(x, y);
+    return image;
+}
+
+std::optional<Bytes> convertedBytes(const std::string& input, const ConvertTarget& target,
+                                    KilnError& error, ConvertNotes* notes) {
+    if (target.png) {
+        std::optional<std::vector<MaskedPicture>> pictures =
+            pngPictures(input, target, error, notes);
+        if (!pictures)
+            return std::nullopt;
+        return encodePng(pictures->front());
+    }
+    if (!target.type) {
+        // An animated cursor makes an animated X cursor; for the other types
+        // it is a picture, its first step's frame.
+        const std::optional<ByteSource> source = ByteSource::openFile(input, error);
+        if (!source)
+            return std::nullopt;
+        if (isAnimatedCursor(*source))
+            return animatedXCursorBytes(*source, {target.sizes, target.hotSpot, target.fit}, input,
+                                        error);
+    }
+    if (target.fit)
+        return fittedBytes(input, target, error, notes);
+    const std::optional<DecodedPicture> picture = decodeInput(input, error);
+    if (!picture)
+        return std::nullopt;
+    note(notes, picture->sandboxWarning);
+    const Bitmap image = placedPicture(*picture);
+    // A cursor keeps its own hot spot unless another is asked for, as the
+    // editor keeps it from Open to Save As.
+    std::optional<HotSpot> hotSpot = target.hotSpot;
+    if (!hotSpot && picture->hotSpot &&
+        hotSpotInside(*picture->hotSpot, image.width(), image.height()))
+        hotSpot = picture->hotSpot;
+    if (!target.sizes.empty()) {
+        if (!target.type)
+            return xcursorSetBytes(image, target.sizes, hotSpot.value_or(HotSpot{}));
+        const SetKind kind = *target.type == IconType::Cursor ? SetKind::Cursor : SetKind::Icon;
+        return iconSetBytes(designSet(image, target.sizes, hotSpot.value_or(HotSpot{})), kind);
+    }
+    if (!target.type)
+        return xcursorBytes(image, hotSpot.value_or(HotSpot{}));
+    return savedFileBytes(image, *target.type, hotSpot);
+}
+
+std::optional<Bytes> convertedBytes(const std::string& input, IconType type, KilnError& error) {
+    return convertedBytes(input, ConvertTarget{type, std::nullopt, {}}, error);
+}
+
+std::optional<KilnError> ConvertPicture(const std::string& input, const std::string& output,
+                                        const ConvertTarget& target, ConvertNotes* notes) {
+    KilnError error;
+    const std::optional<std::vector<ConvertedFile>> files =
+        convertedFiles(input, output, target, error, notes);
+    if (!files)
+        return error;
+    if (files->size() == 1)
+        return fileio::replaceFile(files->front().path, files->front().bytes);
+    fileio::StagedFiles staged;
+    for (const ConvertedFile& file : *files)
+        if (std::optional<KilnError> failed = staged.stage(file.path, file.bytes))
+            return failed;
+    const std::vector<fileio::StagedFailure> failures = staged.commit();
+    if (!failures.empty())
+        return failures.front().error;
+    return std::nullopt;
+}
+
+std::optional<KilnError> ConvertPicture(const std::string& input, const std::string& output,
+                                        IconType type) {
+    return ConvertPicture(input, output, ConvertTarget{type, std::nullopt, {}});
+}
+
+std::string batchOutputPath(const std::string& outDir, const std::string& input,
+                            const ConvertTarget& target) {
+    const std::string extension = target.png    ? ".png"
+                                  : target.type ? extensionFor(*target.type)
+                                                : "";
+    const std::string name = std::filesystem::path(input).stem().string() + extension;
+    if (outDir.empty())
+        return name;
+    return outDir + (outDir.back() == '/' ? "" : "/") + name;
+}
+
+std::string batchOutputPath(const std::string& outDir, const std::string& input, IconType type) {
+    return batchOutputPath(outDir, input, ConvertTarget{type, std::nullopt, {}});
+}
+
+std::vector<BatchFailure> ConvertBatch(const std::vector<std::string>& inputs,
+                                       const std::string& outDir, IconType type) {
+    return ConvertBatch(inputs, outDir, ConvertTarget{type, std::nullopt, {}});
+}
+
+std::vector<BatchFailure> ConvertBatch(const std::vector<std::string>& inputs,
+                                       const std::string& outDir, const ConvertTarget& target,
+                                       ConvertNotes* notes) {
+    std::vector<BatchFailure> failures;
+    fileio::StagedFiles staged;
+    std::vector<std::size_t> stagedInput;       // the input of each staged file
+    std::map<std::string, std::size_t> outputs; // each output staged, with its input
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const std::string output = batchOutputPath(outDir, inputs[i], target);
+        const std::vector<std::string> paths = outputPaths(output, target);
+        const auto taken = std::find_if(paths.begin(), paths.end(), [&](const std::string& path) {
+            return outputs.contains(path);
+        });
+        if (taken != paths.end()) {
+            failures.push_back({i,
+                                {error_code::PathFileAccess, "Path/File access error: " + *taken +
+                                                                 " is also the output of " +
+                                                                 inputs[outputs.at(*taken)]}});
+            continue;
+        }
+        KilnError error;
+        const std::optional<std::vector<ConvertedFile>> files =
+            convertedFiles(inputs[i], output, target, error, notes);
+        if (!files) {
+            failures.push_back({i, error});
+            continue;
+        }
+        for (const ConvertedFile& file : *files) {
+            if (auto e = staged.stage(file.path, file.bytes)) {
+                failures.push_back({i, *e});
+                break;
+            }
+            stagedInput.push_back(i);
+        }
+        for (const std::string& path : paths)
+            outputs.emplace(path, i);
+    }
+    for (const fileio::StagedFailure& f : staged.commit())
+        failures.push_back({stagedInput[f.file], f.error});
+    std::stable_sort(
+        failures.begin(), failures.end(),
+        [](const BatchFailure& a, const BatchFailure& b) { return a.input < b.input; });
+    return failures;
+}

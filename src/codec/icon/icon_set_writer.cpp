@@ -1,0 +1,94 @@
+#include "codec/icon/icon_set_writer.h"
+
+#include "codec/icon/icon_format.h"
+#include "codec/picture/png_encoder.h"
+#include "files/write.h"
+
+namespace {
+
+// Bitmap header, colour rows and mask rows of one image.
+Bytes dibBytes(const MaskedPicture& p) {
+    const int n = p.side();
+    const std::size_t colourRow = rowLength(static_cast<std::uint64_t>(n), 32);
+    const std::size_t maskRow = rowLength(static_cast<std::uint64_t>(n), 1);
+    const std::size_t rows = (colourRow + maskRow) * static_cast<std::size_t>(n);
+    Bytes out;
+    out.reserve(BitmapInfoHeader::Size + rows);
+    ByteWriter w(out);
+    BitmapInfoHeader h;
+    h.width = n;
+    h.height = 2 * n;
+    h.bitCount = 32;
+    h.imageSize = static_cast<std::uint32_t>(rows);
+    putBitmapInfoHeader(w, h);
+    for (int y = n - 1; y >= 0; --y)
+        for (int x = 0; x < n; ++x) {
+            if (p.transparent(x, y)) {
+                w.u32(0);
+                continue;
+            }
+            const Colour c = p.colours.at(x, y);
+            w.u8(static_cast<std::uint8_t>(blueOf(c)));
+            w.u8(static_cast<std::uint8_t>(greenOf(c)));
+            w.u8(static_cast<std::uint8_t>(redOf(c)));
+            w.u8(255);
+        }
+    for (int y = n - 1; y >= 0; --y) {
+        const std::size_t rowAt = out.size();
+        out.resize(rowAt + maskRow, 0);
+        for (int x = 0; x < n; ++x)
+            if (p.transparent(x, y))
+                out[rowAt + static_cast<std::size_t>(x / 8)] |=
+                    static_cast<std::uint8_t>(0x80u >> (x % 8));
+    }
+    return out;
+}
+
+} // namespace
+
+Bytes iconSetBytes(std::span<const SetImage> images, SetKind kind) {
+    std::vector<Bytes> resources;
+    resources.reserve(images.size());
+    for (const SetImage& image : images)
+        resources.push_back(image.png ? encodePng(image.picture) : dibBytes(image.picture));
+
+    Bytes out;
+    ByteWriter w(out);
+    IconDirectory d;
+    d.type = static_cast<std::uint16_t>(kind);
+    d.count = static_cast<std::uint16_t>(images.size());
+    putDirectory(w, d);
+    std::size_t offset = IconDirectory::Size + IconDirEntry::Size * images.size();
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const int n = images[i].picture.side();
+        IconDirEntry e;
+        e.width = e.height = static_cast<std::uint8_t>(n == 256 ? 0 : n);
+        if (kind == SetKind::Cursor) {
+            e.planes = static_cast<std::uint16_t>(images[i].hotSpot.x);
+            e.bitCount = static_cast<std::uint16_t>(images[i].hotSpot.y);
+        } else {
+            e.planes = 1;
+            e.bitCount = 32;
+        }
+        e.bytesInRes = static_cast<std::uint32_t>(resources[i].size());
+        e.imageOffset = static_cast<std::uint32_t>(offset);
+        putDirEntry(w, e);
+        offset += resources[i].size();
+    }
+    for (const Bytes& r : resources)
+        w.bytes(r);
+    return out;
+}
+
+std::vector<SetImage> designSet(const Bitmap& design, std::span<const int> sizes, HotSpot hotSpot) {
+    std::vector<SetImage> set;
+    set.reserve(sizes.size());
+    for (const int size : sizes)
+        set.push_back({scaledDesign(design, size), scaledHotSpot(hotSpot, size), size == 256});
+    return set;
+}
+
+std::optional<KilnError> WriteIconSet(const std::string& path, const Bitmap& design,
+                                      std::span<const int> sizes, SetKind kind, HotSpot hotSpot) {
+    return fileio::replaceFile(path, iconSetBytes(designSet(design, sizes, hotSpot), kind));
+}

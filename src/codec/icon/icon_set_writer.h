@@ -1,0 +1,47 @@
+// Icon and cursor sets: one file holding the design at several sizes, as
+// Windows and the desktops pick the size they draw. Unlike the single-image
+// layouts of icon_writer.h these follow the published layout to the letter:
+//
+//   directory   reserved 0, type 1 (icon) or 2 (cursor), count
+//   entries     16 bytes each: width and height (0 for 256), colour count 0,
+//               reserved 0, then planes 1 and bit count 32 for an icon, the
+//               hot spot's x and y for a cursor; the image's length and offset
+//   images      in entry order, each either
+//               - a 40-byte bitmap header (width n, height 2 n, planes 1,
+//                 32 bits, image size = the rows' bytes), n rows of BGRA
+//                 bottom-up, then n mask rows bottom-up, 1 bit a pixel padded
+//                 to 32 bits; a transparent pixel has mask bit 1 and BGRA
+//                 0, 0, 0, 0, an opaque one mask bit 0 and alpha 255; or
+//               - a PNG (png_encoder.h): always for 256, on request for others.
+#pragma once
+
+#include "codec/icon/hot_spot.h"
+#include "codec/scale/set_scaling.h"
+#include "files/bytes.h"
+#include "platform/error.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+struct SetImage {
+    MaskedPicture picture; // square, 1 to 256 pixels a side
+    HotSpot hotSpot;       // a cursor's; inside the picture
+    bool png = false;
+};
+
+enum class SetKind { Icon = 1, Cursor = 2 };
+
+// The file for the images in their order (1 to 65535 of them).
+Bytes iconSetBytes(std::span<const SetImage> images, SetKind kind);
+
+// The design (set_scaling.h) at each size in order, its hot spot scaled with
+// it; the 256 x 256 image as a PNG, the others as bitmaps.
+std::vector<SetImage> designSet(const Bitmap& design, std::span<const int> sizes,
+                                HotSpot hotSpot = {});
+
+// iconSetBytes(designSet(...)) written through fileio::replaceFile.
+std::optional<KilnError> WriteIconSet(const std::string& path, const Bitmap& design,
+                                      std::span<const int> sizes, SetKind kind,
+                                      HotSpot hotSpot = {});

@@ -1,0 +1,183 @@
+#include "codec/picture/png_decoder.h"
+
+#include "codec/picture/picture_limits.h"
+
+#include <spng.h>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+// Ancillary chunks (text, profiles, ...) are few and small in pictures a user
+// opens; image data streams through and is not held.
+constexpr std::size_t ChunkLimit = 1u << 20;
+constexpr std::size_t ChunkCacheLimit = 4u << 20;
+// A picture no taller than the kept part and at most this many bytes decoded
+// (a 32 x 32 icon's picture is 4 KiB) is decoded in one call, straight into
+// its buffer; any other is read row by row, so memory stays bounded however
+// wide or tall it is.
+constexpr std::size_t WholeImageLimit = 64u << 10;
+
+struct CtxFree {
+    void operator()(spng_ctx* c) const { spng_ctx_free(c); }
+};
+
+int readSource(spng_ctx*, void* user, void* dest, std::size_t length) {
+    auto* in = static_cast<SourceCursor*>(user);
+    const std::size_t got = in->take({static_cast<std::uint8_t*>(dest), length});
+    return got == length ? 0 : SPNG_IO_EOF;
+}
+
+[[noreturn]] void spngFault(int r, const std::string& name) {
+    if (r == SPNG_EUSER_WIDTH || r == SPNG_EUSER_HEIGHT || r == SPNG_EWIDTH || r == SPNG_EHEIGHT)
+        refuseTooLarge();
+    if (r == SPNG_EMEM)
+        throw std::bad_alloc();
+    decodeFault("the PNG data" + (name.empty() ? "" : " of " + name) +
+                " is damaged or cut short (" + spng_strerror(r) + ")");
+}
+
+// The kept rows, `keptW` pixels each, read progressively: reading stops once
+// the last kept row is whole.
+std::vector<std::uint8_t> keptRows(spng_ctx* ctx, const spng_ihdr& ihdr, int keptW, int keptH,
+                                   const std::string& name) {
+    if (int r = spng_decode_image(ctx, nullptr, 0, SPNG_FMT_RGBA8,
+                                  SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE))
+        spngFault(r, name);
+    const bool interlaced = ihdr.interlace_method != 0;
+    const std::size_t keptBytes = static_cast<std::size_t>(keptW) * 4;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(ihdr.width) * 4);
+    std::vector<std::uint8_t> kept(keptBytes * static_cast<std::size_t>(keptH));
+    for (;;) {
+        spng_row_info info{};
+        int r = spng_get_row_info(ctx, &info);
+        if (r == SPNG_EOI)
+            break;
+        if (r)
+            spngFault(r, name);
+        const bool wanted = info.row_num < static_cast<std::uint32_t>(keptH);
+        std::uint8_t* store = wanted ? kept.data() + keptBytes * info.row_num : nullptr;
+        // An interlaced pass writes only its own pixels into the row; the
+        // others must be what the earlier passes left.
+        if (wanted && interlaced)
+            std::copy(store, store + keptBytes, row.begin());
+        r = spng_decode_row(ctx, row.data(), row.size());
+        if (r && r != SPNG_EOI)
+            spngFault(r, name);
+        if (wanted)
+            std::copy(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(keptBytes), store);
+        const bool lastKept = info.row_num + 1 >= static_cast<std::uint32_t>(keptH);
+        if (r == SPNG_EOI || (lastKept && (!interlaced || info.pass == 6)))
+            break;
+    }
+
+    return kept;
+}
+
+using Ctx = std::unique_ptr<spng_ctx, CtxFree>;
+
+// A context reading from `in` with the bounds set, and the picture's header,
+// its size already checked.
+Ctx openPng(SourceCursor& in, spng_ihdr& ihdr, const std::string& name, SizeBound bound) {
+    Ctx owner(spng_ctx_new(0));
+    spng_ctx* ctx = owner.get();
+    if (!ctx)
+        throw std::bad_alloc();
+    const auto side =
+        static_cast<std::uint32_t>(bound == SizeBound::Whole ? MaxPictureSide : MaxStreamedSide);
+    spng_set_image_limits(ctx, side, side);
+    spng_set_chunk_limits(ctx, ChunkLimit, ChunkCacheLimit);
+    if (int r = spng_set_png_stream(ctx, readSource, &in))
+        spngFault(r, name);
+    if (int r = spng_get_ihdr(ctx, &ihdr)) {
+        if (r == SPNG_EUSER_WIDTH || r == SPNG_EUSER_HEIGHT)
+            refuseTooLarge(bound);
+        spngFault(r, name);
+    }
+    checkPictureSize(ihdr.width, ihdr.height, bound);
+    return owner;
+}
+
+// Where each Adam7 pass starts across and how far apart its pixels lie.
+constexpr int PassStart[7] = {0, 4, 0, 2, 0, 1, 0};
+constexpr int PassStep[7] = {8, 8, 4, 4, 2, 2, 1};
+
+} // namespace
+
+void streamPng(const ByteSource& source, PictureRows& rows, const std::string& name) {
+    SourceCursor in(source);
+    spng_ihdr ihdr{};
+    const Ctx owner = openPng(in, ihdr, name, SizeBound::Streamed);
+    spng_ctx* ctx = owner.get();
+    rows.begin(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height));
+    if (ihdr.width == 0 || ihdr.height == 0)
+        return;
+    if (int r = spng_decode_image(ctx, nullptr, 0, SPNG_FMT_RGBA8,
+                                  SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE))
+        spngFault(r, name);
+    const bool interlaced = ihdr.interlace_method != 0;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(ihdr.width) * 4);
+    for (;;) {
+        spng_row_info info{};
+        int r = spng_get_row_info(ctx, &info);
+        if (r == SPNG_EOI)
+            break;
+        if (r)
+            spngFault(r, name);
+        r = spng_decode_row(ctx, row.data(), row.size());
+        if (r && r != SPNG_EOI)
+            spngFault(r, name);
+        const int pass = interlaced ? std::clamp(info.pass, 0, 6) : 6;
+        rows.pixels(static_cast<int>(info.row_num), row.data(), PassStart[pass], PassStep[pass]);
+        if (r == SPNG_EOI)
+            break;
+    }
+}
+
+KeptPicture decodePng(const ByteSource& source, int keep, const std::string& name) {
+    SourceCursor in(source);
+    spng_ihdr ihdr{};
+    const Ctx owner = openPng(in, ihdr, name, SizeBound::Whole);
+    spng_ctx* ctx = owner.get();
+    KeptPicture p = keptPicture(ihdr.width, ihdr.height, keep);
+    p.alphaUsed = true;
+    const int keptW = p.colours.width(), keptH = p.colours.height();
+    if (keptW == 0 || keptH == 0)
+        return p;
+
+    const std::size_t keptBytes = static_cast<std::size_t>(keptW) * 4;
+    std::size_t wholeBytes = 0;
+    const bool whole = ihdr.height <= static_cast<std::uint32_t>(keptH) &&
+                       spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &wholeBytes) == 0 &&
+                       wholeBytes <= WholeImageLimit;
+    // Every pixel of a whole decode is written by one row or pass, so the
+    // buffer is not cleared first.
+    std::unique_ptr<std::uint8_t[]> image;
+    std::vector<std::uint8_t> rows;
+    const std::uint8_t* pixels = nullptr;
+    std::size_t stride = keptBytes;
+    if (whole) {
+        image = std::make_unique_for_overwrite<std::uint8_t[]>(wholeBytes);
+        if (int r =
+                spng_decode_image(ctx, image.get(), wholeBytes, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS))
+            spngFault(r, name);
+        pixels = image.get();
+        stride = static_cast<std::size_t>(ihdr.width) * 4;
+    } else {
+        rows = keptRows(ctx, ihdr, keptW, keptH, name);
+        pixels = rows.data();
+    }
+
+    for (int y = 0; y < keptH; ++y)
+        for (int x = 0; x < keptW; ++x) {
+            const std::uint8_t* px =
+                pixels + stride * static_cast<std::size_t>(y) + static_cast<std::size_t>(x) * 4;
+            p.colours.at(x, y) = RGB(px[0], px[1], px[2]);
+            if (px[3] < 128)
+                p.mask.at(x, y) = White;
+        }
+    return p;
+}

@@ -1,0 +1,165 @@
+#include "codec/xcursor/animated_xcursor.h"
+
+#include "codec/scale/box_fit.h"
+#include "codec/icon/icon_reader.h"
+#include "codec/picture/picture_limits.h"
+#include "codec/scale/set_scaling.h"
+#include "codec/xcursor/xcursor_writer.h"
+#include "files/errors.h"
+
+#include <array>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+struct SizedFrame {
+    MaskedPicture picture;
+    HotSpot hotSpot;
+};
+
+// The frame as the editor opens it: the chosen image at the top-left of the
+// 32 x 32 design, clipped, and its hot spot when that lands on the design.
+struct Design {
+    Bitmap picture{DesignSide, DesignSide, TransparentColor};
+    HotSpot hotSpot;
+};
+
+Design designOf(const IconImage& chosen) {
+    Design d;
+    const Bitmap p = chosen.picture();
+    for (int y = 0; y < DesignSide && y < p.height(); ++y)
+        for (int x = 0; x < DesignSide && x < p.width(); ++x)
+            d.picture.at(x, y) = p.at(x, y);
+    if (chosen.hotSpot && hotSpotInside(*chosen.hotSpot, DesignSide, DesignSide))
+        d.hotSpot = *chosen.hotSpot;
+    return d;
+}
+
+// One frame at every size, in the sizes' order. Only the chosen image and
+// the images of the sizes asked are decoded, under the conversion's one
+// allowance.
+std::vector<SizedFrame> frameAtSizes(const Bytes& frame, const AnimatedXCursorTarget& target,
+                                     std::span<const int> sizes, const std::string& name,
+                                     DecodeAllowance& allowance, KilnError& error) {
+    // ReadAnimatedCursor has read every frame already, so these read too.
+    const std::optional<IconSides> read =
+        ReadIconSides(frame, target.fit ? std::span<const int>() : sizes, name, error, allowance);
+    if (!read)
+        return {};
+    const IconImage* chosen = &read->chosen;
+    std::vector<SizedFrame> out;
+    out.reserve(sizes.size());
+    if (target.fit) {
+        // A hot spot given is in design pixels; the frame's own goes where
+        // the filter puts its pixel.
+        const int w = chosen->width(), h = chosen->height();
+        const bool ownInside = chosen->hotSpot && hotSpotInside(*chosen->hotSpot, w, h);
+        std::vector<MaskedPicture> fitted = fitBitmap(chosen->picture(), sizes);
+        for (std::size_t i = 0; i < fitted.size(); ++i) {
+            const HotSpot spot = target.hotSpot ? scaledHotSpot(*target.hotSpot, sizes[i])
+                                 : ownInside    ? fittedHotSpot(*chosen->hotSpot, w, h, sizes[i])
+                                                : HotSpot{};
+            out.push_back({std::move(fitted[i]), spot});
+        }
+        return out;
+    }
+    const Design design = designOf(*chosen);
+    const HotSpot designHotSpot = target.hotSpot.value_or(design.hotSpot);
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const int side = sizes[i];
+        if (const std::optional<IconImage>& own = read->ofSide[i]) {
+            HotSpot h = target.hotSpot ? scaledHotSpot(*target.hotSpot, side)
+                                       : own->hotSpot.value_or(HotSpot{});
+            if (!hotSpotInside(h, side, side))
+                h = {};
+            out.push_back({MaskedPicture{own->colours, own->mask}, h});
+        } else {
+            out.push_back({scaledDesign(design.picture, side), scaledHotSpot(designHotSpot, side)});
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<Bytes> animatedXCursorBytes(const AnimatedCursor& cursor,
+                                          const AnimatedXCursorTarget& target,
+                                          const std::string& name, KilnError& error) {
+    const std::vector<int> single{DesignSide};
+    const std::span<const int> sizes = target.sizes.empty() ? single : target.sizes;
+    const std::size_t steps = cursor.steps();
+    std::int64_t area = 0;
+    for (const int side : sizes)
+        area += std::int64_t{side} * side;
+    if (steps * sizes.size() > MaxXCursorImages ||
+        static_cast<std::int64_t>(steps) * area > MaxAnimatedXCursorPixels) {
+        error = {error_code::InvalidPicture,
+                 "Invalid picture: " + name + ": the X cursor would hold " +
+                     std::to_string(steps * sizes.size()) + " images of " +
+                     std::to_string(static_cast<std::int64_t>(steps) * area) +
+                     " pixels in all, more than " + std::to_string(MaxXCursorImages) +
+                     " images or " + std::to_string(MaxAnimatedXCursorPixels) + " pixels"};
+        return std::nullopt;
+    }
+
+    // Each frame that a step shows, once, all under one allowance: the
+    // chosen images ReadAnimatedCursor has bounded, and the sizes asked.
+    const std::int64_t chosenPixels = chosenPixelsOfFrames(cursor);
+    std::size_t fileBytes = 0;
+    for (const Bytes& frame : cursor.frames)
+        fileBytes += frame.size();
+    DecodeAllowance allowance = iconFileAllowance(
+        fileBytes, chosenPixels + (target.fit ? 0 : std::int64_t(cursor.frames.size()) * area));
+    std::map<std::uint32_t, std::vector<SizedFrame>> frames;
+    for (std::size_t step = 0; step < steps; ++step) {
+        const std::uint32_t f = cursor.frameOfStep(step);
+        if (frames.count(f))
+            continue;
+        std::vector<SizedFrame> sized =
+            frameAtSizes(cursor.frames[f], target, sizes, name, allowance, error);
+        if (sized.empty())
+            return std::nullopt;
+        frames.emplace(f, std::move(sized));
+    }
+
+    std::vector<XCursorImage> images;
+    images.reserve(steps * sizes.size());
+    for (std::size_t s = 0; s < sizes.size(); ++s)
+        for (std::size_t step = 0; step < steps; ++step) {
+            const SizedFrame& frame = frames.at(cursor.frameOfStep(step))[s];
+            images.push_back({sizes[s], frame.picture, frame.hotSpot,
+                              jiffiesToMilliseconds(cursor.jiffiesOfStep(step))});
+        }
+    return xcursorImagesBytes(images);
+}
+
+bool isAnimatedCursor(const ByteSource& source) {
+    std::array<std::uint8_t, 12> head{};
+    return source.read(0, head) == head.size() && looksLikeAnimatedCursor(head);
+}
+
+std::optional<Bytes> animatedXCursorBytes(const ByteSource& source,
+                                          const AnimatedXCursorTarget& target,
+                                          const std::string& name, KilnError& error) {
+    if (source.size() > MaxIconFileBytes) {
+        error = {error_code::InvalidPicture, "Invalid picture: " + name +
+                                                 ": the animated cursor is too large (more than " +
+                                                 std::to_string(MaxIconFileBytes) + " bytes)"};
+        return std::nullopt;
+    }
+    Bytes bytes(static_cast<std::size_t>(source.size()));
+    if (source.read(0, bytes) != bytes.size()) {
+        // A read the file system refused is the file's fault, not the picture's.
+        error = source.failed()
+                    ? fileio::errorFromErrno(source.failed(), name)
+                    : KilnError{error_code::InvalidPicture,
+                                "Invalid picture: " + name + ": the file could not be read whole"};
+        return std::nullopt;
+    }
+    const std::optional<AnimatedCursor> cursor = ReadAnimatedCursor(bytes, name, error);
+    if (!cursor)
+        return std::nullopt;
+    return animatedXCursorBytes(*cursor, target, name, error);
+}
