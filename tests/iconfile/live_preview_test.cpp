@@ -4,7 +4,7 @@
 #include "iconfile/icon_test_files.h"
 #include "iconfile/live_preview.h"
 #include "image/paint_down.h"
-#include "support/fakes.h"
+#include "support/editor_in_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +25,7 @@ Bitmap sample() {
     return b;
 }
 
-struct PreviewTest : ::testing::Test {
-    TempFolder dir;
-    TestEditor t;
-    Editor& e = t.e;
+struct PreviewTest : EditorInFolderTest<> {
     std::string temp = dir.file("temp.ico");
     PreviewTest() { e.paths.programFolder = dir.path.string(); }
     void show(const Bitmap& b) {

@@ -4,7 +4,7 @@
 #include "iconfile/live_preview.h"
 #include "iconfile/read_back.h"
 #include "image/paint_down.h"
-#include "support/fakes.h"
+#include "support/editor_in_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +24,7 @@ Bitmap sample() {
     return b;
 }
 
-struct ReadBackTest : ::testing::Test {
-    TempFolder dir;
-    TestEditor t;
-    Editor& e = t.e;
+struct ReadBackTest : EditorInFolderTest<> {
     std::string path = dir.file("a.ico");
 };
 

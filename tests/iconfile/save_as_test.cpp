@@ -7,7 +7,7 @@
 #include "iconfile/save_filter.h"
 #include "image/paint_down.h"
 #include "platform/settings.h"
-#include "support/fakes.h"
+#include "support/editor_in_folder.h"
 #include "support/file_faults.h"
 
 #include <gtest/gtest.h>
@@ -32,14 +32,10 @@ Bitmap picture() {
     return b;
 }
 
-struct SaveAsTest : ::testing::Test {
-    TempFolder dir;
-    TestEditor t;
-    Editor& e = t.e;
+struct SaveAsTest : EditorWithSettingsTest<> {
     std::string prog = dir.file("prog");
     SaveAsTest() {
         fs::create_directory(prog);
-        UseSettingsFolder(dir.file("settings"));
         e.paths.programFolder = prog;
         e.document.Caption = "Pixelkiln 3.0";
         e.surfaces.picReal = Surface(32, 32, TransparentColor);
@@ -47,7 +43,6 @@ struct SaveAsTest : ::testing::Test {
         PaintDown(e);
         e.document.ImageModified = true;
     }
-    ~SaveAsTest() override { UseSettingsFolder(""); }
     void choose(const std::string& path, int index) {
         t.dialogs.saves.push_back(FileChoice{path, index});
     }

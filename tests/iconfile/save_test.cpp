@@ -9,6 +9,7 @@
 #include "import/open.h"
 #include "import/recent_files.h"
 #include "platform/settings.h"
+#include "support/editor_in_folder.h"
 #include "support/file_faults.h"
 #include "support/gesture.h"
 #include "support/started_editor.h"
@@ -27,13 +28,7 @@ int filterIndexOf(IconType type) {
     return static_cast<int>(type);
 }
 
-struct SaveTest : ::testing::Test {
-    TempFolder dir;
-    StartedEditor t;
-    Editor& e = t.e;
-    SaveTest() { UseSettingsFolder(dir.file("settings")); }
-    ~SaveTest() override { UseSettingsFolder(""); }
-
+struct SaveTest : EditorWithSettingsTest<StartedEditor> {
     // A stroke along a row in the left button's colour, or the right one's
     // where the row has the left one's already: a change to save.
     void edit(int row) {

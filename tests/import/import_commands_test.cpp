@@ -7,12 +7,12 @@
 #include "platform/settings.h"
 #include "resources/fallback_icons.h"
 #include "support/animated_frames.h"
+#include "support/editor_in_folder.h"
 #include "support/gesture.h"
 #include "support/pattern.h"
 #include "support/started_editor.h"
 #include "tools/selectors.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,14 +48,11 @@ using Command = std::function<void(Editor&)>;
 const Command Open = mnuOpen_Click;
 const Command Extract = mnuExtract_Click;
 
-class ImportCommand : public ::testing::Test {
+class ImportCommand : public EditorWithSettingsTest<StartedEditor> {
 protected:
-    ImportCommand() { UseSettingsFolder(dir.path().toStdString() + "/settings"); }
-    ~ImportCommand() override { UseSettingsFolder(""); }
-
     // A fixture copied into the folder under `name`.
     std::string file(const std::string& fixture, const std::string& name) {
-        const std::string to = dir.path().toStdString() + "/" + name;
+        const std::string to = dir.file(name);
         fs::copy_file(Data + fixture, to, fs::copy_options::overwrite_existing);
         return to;
     }
@@ -65,10 +62,6 @@ protected:
         ChooseSelectArea(e);
         ASSERT_TRUE(e.document.ImageModified);
     }
-
-    QTemporaryDir dir;
-    StartedEditor t;
-    Editor& e = t.e;
 };
 
 TEST_F(ImportCommand, OpenPlacesThePictureAndStartsAFreshHistory) {
@@ -157,7 +150,7 @@ TEST_F(ImportCommand, DialogsAskWithTheirFilterAndRememberTheirChoice) {
          "OpenDir", "OpenIndex", 2},
         {Extract, "Extract", "All Files (*.*)|*.*", "ExtractDir", "ExtractIndex", 1},
     };
-    const std::string folder = dir.path().toStdString() + "/";
+    const std::string folder = dir.path.string() + "/";
     const std::string icon = file("valid/magick_32bit.ico", "a.ico");
     for (const auto& c : commands) {
         // Nothing stored: neither folder nor index is given.

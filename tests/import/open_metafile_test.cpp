@@ -6,10 +6,10 @@
 #include "import/open.h"
 #include "import/sandbox_warning.h"
 #include "platform/settings.h"
+#include "support/editor_in_folder.h"
 #include "support/scoped_env.h"
 #include "support/started_editor.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,16 +19,9 @@ namespace {
 
 const std::string Data = std::string(KILN_TEST_DATA) + "/";
 
-class OpenMetafile : public ::testing::Test {
+class OpenMetafile : public EditorWithSettingsTest<StartedEditor> {
 protected:
-    OpenMetafile() { UseSettingsFolder(dir.path().toStdString() + "/settings"); }
-    ~OpenMetafile() override {
-        UseSettingsFolder("");
-        ::unsetenv("KILNWMF_TEST_FAULT");
-    }
-    QTemporaryDir dir;
-    StartedEditor t;
-    Editor& e = t.e;
+    ~OpenMetafile() override { ::unsetenv("KILNWMF_TEST_FAULT"); }
 };
 
 TEST_F(OpenMetafile, ThePictureLandsAtTheTopLeft) {

@@ -4,6 +4,7 @@
 #include "import/open.h"
 #include "import/recent_files.h"
 #include "platform/settings.h"
+#include "support/editor_in_folder.h"
 #include "support/gesture.h"
 #include "support/started_editor.h"
 
@@ -100,23 +101,18 @@ TEST(RecentFileStore, TheListOutlivesTheProgram) {
     UseSettingsFolder("");
 }
 
-class RecentFileCommand : public ::testing::Test {
+class RecentFileCommand : public EditorWithSettingsTest<StartedEditor> {
 protected:
     RecentFileCommand() {
-        UseSettingsFolder(dir.file("settings"));
         fs::copy_file(Data + "valid/magick_32bit.ico", a);
         fs::copy_file(Data + "valid/pattern.png", b);
     }
-    ~RecentFileCommand() override { UseSettingsFolder(""); }
     void edit() {
         drag(e, mouse::Left, cell(3, 3), cell(9, 3));
         ASSERT_TRUE(e.document.ImageModified);
     }
 
-    TempFolder dir;
     const std::string a = dir.file("a.ico"), b = dir.file("b.png");
-    StartedEditor t;
-    Editor& e = t.e;
 };
 
 TEST_F(RecentFileCommand, OpensAfterTheUnsavedChangesQuestion) {

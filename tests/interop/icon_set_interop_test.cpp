@@ -12,22 +12,19 @@
 #include "support/hand_made_icon.h"
 #include "support/icon_set_design.h"
 #include "support/pattern.h"
+#include "support/pillow.h"
 #include "support/run_program.h"
-#include "support/wine_suite.h"
-
 #include "support/temp_folder.h"
+#include "support/wine_suite.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <memory>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 // Last: Xlib's macros would clash with the headers above.
@@ -35,16 +32,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using set_design::Rgba;
-
+using testfiles::readBytes;
 using testfiles::TempFolder;
 using testfiles::writeBytes;
-
-Bytes readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
 
 bool have(const std::string& program) {
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
@@ -59,137 +50,296 @@ std::string imageMagick() {
     return "";
 }
 
-// Pillow of the system's Python, which python3-pil installs into.
-const char* const Python = "/usr/bin/python3";
-bool havePillow() {
-    return std::system((std::string(Python) + " -c 'import PIL' >/dev/null 2>&1").c_str()) == 0;
+// 0xAARRGGBB as Windows and libXcursor give a pixel; a transparent pixel
+// must be 0 in all four channels, as the writers leave it.
+Rgba rgbaOfArgb(std::uint32_t argb) {
+    return {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+            static_cast<std::uint8_t>(argb), static_cast<std::uint8_t>(argb >> 24)};
 }
 
-std::vector<Rgba> fromRaw(const std::string& raw) {
-    std::vector<Rgba> px;
-    for (std::size_t i = 0; i + 3 < raw.size(); i += 4)
-        px.push_back({static_cast<std::uint8_t>(raw[i]), static_cast<std::uint8_t>(raw[i + 1]),
-                      static_cast<std::uint8_t>(raw[i + 2]),
-                      static_cast<std::uint8_t>(raw[i + 3])});
-    return px;
-}
-
-std::size_t wrongPixels(const std::vector<Rgba>& got, const std::vector<Rgba>& want) {
-    if (got.size() != want.size())
-        return std::max(got.size(), want.size()) + 1;
-    std::size_t wrong = 0;
-    for (std::size_t i = 0; i < got.size(); ++i)
-        wrong += !(got[i] == want[i]);
-    return wrong;
+std::uint32_t argbOf(const Rgba& p) {
+    return p.a == 0 ? 0u : 0xFF000000u | std::uint32_t{p.r} << 16 | std::uint32_t{p.g} << 8 | p.b;
 }
 
 const std::vector<int> IconSizes{16, 20, 24, 32, 48, 64, 96, 128, 256};
 
-std::string writeIconSet(const TempFolder& dir, SetKind kind, HotSpot h = {}) {
-    const std::string path = dir.file(kind == SetKind::Icon ? "set.ico" : "set.cur");
-    writeBytes(path, iconSetBytes(designSet(set_design::design(), IconSizes, h), kind));
-    return path;
-}
+// A set file as our writers make it of set_design's design: the design at
+// each size in order, the hot spot scaled with it.
+struct SetFile {
+    enum Kind { Icon, Cursor, PngCursor, XCursor } kind = Icon;
+    std::vector<int> sizes = IconSizes;
+    HotSpot hotSpot{};
 
-TEST(IconSetReaders, IcotoolListsAndExtractsEveryImage) {
-    if (!have("icotool"))
-        GTEST_SKIP() << "icotool (icoutils) is not installed";
-    if (!havePillow())
-        GTEST_SKIP() << "python3-pil is not installed";
-    TempFolder dir;
-    const std::string ico = writeIconSet(dir, SetKind::Icon);
-    std::string listing;
-    for (std::size_t i = 0; i < IconSizes.size(); ++i) {
-        const std::string n = std::to_string(IconSizes[i]);
-        listing += "--icon --index=" + std::to_string(i + 1) + " --width=" + n + " --height=" + n +
-                   " --bit-depth=32 --palette-size=0\n";
-    }
-    EXPECT_EQ(commandOutput("icotool -l '" + ico + "' 2>&1"), listing);
-    for (std::size_t i = 0; i < IconSizes.size(); ++i) {
-        const int n = IconSizes[i];
-        const std::string png = dir.file("entry" + std::to_string(n) + ".png");
-        commandOutput("icotool -x -i " + std::to_string(i + 1) + " -o '" + png + "' '" + ico +
-                      "' 2>&1");
-        const std::string raw = commandOutput(std::string(Python) +
-                                              " -c 'import sys; from PIL import Image; "
-                                              "sys.stdout.buffer.write(Image.open(sys.argv[1])"
-                                              ".convert(\"RGBA\").tobytes())' '" +
-                                              png + "'");
-        EXPECT_EQ(wrongPixels(fromRaw(raw), set_design::expected(set_design::design(), n)), 0u)
-            << n;
-    }
-}
-
-TEST(IconSetReaders, IcotoolListsEachCursorImagesHotSpot) {
-    if (!have("icotool"))
-        GTEST_SKIP() << "icotool (icoutils) is not installed";
-    TempFolder dir;
-    const std::string cur = writeIconSet(dir, SetKind::Cursor, {31, 5});
-    const std::string listed = commandOutput("icotool -l '" + cur + "' 2>&1");
-    std::string expected;
-    for (std::size_t i = 0; i < IconSizes.size(); ++i) {
-        const int n = IconSizes[i];
-        expected += "--cursor --index=" + std::to_string(i + 1) + " --width=" + std::to_string(n) +
-                    " --height=" + std::to_string(n) + " --bit-depth=32 --palette-size=0" +
-                    " --hotspot-x=" + std::to_string(31 * n / 32) +
-                    " --hotspot-y=" + std::to_string(5 * n / 32) + "\n";
-    }
-    EXPECT_EQ(listed, expected);
-}
-
-TEST(IconSetReaders, PillowReadsEveryIconImageAndTheLargestCursorImage) {
-    if (!havePillow())
-        GTEST_SKIP() << "python3-pil is not installed";
-    TempFolder dir;
-    const std::string ico = writeIconSet(dir, SetKind::Icon);
-    for (const int n : IconSizes) {
-        const std::string raw =
-            commandOutput(std::string(Python) +
-                          " -c 'import sys; from PIL import Image; n = int(sys.argv[2]); "
-                          "sys.stdout.buffer.write(Image.open(sys.argv[1]).ico.getimage((n, n))"
-                          ".convert(\"RGBA\").tobytes())' '" +
-                          ico + "' " + std::to_string(n));
-        EXPECT_EQ(wrongPixels(fromRaw(raw), set_design::expected(set_design::design(), n)), 0u)
-            << n;
-    }
-    // Pillow's cursor reader takes the largest bitmap image (a 256 one is
-    // listed as 0) and its colours alone.
-    const std::vector<int> sizes{32, 48, 128, 64};
-    const std::string cur = dir.file("pointer.cur");
-    writeBytes(cur, iconSetBytes(designSet(set_design::design(), sizes, {3, 4}), SetKind::Cursor));
-    const std::string raw =
-        commandOutput(std::string(Python) +
-                      " -c 'import sys; from PIL import Image; im = "
-                      "Image.open(sys.argv[1]); print(im.format, im.size, flush=True); "
-                      "sys.stdout.buffer.write(im.convert(\"RGB\").tobytes())' '" +
-                      cur + "'");
-    const std::string head = "CUR (128, 128)\n";
-    ASSERT_EQ(raw.substr(0, head.size()), head);
-    const std::vector<Rgba> want = set_design::expected(set_design::design(), 128);
-    ASSERT_EQ(raw.size() - head.size(), want.size() * 3);
-    std::size_t wrong = 0;
-    for (std::size_t i = 0; i < want.size(); ++i) {
-        const auto* p = reinterpret_cast<const std::uint8_t*>(raw.data() + head.size() + 3 * i);
-        wrong += p[0] != want[i].r || p[1] != want[i].g || p[2] != want[i].b;
-    }
-    EXPECT_EQ(wrong, 0u);
-}
-
-TEST(IconSetReaders, ImageMagickReadsEveryIconAndCursorImage) {
-    const std::string magick = imageMagick();
-    if (magick.empty())
-        GTEST_SKIP() << "ImageMagick is not installed";
-    TempFolder dir;
-    for (const SetKind kind : {SetKind::Icon, SetKind::Cursor}) {
-        const std::string file = writeIconSet(dir, kind, {30, 30});
-        for (std::size_t i = 0; i < IconSizes.size(); ++i) {
-            const int n = IconSizes[i];
-            const std::string raw = commandOutput(magick + " '" + file + "[" + std::to_string(i) +
-                                                  "]' -depth 8 rgba:- 2>/dev/null");
-            EXPECT_EQ(wrongPixels(fromRaw(raw), set_design::expected(set_design::design(), n)), 0u)
-                << file << " " << n;
+    // The file in `dir`; its path.
+    std::string write(const TempFolder& dir) const {
+        const Bitmap design = set_design::design();
+        if (kind == XCursor) {
+            const std::string path = dir.file("pointer");
+            writeBytes(path, xcursorSetBytes(design, sizes, hotSpot));
+            return path;
         }
+        std::vector<SetImage> images = designSet(design, sizes, hotSpot);
+        for (SetImage& i : images)
+            i.png = kind == PngCursor;
+        const std::string path = dir.file(kind == Icon ? "set.ico" : "set.cur");
+        writeBytes(path, iconSetBytes(images, kind == Icon ? SetKind::Icon : SetKind::Cursor));
+        return path;
     }
+};
+
+// One image of a set as a reader gives it back; what the reader does not
+// say is left empty.
+struct ImageRead {
+    std::optional<int> width, height;
+    std::optional<HotSpot> hotSpot;
+    std::vector<Rgba> pixels; // rows from the top
+};
+
+struct ReadContext {
+    const TempFolder& dir; // for the reader's own files
+    const Wine* wine;      // for Windows' loader
+};
+
+// How a reader reads image `index` of `file`, which should be size x size;
+// nothing, with `problem` saying why, when it gives no image.
+using ReadImage = std::optional<ImageRead> (*)(const ReadContext&, const std::string& file,
+                                               std::size_t index, int size, std::string& problem);
+
+std::optional<ImageRead> byPillow(const std::string& file, int size, std::string& problem) {
+    const std::optional<PillowImage> image = readWithPillow(file, size);
+    if (!image) {
+        problem = "Pillow did not read " + file;
+        return std::nullopt;
+    }
+    return ImageRead{image->width, image->height, {}, image->pixels};
+}
+
+std::optional<ImageRead> icotoolThenPillow(const ReadContext& c, const std::string& file,
+                                           std::size_t index, int size, std::string& problem) {
+    const std::string png = c.dir.file("entry" + std::to_string(size) + ".png");
+    commandOutput("icotool -x -i " + std::to_string(index + 1) + " -o '" + png + "' '" + file +
+                  "' 2>&1");
+    return byPillow(png, 0, problem);
+}
+
+std::optional<ImageRead> pillowAtSize(const ReadContext&, const std::string& file, std::size_t,
+                                      int size, std::string& problem) {
+    return byPillow(file, size, problem);
+}
+
+// Pillow's cursor reader opens the largest bitmap image (a 256 one is listed
+// as 0) of its own choice.
+std::optional<ImageRead> pillowsChoiceOfCursor(const ReadContext&, const std::string& file,
+                                               std::size_t, int, std::string& problem) {
+    const std::optional<PillowImage> image = readWithPillow(file);
+    if (image && image->format != "CUR")
+        problem = "Pillow took the file for " + image->format;
+    if (!image || !problem.empty())
+        return std::nullopt;
+    return ImageRead{image->width, image->height, {}, image->pixels};
+}
+
+std::optional<ImageRead> imageMagickEntry(const ReadContext&, const std::string& file,
+                                          std::size_t index, int, std::string&) {
+    const std::string raw = commandOutput(imageMagick() + " '" + file + "[" +
+                                          std::to_string(index) + "]' -depth 8 rgba:- 2>/dev/null");
+    return ImageRead{{}, {}, {}, set_design::fromRaw(raw)};
+}
+
+// Asked for one nominal size, libXcursor hands back that image alone.
+std::optional<ImageRead> libXcursorAtSize(const ReadContext&, const std::string& file, std::size_t,
+                                          int size, std::string& problem) {
+    XcursorImages* one = XcursorFilenameLoadImages(file.c_str(), size);
+    if (one == nullptr || one->nimage != 1) {
+        problem = one == nullptr ? "no images" : std::to_string(one->nimage) + " images";
+        if (one != nullptr)
+            XcursorImagesDestroy(one);
+        return std::nullopt;
+    }
+    const XcursorImage* image = one->images[0];
+    ImageRead read{static_cast<int>(image->width),
+                   static_cast<int>(image->height),
+                   HotSpot{static_cast<int>(image->xhot), static_cast<int>(image->yhot)},
+                   {}};
+    for (std::size_t p = 0; p < std::size_t{image->width} * image->height; ++p)
+        read.pixels.push_back(rgbaOfArgb(image->pixels[p]));
+    XcursorImagesDestroy(one);
+    return read;
+}
+
+std::vector<Rgba> pixelsOf(const WineImage& image) {
+    std::vector<Rgba> out;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            out.push_back(rgbaOfArgb(image.argb(x, y)));
+    return out;
+}
+
+std::optional<ImageRead> byWindows(const ReadContext& c, const std::string& file,
+                                   WineImageKind kind, int size, std::string& problem) {
+    const std::optional<WineImage> image = loadImageInWine(*c.wine, file, kind, size, problem);
+    if (!image)
+        return std::nullopt;
+    // An icon's alpha is in use when some pixel's alpha is not 0: Windows
+    // then draws it by its alpha and not by the mask.
+    if (kind == WineImageKind::Icon && !image->hasAlpha) {
+        problem = "Windows draws it by its mask";
+        return std::nullopt;
+    }
+    ImageRead read{image->width, image->height, {}, pixelsOf(*image)};
+    if (kind == WineImageKind::Cursor)
+        read.hotSpot = HotSpot{image->hotX, image->hotY}; // an icon's is its centre
+    return read;
+}
+
+std::optional<ImageRead> windowsIcon(const ReadContext& c, const std::string& file, std::size_t,
+                                     int size, std::string& problem) {
+    return byWindows(c, file, WineImageKind::Icon, size, problem);
+}
+
+std::optional<ImageRead> windowsCursor(const ReadContext& c, const std::string& file, std::size_t,
+                                       int size, std::string& problem) {
+    return byWindows(c, file, WineImageKind::Cursor, size, problem);
+}
+
+// What a reader needs besides our own code.
+enum class Needs { Nothing, Pillow, IcotoolAndPillow, ImageMagick, Wine };
+
+// What this machine lacks of it; empty when it has it all. Wine is the
+// concern of the WindowsLoader suite, which fails when it cannot start it.
+std::string missing(Needs needs) {
+    if (needs == Needs::IcotoolAndPillow && !have("icotool"))
+        return "icotool (icoutils) is not installed";
+    if ((needs == Needs::Pillow || needs == Needs::IcotoolAndPillow) && !havePillow())
+        return "python3-pil is not installed";
+    if (needs == Needs::ImageMagick && imageMagick().empty())
+        return "ImageMagick is not installed";
+    return "";
+}
+
+// A reader of our set files, how it reads each image and what it must give.
+struct Reader {
+    const char* name;
+    Needs needs;
+    SetFile file;
+    ReadImage read;
+    // The sizes it gives, in order; empty: every image of the file.
+    std::vector<int> gives{};
+    // Compares colours alone: the reader drops the alpha.
+    bool coloursOnly = false;
+};
+
+const Reader Readers[] = {
+    {"IcotoolExtractsEveryIconImage", Needs::IcotoolAndPillow, {}, icotoolThenPillow},
+    {"PillowReadsEveryIconImage", Needs::Pillow, {}, pillowAtSize},
+    // Pillow's cursor reader takes the largest image and its colours alone.
+    {"PillowReadsTheLargestCursorImage",
+     Needs::Pillow,
+     {.kind = SetFile::Cursor, .sizes = {32, 48, 128, 64}, .hotSpot = {3, 4}},
+     pillowsChoiceOfCursor,
+     {128},
+     true},
+    {"ImageMagickReadsEveryIconImage", Needs::ImageMagick, {.hotSpot = {30, 30}}, imageMagickEntry},
+    {"ImageMagickReadsEveryCursorImage",
+     Needs::ImageMagick,
+     {.kind = SetFile::Cursor, .hotSpot = {30, 30}},
+     imageMagickEntry},
+    {"LibXcursorLoadsEveryNominalSize",
+     Needs::Nothing,
+     {.kind = SetFile::XCursor, .sizes = {24, 32, 48, 64, 96}, .hotSpot = {31, 17}},
+     libXcursorAtSize},
+    {"WindowsLoadsEveryIconImage", Needs::Wine, {}, windowsIcon},
+    {"WindowsLoadsEveryCursorImageHotSpotAtTheTop",
+     Needs::Wine,
+     {.kind = SetFile::Cursor, .hotSpot = {31, 5}},
+     windowsCursor},
+    {"WindowsLoadsEveryCursorImageHotSpotAtTheBottom",
+     Needs::Wine,
+     {.kind = SetFile::Cursor, .hotSpot = {17, 30}},
+     windowsCursor},
+    // PNG images below 256, which the set writer makes on request.
+    {"WindowsLoadsPngImagesOfAnySize",
+     Needs::Wine,
+     {.kind = SetFile::PngCursor, .sizes = {48, 24, 16}, .hotSpot = {8, 24}},
+     windowsCursor},
+};
+
+std::vector<Reader> readers(bool windows) {
+    std::vector<Reader> out;
+    for (const Reader& r : Readers)
+        if ((r.needs == Needs::Wine) == windows)
+            out.push_back(r);
+    return out;
+}
+
+// Each image the reader gives at its size, with the design's pixels and,
+// where it tells one, the hot spot scaled as floor(x n / 32) (worked out here
+// rather than by set_scaling).
+void expectTheDesign(const Reader& r, const ReadContext& context) {
+    const std::string file = r.file.write(context.dir);
+    const std::vector<int>& sizes = r.gives.empty() ? r.file.sizes : r.gives;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const int n = sizes[i];
+        std::string problem;
+        const std::optional<ImageRead> got = r.read(context, file, i, n, problem);
+        if (!got) {
+            ADD_FAILURE() << r.name << ": no image of " << n << ": " << problem;
+            continue;
+        }
+        EXPECT_EQ(got->width.value_or(n), n) << r.name;
+        EXPECT_EQ(got->height.value_or(n), n) << r.name;
+        if (got->hotSpot) {
+            EXPECT_EQ(got->hotSpot->x, r.file.hotSpot.x * n / 32) << r.name << " " << n;
+            EXPECT_EQ(got->hotSpot->y, r.file.hotSpot.y * n / 32) << r.name << " " << n;
+        }
+        std::vector<Rgba> pixels = got->pixels,
+                          want = set_design::expected(set_design::design(), n);
+        if (r.coloursOnly)
+            for (std::vector<Rgba>* v : {&pixels, &want})
+                for (Rgba& p : *v)
+                    p.a = 0;
+        EXPECT_EQ(differingPixels(pixels, want), 0u) << r.name << " " << n;
+    }
+}
+
+class SetReader : public testing::TestWithParam<Reader> {};
+
+TEST_P(SetReader, GivesTheDesignAtEverySize) {
+    const Reader& r = GetParam();
+    if (const std::string lacking = missing(r.needs); !lacking.empty())
+        GTEST_SKIP() << lacking;
+    const TempFolder dir;
+    expectTheDesign(r, {dir, nullptr});
+}
+
+std::string rowName(const testing::TestParamInfo<Reader>& row) {
+    return row.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(IconSetReaders, SetReader, testing::ValuesIn(readers(false)), rowName);
+
+// icotool's listing line of each image, as a set file should give it.
+std::string icotoolListing(const SetFile& f) {
+    std::string listing;
+    for (std::size_t i = 0; i < f.sizes.size(); ++i) {
+        const int n = f.sizes[i];
+        listing += std::string(f.kind == SetFile::Icon ? "--icon" : "--cursor") +
+                   " --index=" + std::to_string(i + 1) + " --width=" + std::to_string(n) +
+                   " --height=" + std::to_string(n) + " --bit-depth=32 --palette-size=0";
+        if (f.kind != SetFile::Icon)
+            listing += " --hotspot-x=" + std::to_string(f.hotSpot.x * n / 32) +
+                       " --hotspot-y=" + std::to_string(f.hotSpot.y * n / 32);
+        listing += "\n";
+    }
+    return listing;
+}
+
+TEST(IconSetReaders, IcotoolListsEveryImageAndEachCursorImagesHotSpot) {
+    if (!have("icotool"))
+        GTEST_SKIP() << "icotool (icoutils) is not installed";
+    TempFolder dir;
+    for (const SetFile& f : {SetFile{}, SetFile{.kind = SetFile::Cursor, .hotSpot = {31, 5}}})
+        EXPECT_EQ(commandOutput("icotool -l '" + f.write(dir) + "' 2>&1"), icotoolListing(f));
 }
 
 TEST(IconSetReaders, ThePngIsNoLargerThanImageMagicksForTheSamePixels) {
@@ -237,18 +387,15 @@ TEST(IconSetReaders, ThePngIsNoLargerThanImageMagicksForTheSamePixels) {
     }
 }
 
-TEST(IconSetReaders, LibXcursorLoadsEveryNominalSize) {
+TEST(IconSetReaders, LibXcursorListsEveryNominalSizeWithItsHotSpot) {
     TempFolder dir;
-    const std::vector<int> sizes{24, 32, 48, 64, 96};
-    const Bitmap design = set_design::design();
-    const std::string path = dir.file("pointer");
-    writeBytes(path, xcursorSetBytes(design, sizes, {31, 17}));
-    XcursorImages* all = XcursorFilenameLoadAllImages(path.c_str());
+    const SetFile f{.kind = SetFile::XCursor, .sizes = {24, 32, 48, 64, 96}, .hotSpot = {31, 17}};
+    XcursorImages* all = XcursorFilenameLoadAllImages(f.write(dir).c_str());
     ASSERT_NE(all, nullptr);
-    ASSERT_EQ(all->nimage, static_cast<int>(sizes.size()));
-    for (std::size_t i = 0; i < sizes.size(); ++i) {
+    ASSERT_EQ(all->nimage, static_cast<int>(f.sizes.size()));
+    for (std::size_t i = 0; i < f.sizes.size(); ++i) {
         const XcursorImage* image = all->images[i];
-        const auto n = static_cast<XcursorDim>(sizes[i]);
+        const auto n = static_cast<XcursorDim>(f.sizes[i]);
         EXPECT_EQ(image->size, n);
         EXPECT_EQ(image->width, n);
         EXPECT_EQ(image->height, n);
@@ -256,23 +403,6 @@ TEST(IconSetReaders, LibXcursorLoadsEveryNominalSize) {
         EXPECT_EQ(image->yhot, 17 * n / 32);
     }
     XcursorImagesDestroy(all);
-    // Asked for one nominal size, libXcursor hands back that image alone.
-    for (const int n : sizes) {
-        XcursorImages* one = XcursorFilenameLoadImages(path.c_str(), n);
-        ASSERT_NE(one, nullptr) << n;
-        ASSERT_EQ(one->nimage, 1) << n;
-        const XcursorImage* image = one->images[0];
-        ASSERT_EQ(image->width, static_cast<XcursorDim>(n));
-        const std::vector<Rgba> want = set_design::expected(design, n);
-        std::size_t wrong = 0;
-        for (std::size_t p = 0; p < want.size(); ++p) {
-            const Rgba& c = want[p];
-            const XcursorPixel argb = c.a ? 0xFF000000u | c.r << 16 | c.g << 8 | c.b : 0u;
-            wrong += image->pixels[p] != argb;
-        }
-        EXPECT_EQ(wrong, 0u) << n;
-        XcursorImagesDestroy(one);
-    }
 }
 
 // Windows' own loader, one Wine prefix for all of its tests.
@@ -286,68 +416,11 @@ protected:
     }
 };
 
-std::uint32_t argbOf(const Rgba& p) {
-    return p.a == 0 ? 0u : 0xFF000000u | std::uint32_t{p.r} << 16 | std::uint32_t{p.g} << 8 | p.b;
-}
-
-// Pixels whose colour or alpha differ; a transparent pixel must be 0 in all
-// four channels, as the writers leave it.
-std::size_t wrongPixels(const WineImage& got, const std::vector<Rgba>& want) {
-    if (static_cast<std::size_t>(got.width) * got.height != want.size())
-        return want.size() + 1;
-    std::size_t wrong = 0;
-    for (int y = 0; y < got.height; ++y)
-        for (int x = 0; x < got.width; ++x)
-            wrong += got.argb(x, y) != argbOf(want[static_cast<std::size_t>(y * got.width + x)]);
-    return wrong;
-}
-
-TEST_F(WindowsLoader, LoadsEveryIconImageAtItsSize) {
-    TempFolder dir;
-    const std::string ico = writeIconSet(dir, SetKind::Icon);
-    for (const int n : IconSizes) {
-        const auto image = load(ico, WineImageKind::Icon, n);
-        ASSERT_TRUE(image);
-        EXPECT_EQ(image->width, n);
-        EXPECT_EQ(image->height, n);
-        EXPECT_TRUE(image->hasAlpha) << n;
-        EXPECT_EQ(wrongPixels(*image, set_design::expected(set_design::design(), n)), 0u) << n;
-    }
-}
-
-TEST_F(WindowsLoader, LoadsEveryCursorImageWithItsScaledHotSpot) {
-    TempFolder dir;
-    for (const HotSpot h : {HotSpot{31, 5}, HotSpot{17, 30}}) {
-        const std::string cur = writeIconSet(dir, SetKind::Cursor, h);
-        for (const int n : IconSizes) {
-            const auto image = load(cur, WineImageKind::Cursor, n);
-            ASSERT_TRUE(image);
-            EXPECT_EQ(image->width, n);
-            EXPECT_EQ(image->height, n);
-            // floor(x n / 32), worked out here rather than by set_scaling.
-            EXPECT_EQ(image->hotX, h.x * n / 32) << n;
-            EXPECT_EQ(image->hotY, h.y * n / 32) << n;
-            EXPECT_EQ(wrongPixels(*image, set_design::expected(set_design::design(), n)), 0u) << n;
-        }
-    }
-}
-
-// PNG images below 256, which the set writer makes on request.
-TEST_F(WindowsLoader, LoadsPngImagesOfAnySize) {
-    TempFolder dir;
-    const std::vector<int> sizes{48, 24, 16};
-    std::vector<SetImage> images = designSet(set_design::design(), sizes, {8, 24});
-    for (SetImage& i : images)
-        i.png = true;
-    const std::string cur = dir.file("png.cur");
-    writeBytes(cur, iconSetBytes(images, SetKind::Cursor));
-    for (const int n : sizes) {
-        const auto image = load(cur, WineImageKind::Cursor, n);
-        ASSERT_TRUE(image);
-        EXPECT_EQ(image->width, n);
-        EXPECT_EQ(image->hotX, 8 * n / 32);
-        EXPECT_EQ(image->hotY, 24 * n / 32);
-        EXPECT_EQ(wrongPixels(*image, set_design::expected(set_design::design(), n)), 0u) << n;
+// The rows of Windows' loader in the table above, in this suite's prefix.
+TEST_F(WindowsLoader, LoadsEverySetImageAtItsSizeWithItsScaledHotSpot) {
+    for (const Reader& r : readers(true)) {
+        const TempFolder dir;
+        expectTheDesign(r, {dir, wine.get()});
     }
 }
 
@@ -379,8 +452,8 @@ Bitmap inTable(IconType type) {
 
 std::vector<Rgba> pixelsOf(const Bitmap& b) {
     std::vector<Rgba> out;
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
             out.push_back(set_design::rgbaOf(b.at(x, y)));
     return out;
 }
@@ -414,7 +487,7 @@ TEST_F(WindowsLoader, LoadsTheEditorsSingleImageFiles) {
         EXPECT_EQ(image->colour, r.type != IconType::Monochrome) << r.name;
         EXPECT_EQ(image->hotX, r.loaded.x) << r.name;
         EXPECT_EQ(image->hotY, r.loaded.y) << r.name;
-        EXPECT_EQ(wrongPixels(*image, pixelsOf(picture)), 0u) << r.name;
+        EXPECT_EQ(differingPixels(pixelsOf(*image), pixelsOf(picture)), 0u) << r.name;
     }
 }
 
@@ -483,14 +556,10 @@ TEST(OtherReaders, TakeTheHeadersSizeBehindADirectorySizeOfZero) {
     writeBytes(path, file);
     EXPECT_EQ(commandOutput("icotool -l '" + path + "' 2>&1"),
               "--icon --index=1 --width=194 --height=313 --bit-depth=32 --palette-size=0\n");
-    const std::string raw =
-        commandOutput(std::string(Python) +
-                      " -W ignore -c 'import sys; from PIL import Image; im = "
-                      "Image.open(sys.argv[1]); print(im.size, flush=True); "
-                      "sys.stdout.buffer.write(im.convert(\"RGBA\").tobytes())' '" +
-                      path + "'");
-    const std::string head = "(194, 313)\n";
-    ASSERT_EQ(raw.substr(0, head.size()), head);
+    std::optional<PillowImage> pillow = readWithPillow(path);
+    ASSERT_TRUE(pillow);
+    ASSERT_EQ(pillow->width, 194);
+    ASSERT_EQ(pillow->height, 313);
     KilnError error;
     const std::optional<IconImage> ours = ReadIcon(file, "odd.ico", error);
     ASSERT_TRUE(ours) << error.message();
@@ -500,11 +569,10 @@ TEST(OtherReaders, TakeTheHeadersSizeBehindADirectorySizeOfZero) {
             want.push_back(
                 ours->mask.at(x, y) == White ? Rgba{} : set_design::rgbaOf(ours->colours.at(x, y)));
     // Pillow keeps the colour under alpha 0; compare those pixels' alpha alone.
-    std::vector<Rgba> pillow = fromRaw(raw.substr(head.size()));
-    for (Rgba& p : pillow)
+    for (Rgba& p : pillow->pixels)
         if (p.a == 0)
             p = {};
-    EXPECT_EQ(wrongPixels(pillow, want), 0u);
+    EXPECT_EQ(differingPixels(pillow->pixels, want), 0u);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace set_design {
@@ -41,6 +42,16 @@ inline Rgba rgbaOf(Colour c) {
         return {};
     return {static_cast<std::uint8_t>(c & 0xFF), static_cast<std::uint8_t>((c >> 8) & 0xFF),
             static_cast<std::uint8_t>((c >> 16) & 0xFF), 255};
+}
+
+// Pixels from R, G, B, A bytes, as other programs write them out.
+inline std::vector<Rgba> fromRaw(std::string_view raw) {
+    std::vector<Rgba> px;
+    for (std::size_t i = 0; i + 3 < raw.size(); i += 4)
+        px.push_back({static_cast<std::uint8_t>(raw[i]), static_cast<std::uint8_t>(raw[i + 1]),
+                      static_cast<std::uint8_t>(raw[i + 2]),
+                      static_cast<std::uint8_t>(raw[i + 3])});
+    return px;
 }
 
 // The n x n pixels, row by row from the top.

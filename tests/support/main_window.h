@@ -66,3 +66,21 @@ template <class ClipboardType = MemoryClipboard> struct BasicMainWindow {
 };
 
 using MainWindow = BasicMainWindow<>;
+
+// A test over the main window as the program shows it, with no folder of its
+// own: the test stops before its body when the window does not show or lacks
+// its view.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_NE(view, nullptr);
+    }
+
+    MainWindow t;
+    FrmMain& w = t.w;
+    ScriptedDialogs& dialogs = t.dialogs;
+    MemoryClipboard& clipboard = t.clipboard;
+    Editor& e = t.e();
+    QWidget* view = t.view();
+};

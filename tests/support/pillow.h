@@ -1,6 +1,7 @@
-// A PNG (or any picture Pillow opens) read back by Pillow, the independent
-// reader the export tests compare with: its mode as stored, its size and its
-// pixels as R, G, B, A, row by row from the top.
+// A picture read back by Pillow, the independent reader the export and
+// interop tests compare with (the program support/pillow_read.py): the format
+// Pillow took it for, its mode as stored, its size and its pixels as R, G, B,
+// A, row by row from the top.
 //   const std::optional<PillowImage> png = readWithPillow(path);
 //   if (!havePillow()) GTEST_SKIP() << "python3-pil is not installed";
 #pragma once
@@ -15,7 +16,8 @@
 #include <vector>
 
 struct PillowImage {
-    std::string mode; // "RGBA", "RGB", "P" ... as the file holds it
+    std::string format; // "PNG", "ICO", "CUR" ...
+    std::string mode;   // "RGBA", "RGB", "P" ... as the file holds it
     int width = 0, height = 0;
     std::vector<set_design::Rgba> pixels;
 };
@@ -28,30 +30,28 @@ inline bool havePillow() {
            "1\n";
 }
 
-// Nothing when Pillow cannot open the file.
-inline std::optional<PillowImage> readWithPillow(const std::string& path) {
-    const std::string out =
-        commandOutput(std::string(PillowPython) +
-                      " -c 'import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
-                      "print(im.mode, im.size[0], im.size[1], flush=True); "
-                      "sys.stdout.buffer.write(im.convert(\"RGBA\").tobytes())' '" +
-                      path + "' 2>/dev/null");
+// Nothing when Pillow cannot open the file. With `size`, the size x size
+// image of an icon file rather than the one Pillow picks.
+inline std::optional<PillowImage> readWithPillow(const std::string& path, int size = 0) {
+    std::string command = std::string(PillowPython) +
+                          " '" KILN_TEST_DATA "/../support/pillow_read.py' '" + path + "'";
+    if (size > 0)
+        command += " " + std::to_string(size);
+    const std::string out = commandOutput(command + " 2>/dev/null");
     const std::size_t line = out.find('\n');
     if (line == std::string::npos)
         return std::nullopt;
     PillowImage image;
-    char mode[16] = {};
-    if (std::sscanf(out.substr(0, line).c_str(), "%15s %d %d", mode, &image.width, &image.height) !=
-        3)
+    char format[16] = {}, mode[16] = {};
+    if (std::sscanf(out.substr(0, line).c_str(), "%15s %15s %d %d", format, mode, &image.width,
+                    &image.height) != 4)
         return std::nullopt;
+    image.format = format;
     image.mode = mode;
     const std::string raw = out.substr(line + 1);
     if (raw.size() != 4 * static_cast<std::size_t>(image.width) * image.height)
         return std::nullopt;
-    for (std::size_t i = 0; i < raw.size(); i += 4)
-        image.pixels.push_back(
-            {static_cast<std::uint8_t>(raw[i]), static_cast<std::uint8_t>(raw[i + 1]),
-             static_cast<std::uint8_t>(raw[i + 2]), static_cast<std::uint8_t>(raw[i + 3])});
+    image.pixels = set_design::fromRaw(raw);
     return image;
 }
 

@@ -6,15 +6,14 @@
 #include "iconfile/icon_test_files.h"
 #include "platform/qt/qt_dialogs.h"
 #include "support/main_window.h"
+#include "support/when_modal.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace testicons;
@@ -124,21 +123,13 @@ TEST(ExportSetWidgets, TheQtAnswerIsTheDialogsChoice) {
     IconSetRequest request = exportSetRequest(t.e().document, quarters());
     request.kind = SetFileKind::Cursor;
     auto answer = [](bool accept) {
-        auto* timer = new QTimer;
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [timer, accept] {
-            auto* d = dynamic_cast<ExportSetDialog*>(QApplication::activeModalWidget());
-            if (d == nullptr || !d->isVisible())
-                return;
-            timer->stop();
-            timer->deleteLater();
-            d->findChild<QCheckBox*>("chkSize128")->click();
+        whenModal<ExportSetDialog>([accept](ExportSetDialog& d) {
+            d.findChild<QCheckBox*>("chkSize128")->click();
             if (accept)
-                d->findChild<QPushButton*>("cmdOK")->click();
+                d.findChild<QPushButton*>("cmdOK")->click();
             else
-                d->reject();
+                d.reject();
         });
-        timer->start();
     };
     answer(true);
     EXPECT_EQ(dialogs.chooseIconSet(request),

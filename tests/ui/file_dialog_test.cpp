@@ -9,9 +9,9 @@
 #include "platform/settings.h"
 #include "support/fakes.h"
 #include "support/file_dialog_request.h"
+#include "support/when_modal.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -20,10 +20,8 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <set>
 #include <string>
 #include <sys/inotify.h>
@@ -31,21 +29,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Runs `answer` on the next modal widget of type T to open.
-template <typename T> void whenModal(std::function<void(T&)> answer) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (w == nullptr || !w->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        answer(*w);
-    });
-    timer->start();
-}
 
 // Types a name into the dialog's name box, which has the focus as when a
 // user types, and presses Enter.

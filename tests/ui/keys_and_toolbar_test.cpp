@@ -4,7 +4,7 @@
 #include "app/ui/frm_main.h"
 #include "app/ui/program_icon.h"
 #include "import/picture_loader.h"
-#include "support/fakes.h"
+#include "support/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,21 +15,8 @@
 
 namespace {
 
-class KeysWindow : public ::testing::Test {
+class KeysWindow : public MainWindowTest {
 protected:
-    ScriptedDialogs dialogs;
-    MemoryClipboard clipboard;
-    FrmMain w{dialogs, clipboard};
-    Editor& e = w.editor();
-    QWidget* view = nullptr;
-
-    void SetUp() override {
-        w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-        view = w.findChild<QWidget*>("picContainer");
-        ASSERT_NE(view, nullptr);
-    }
-
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(&w, k, m); }
     QToolButton* button(int index) {
         return w.findChild<QToolButton*>(QString("Toolbar1_Button%1").arg(index));

@@ -4,8 +4,8 @@
 #include "import/open.h"
 #include "platform/qt/qt_dialogs.h"
 #include "support/file_dialog_request.h"
+#include "support/when_modal.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -13,27 +13,11 @@
 #include <QSortFilterProxyModel>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <set>
 
 namespace {
-
-void whenDialogShows(std::function<void(QFileDialog&)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (d == nullptr || !d->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(*d);
-    });
-    timer->start();
-}
 
 // The names the dialog lists once its folder is read.
 std::set<QString> listedNames(QFileDialog& d, std::size_t expected) {
@@ -66,7 +50,7 @@ TEST(OpenFilter, TextsAsGivenAndEachListsItsFiles) {
     }
     QStringList texts;
     std::set<QString> icons, pictures, pngAndJpeg, all;
-    whenDialogShows([&](QFileDialog& d) {
+    whenModal<QFileDialog>([&](QFileDialog& d) {
         auto* types = d.findChild<QComboBox*>("fileTypeCombo");
         ASSERT_NE(types, nullptr);
         for (int i = 0; i < types->count(); ++i)
@@ -105,7 +89,7 @@ TEST(OpenFilter, ExtractListsFilesWithoutAnExtension) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     std::set<QString> listed;
-    whenDialogShows([&](QFileDialog& d) {
+    whenModal<QFileDialog>([&](QFileDialog& d) {
         listed = listedNames(d, 3);
         d.reject();
     });

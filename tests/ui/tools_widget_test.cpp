@@ -9,7 +9,7 @@
 #include "app/ui/frm_main.h"
 #include "image/paint_down.h"
 #include "resources/tool_pictures.h"
-#include "support/fakes.h"
+#include "support/main_window.h"
 
 #include <QApplication>
 #include <QTest>
@@ -21,19 +21,12 @@ namespace {
 constexpr Colour Red = RGB(255, 0, 0);
 constexpr Colour Blue = RGB(0, 0, 255);
 
-class ToolsWindow : public ::testing::Test {
+class ToolsWindow : public MainWindowTest {
 protected:
-    ScriptedDialogs dialogs;
-    MemoryClipboard clipboard;
-    FrmMain w{dialogs, clipboard};
-    QWidget* view = nullptr;
-    Editor& e = w.editor();
-
     void SetUp() override {
-        w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-        view = w.findChild<QWidget*>("picContainer");
-        ASSERT_NE(view, nullptr);
+        MainWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         e.colours.PicMseColor = Red;
         e.colours.PicMseColorR = Blue;
         showImage(Bitmap(32, 32, TransparentColor));
