@@ -69,8 +69,8 @@ std::string withoutRole(Role role) {
         return standInWords(own.front()->standIns);
     std::string out;
     for (const CursorName* n : own)
-        out += (out.empty() ? "`" : "; `") + std::string(n->name) + "`: " +
-               standInWords(n->standIns);
+        out +=
+            (out.empty() ? "`" : "; `") + std::string(n->name) + "`: " + standInWords(n->standIns);
     return out;
 }
 
@@ -109,8 +109,9 @@ std::string firstDifference(const std::string& page, const std::string& table) {
         if (!moreA && !moreB)
             return "a difference in the last line's end";
         if (x != y || moreA != moreB)
-            return "line " + std::to_string(line) + " of the tables:\n  page:  " +
-                   (moreA ? x : "(none)") + "\n  table: " + (moreB ? y : "(none)");
+            return "line " + std::to_string(line) +
+                   " of the tables:\n  page:  " + (moreA ? x : "(none)") +
+                   "\n  table: " + (moreB ? y : "(none)");
     }
 }
 
@@ -119,7 +120,8 @@ TEST(CursorNamesPage, ListsTheNameTableAsItIs) {
     const std::size_t begin = page.find(Begin);
     const std::size_t end = page.find(End);
     ASSERT_TRUE(begin != std::string::npos && end != std::string::npos && begin < end)
-        << PagePath << " lacks the marks around its tables:\n" << Begin << End;
+        << PagePath << " lacks the marks around its tables:\n"
+        << Begin << End;
     const std::size_t from = begin + Begin.size();
     const std::string tables = renderTables();
 
