@@ -5,8 +5,10 @@
 // (CSS cursor names, the legacy X font names, the hashed names of older
 // toolkits) is one row of the name table in cursor_roles.cpp: the role it
 // stands for, when it has one, then the roles that stand in for it when the
-// theme lacks that one. The table is the one place these names live; the
-// manual page kilntheme(1) and docs/cursor-names.md list it for users.
+// theme lacks that one. The table is the one place these names live. Users
+// read it in the manual page (packaging/man/kilntheme.1, CURSOR NAMES) and in
+// docs/cursor-names.md, whose tables are made from it; tests/theme checks
+// both against it (cursor_names_test.cpp, cursor_names_page_test.cpp).
 #pragma once
 
 #include <array>

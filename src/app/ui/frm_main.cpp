@@ -2,21 +2,15 @@
 
 #include "app/command_guard.h"
 #include "app/edit_menu.h"
-#include "app/hot_spot_commands.h"
 #include "app/lifecycle.h"
 #include "app/ui/frm_grab.h"
 #include "app/ui/program_icon.h"
 #include "app/ui/qt_convert.h"
 #include "app/ui/view_widgets.h"
 #include "colours/colour_commands.h"
-#include "history/undo_commands.h"
-#include "iconfile/export_icon_set.h"
-#include "iconfile/export_picture.h"
-#include "iconfile/save_as.h"
 #include "import/open.h"
 #include "import/recent_files.h"
 #include "resources/tool_pictures.h"
-#include "selection/clipboard_commands.h"
 #include "selection/marquee.h"
 #include "selection/paste.h"
 #include "tools/selectors.h"
@@ -34,7 +28,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
 #include <QToolButton>
@@ -90,43 +83,6 @@ QIcon iconFrom(const Bitmap& b) {
     return QIcon(QPixmap::fromImage(toQImage(b, true)));
 }
 
-// File menu: one row an item, in menu order. Every key is spelt out: the
-// platform's standard keys differ between desktops and are missing on a plain
-// X session. A row without a name is a separator; one without a command is
-// the Recent Files submenu. Each item's "&" letter is its own within the menu.
-struct FileMenuRow {
-    const char* name;
-    const char* text;
-    QKeyCombination key; // NoKey for none
-    void (*command)(Editor&);
-};
-
-// An item without a key (QKeyCombination's own default is Key_unknown, which
-// would make a shortcut).
-constexpr QKeyCombination NoKey = QKeyCombination::fromCombined(0);
-
-void saveAs(Editor& e) {
-    mnuSave_Click(e);
-}
-void save(Editor& e) {
-    mnuSaveCurrent_Click(e);
-}
-
-const FileMenuRow FileMenu[] = {
-    {"mnuNew", "&New", Qt::CTRL | Qt::Key_N, mnuNew_Click},
-    {"mnuOpen", "&Open", Qt::CTRL | Qt::Key_O, mnuOpen_Click},
-    {},
-    {"mnuSaveCurrent", "Sa&ve", Qt::CTRL | Qt::Key_S, save},
-    {"mnuSave", "&Save As", Qt::CTRL | Qt::SHIFT | Qt::Key_S, saveAs},
-    {"mnuExportXCursor", "Export &X Cursor...", NoKey, mnuExportXCursor_Click},
-    {"mnuExportIconSet", "Export &Icon Set...", NoKey, mnuExportIconSet_Click},
-    {"mnuExportPicture", "Export &Picture...", NoKey, mnuExportPicture_Click},
-    {},
-    {"mnuRecentFiles", "Recent &Files", NoKey, nullptr},
-    {},
-    {"mnuExit", "&Exit", Qt::CTRL | Qt::Key_Q, mnuExit_Click},
-};
-
 // The file a drop names: one local file. Several are refused, as no one of
 // them is surely the one meant.
 std::optional<std::string> droppedFile(const QMimeData* data) {
@@ -166,7 +122,6 @@ FrmMain::FrmMain(Dialogs& dialogs, Clipboard& clipboard, const FrmMainOptions& o
 
     Initialize(editor_);
     buildMenus();
-    buildOptionsMenus();
     buildControls(client);
     buildToolbar(client);
 
@@ -178,74 +133,6 @@ FrmMain::FrmMain(Dialogs& dialogs, Clipboard& clipboard, const FrmMainOptions& o
     Load(editor_, options.commandLine);
     sync();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-}
-
-void FrmMain::buildMenus() {
-    QMenu* file = menuBar()->addMenu("&File");
-    file->setObjectName("mnuFile");
-    for (const FileMenuRow& row : FileMenu) {
-        if (row.name == nullptr) {
-            file->addSeparator();
-        } else if (row.command == nullptr) {
-            // Filled as it opens, from the settings store: another editor
-            // may have added to the list meanwhile.
-            QMenu* recent = file->addMenu(row.text);
-            recent->setObjectName(row.name);
-            connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentFiles(recent); });
-        } else {
-            QAction* a = file->addAction(row.text);
-            a->setObjectName(row.name);
-            if (row.key != NoKey)
-                a->setShortcut(row.key);
-            connect(a, &QAction::triggered, this,
-                    [this, command = row.command] { runEditorCommand(command); });
-        }
-    }
-
-    QMenu* edit = menuBar()->addMenu("&Edit");
-    edit->setObjectName("MnuEdit");
-    auto item = [&](int index, const char* text, const QKeySequence& key, auto command) {
-        QAction* a = edit->addAction(text);
-        a->setObjectName(QString("MnuEditOpts_%1").arg(index));
-        a->setShortcut(key);
-        connect(a, &QAction::triggered, this, [this, command] { run([&] { command(editor_); }); });
-        editActions_[static_cast<std::size_t>(index)] = a;
-    };
-    item(0, "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), UndoStep);
-    item(1, "&Redo", QKeySequence(), RedoStep);
-    edit->addSeparator();
-    item(3, "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X), mnuPopCut_Click);
-    item(4, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), mnuPopCopy_Click);
-    item(5, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), PasteFromClipboard);
-    edit->addSeparator();
-    item(7, "&Delete", QKeySequence(Qt::Key_Delete), mnuPopDelete_Click);
-    mnuSelectAll_ = edit->addAction("&Select All");
-    mnuSelectAll_->setObjectName("mnuSelectAll");
-    mnuSelectAll_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    connect(mnuSelectAll_, &QAction::triggered, this,
-            [this] { run([this] { selectWholeImage(editor_); }); });
-    item(9, "C&ancel Select", QKeySequence(Qt::Key_Escape), ChooseSelectArea);
-    // The other usual Redo keys; like every item's key, they act only while
-    // the item is enabled.
-    editActions_[1]->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-
-    buildNudgeKeys();
-
-    mnuPopUp_ = new QMenu(this);
-    mnuPopUp_->setObjectName("mnuPopUp");
-    auto pop = [&](const char* name, const char* text, auto command) {
-        QAction* a = mnuPopUp_->addAction(text);
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, [this, command] { run([&] { command(editor_); }); });
-        return a;
-    };
-    pop("mnuPopCut", "Cu&t", mnuPopCut_Click);
-    pop("mnuPopCopy", "&Copy", mnuPopCopy_Click);
-    pop("mnuPopPaste", "&Paste", [](Editor&) {})->setVisible(false);
-    mnuPopUp_->addSeparator();
-    pop("mnuPopDelete", "&Delete", mnuPopDelete_Click);
-    pop("mnuPopCancel", "C&ancel Select", ChooseSelectArea);
 }
 
 void FrmMain::buildNudgeKeys() {
@@ -345,6 +232,18 @@ void FrmMain::buildControls(QWidget* client) {
     line1->setFrameShadow(QFrame::Sunken);
     line1->setGeometry(0, 0, client->width(), 2);
 
+    buildViews(client);
+    buildMoreColours(client);
+    buildSwatches(client);
+    buildReadOuts(client);
+    buildLinkLabels(client);
+    buildCaptureButton(client);
+    buildCommand1(client);
+    buildPreviews(client);
+}
+
+// The editing view and the palette beside it.
+void FrmMain::buildViews(QWidget* client) {
     picContainer_ = new ViewWidget(editor_, client);
     picContainer_->setObjectName("picContainer");
     picContainer_->setGeometry(64, 8, 321, 321);
@@ -362,7 +261,10 @@ void FrmMain::buildControls(QWidget* client) {
             picBasic_MouseMove(editor_.readOuts, editor_.surfaces, editor_.host, p.x(), p.y());
         });
     };
+}
 
+// The hint under the palette and its "..." button for more colours.
+void FrmMain::buildMoreColours(QWidget* client) {
     auto* label4 = label(client, "Left or right click palette button for more colors", "Label4",
                          {392, 128, 121, 25});
     label4->setWordWrap(true);
@@ -375,7 +277,10 @@ void FrmMain::buildControls(QWidget* client) {
     cmdMore->setGeometry(512, 128, 28, 24);
     cmdMore->setToolTip("More colors");
     cmdMore->onPress = [this](int b) { run([&] { cmdMore_MouseDown(editor_, b); }); };
+}
 
+// The colours of the two mouse buttons and the transparent colour.
+void FrmMain::buildSwatches(QWidget* client) {
     swatchRight_ = new SwatchWidget([this] { return editor_.colours.PicMseColorR; }, client);
     swatchRight_->setObjectName("PicMseColorR");
     swatchRight_->setGeometry(24, 184, 25, 22);
@@ -404,7 +309,10 @@ void FrmMain::buildControls(QWidget* client) {
             swatch_MouseMove(editor_.readOuts, editor_.host, editor_.colours.picTransparent);
         });
     };
+}
 
+// The colour under the pointer as R, G and B, and the cell under it as X, Y.
+void FrmMain::buildReadOuts(QWidget* client) {
     const struct {
         const char* text;
         const char* colour;
@@ -421,9 +329,9 @@ void FrmMain::buildControls(QWidget* client) {
     label(client, "Y", "LabelY", {124, 336, 12, 19});
     textX_ = readOut(client, "TextX", 80, 336);
     textY_ = readOut(client, "TextY", 136, 336);
+}
 
-    buildLinkLabels(client);
-
+void FrmMain::buildCaptureButton(QWidget* client) {
     auto* cmdGrab = new QPushButton("Capture from Screen", client);
     cmdGrab->setObjectName("cmdGrab");
     cmdGrab->setGeometry(432, 248, 113, 25);
@@ -433,8 +341,9 @@ void FrmMain::buildControls(QWidget* client) {
             editor_, [this] { redraw(); }, this);
         frmGrab->GrabIcon();
     });
-    buildCommand1(client);
+}
 
+void FrmMain::buildPreviews(QWidget* client) {
     frame_ = new PaintedWidget(
         [this](QPainter& p, const QRect& r) {
             p.setPen(toQColor(editor_.surfaces.frameColour));
@@ -472,12 +381,11 @@ void FrmMain::sync() {
     // Escape (Cancel Select) also drops a pasted picture while it is dragged
     // and the marquee is hidden; the menu cannot be open then.
     const bool cancelSelect = m.cancelSelect || editor_.paste.PasteFloating;
-    const bool states[] = {m.undo,  m.redo, false, m.cut, m.copy,
-                           m.paste, false,  m.del, false, cancelSelect};
+    const bool states[] = {m.undo,  m.redo, false, m.cut,       m.copy,
+                           m.paste, false,  m.del, m.selectAll, cancelSelect};
     for (std::size_t i = 0; i < editActions_.size(); ++i)
         if (editActions_[i] != nullptr)
             editActions_[i]->setEnabled(states[i]);
-    mnuSelectAll_->setEnabled(m.selectAll);
     const bool nudge = canNudgePaste(editor_.paste);
     for (QAction* a : nudgeKeys_)
         a->setEnabled(nudge);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/editor.h"
+#include "app/ui/menu_rows.h"
 #include "iconfile/live_preview.h"
 #include "tools/tool_state.h"
 #include "tools/tool_table.h"
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <array>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,18 +63,29 @@ private:
     ScreenInfo primaryScreen() const override;
     void openWebLink(const std::string& address) override;
 
+    // Every menu of the window, each from its table (frm_main_menus.cpp).
     void buildMenus();
+    // Adds an item to `menu` for each row; returns the items in row order,
+    // nullptr for a separator and its own item for a submenu.
+    std::vector<QAction*> addMenuRows(QMenu* menu, std::span<const MenuRow> rows);
     // The arrow keys that nudge a floating pasted picture.
     void buildNudgeKeys();
     // File > Recent Files as it opens.
     void fillRecentFiles(QMenu* menu);
-    // The Options, Rotate, View and Help menus, the link labels and Set as
-    // Cursor (frm_main_options.cpp).
-    void buildOptionsMenus();
+    // The controls of the client area, each part made in its turn: the order
+    // they are made in is the order of the tab chain and of their stacking.
+    void buildControls(QWidget* client);
+    void buildViews(QWidget* client);
+    void buildMoreColours(QWidget* client);
+    void buildSwatches(QWidget* client);
+    void buildReadOuts(QWidget* client);
+    void buildCaptureButton(QWidget* client);
+    // The picture at its real sizes, 32 x 32 in a frame and 16 x 16.
+    void buildPreviews(QWidget* client);
+    // The link labels and Set as Cursor (frm_main_options.cpp).
     void buildLinkLabels(QWidget* client);
     void buildCommand1(QWidget* client);
     void syncOptions();
-    void buildControls(QWidget* client);
     void buildToolbar(QWidget* client);
     // Runs a core command, then shows the result.
     template <typename F> void run(F&& command);
@@ -97,8 +110,7 @@ private:
     QLineEdit* textY_ = nullptr;
     QWidget* frame_ = nullptr;
     std::array<QToolButton*, ToolbarButtons> toolButtons_{};
-    std::array<QAction*, 10> editActions_{}; // indexed as the Edit menu, 8 unused
-    QAction* mnuSelectAll_ = nullptr;
+    std::array<QAction*, 10> editActions_{}; // indexed as the Edit menu, nullptr at a separator
     std::vector<QAction*> nudgeKeys_;
     QMenu* mnuPopUp_ = nullptr;
     QTimer timer1_;

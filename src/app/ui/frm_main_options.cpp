@@ -1,25 +1,15 @@
-// The main window's Options, Rotate, View and Help menus, the link labels and
-// Set as Cursor: thin handlers over the core's commands.
-#include "app/hot_spot_commands.h"
+// The main window's link labels and Set as Cursor, and what the Options menu
+// shows of the document: thin handlers over the core's commands.
 #include "app/links.h"
-#include "app/ui/about_dialog.h"
 #include "app/ui/frm_main.h"
 #include "app/ui/help_window.h"
 #include "app/ui/link_label.h"
 #include "app/ui/qt_convert.h"
-#include "app/ui/shortcuts_window.h"
-#include "app/ui/view_menu.h"
-#include "import/extract.h"
 #include "platform/qt/qt_screen.h"
-#include "system/file_associations.h"
 #include "system/set_as_cursor.h"
-#include "transforms/rotate_flip.h"
-#include "transforms/set_transparent.h"
 
 #include <QAction>
 #include <QFontMetrics>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 
 namespace {
@@ -56,50 +46,6 @@ void showLink(LinkLabelWidget* w, const LinkLabel& l) {
 }
 
 } // namespace
-
-void FrmMain::buildOptionsMenus() {
-    QMenu* options = menuBar()->addMenu("&Options");
-    options->setObjectName("mnuOther");
-    auto item = [&](QMenu* menu, const char* name, const char* text, void (*command)(Editor&)) {
-        QAction* a = menu->addAction(text);
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, [this, command] { runEditorCommand(command); });
-        return a;
-    };
-    item(options, "mnuExtract", "&Extract Icon from a file", mnuExtract_Click);
-    item(options, "mnuChgPix", "Set &Transparent", mnuChgPix_Click);
-    item(options, "mnuHotSpot", "Set Cursor &Hot Spot", mnuHotSpot_Click);
-    mnuClearHotSpot_ =
-        item(options, "mnuClearHotSpot", "&Clear Cursor Hot Spot", mnuClearHotSpot_Click);
-    options->addSeparator();
-    item(options, "mnuAssoc", "&Associate program with Icon files (.ico)", mnuAssoc_Click);
-    item(options, "mnuCurAssoc", "&Associate program with Cursor files (.cur)", mnuCurAssoc_Click);
-
-    QMenu* rotate = menuBar()->addMenu("&Rotate");
-    rotate->setObjectName("nmuEffects");
-    item(rotate, "mnuRotateLeft", "Rotate 90 Degrees &Left", mnuRotateLeft_Click);
-    item(rotate, "mnuRotateRight", "Rotate 90 Degrees &Right", mnuRotateRight_Click);
-    item(rotate, "mnuHorz", "Flip &Horizonally", mnuHorz_Click);
-    item(rotate, "mnuVert", "Flip &Vertically", mnuVert_Click);
-
-    addViewMenu(menuBar(), editor_.dialogs);
-
-    QMenu* help = menuBar()->addMenu("&Help");
-    help->setObjectName("mnuHelp");
-    // F1 anywhere in the program, as the "online help" link.
-    QAction* contents = help->addAction("&Contents");
-    contents->setObjectName("helpKey");
-    contents->setShortcut(QKeySequence(Qt::Key_F1));
-    contents->setShortcutContext(Qt::ApplicationShortcut);
-    connect(contents, &QAction::triggered, this, [this] { runEditorCommand(Label8_Click); });
-    QAction* keys = help->addAction("&Keyboard Shortcuts");
-    keys->setObjectName("mnuShortcuts");
-    connect(keys, &QAction::triggered, this, [this] { showShortcutsWindow(this); });
-    help->addSeparator();
-    QAction* about = help->addAction("&About Pixelkiln");
-    about->setObjectName("mnuAbout");
-    connect(about, &QAction::triggered, this, [this] { showAboutBox(this); });
-}
 
 void FrmMain::buildLinkLabels(QWidget* client) {
     label8_ = new LinkLabelWidget(client);

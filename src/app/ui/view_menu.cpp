@@ -5,15 +5,10 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
-#include <QMenuBar>
 
 #include <memory>
 
-QMenu* addViewMenu(QMenuBar* bar, Dialogs& dialogs) {
-    QMenu* view = bar->addMenu("&View");
-    view->setObjectName("mnuView");
-    QMenu* scale = view->addMenu("&Scale");
-    scale->setObjectName("mnuScale");
+void addScaleChoices(QMenu* scale, Dialogs& dialogs) {
     // Optional: a setting outside the choices (written by hand) checks none.
     auto* group = new QActionGroup(scale);
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
@@ -36,5 +31,4 @@ QMenu* addViewMenu(QMenuBar* bar, Dialogs& dialogs) {
     }
     QObject::connect(scale, &QMenu::aboutToShow, scale, showStored);
     showStored();
-    return view;
 }
