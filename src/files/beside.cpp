@@ -143,12 +143,4 @@ std::optional<KilnError> renameOver(const Beside& b, const std::string& path) {
     return error;
 }
 
-void flushFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    (void)::fsync(fd);
-    ::close(fd);
-}
-
 } // namespace fileio

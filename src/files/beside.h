@@ -40,11 +40,8 @@ struct Beside {
 std::optional<KilnError> writeBeside(const std::string& path, ByteView bytes, bool flush,
                                      Beside& out);
 
-// Renames the new file over its target; the folder is flushed by the caller.
+// Renames the new file over its target; the folder is flushed by the caller
+// (folders.h).
 std::optional<KilnError> renameOver(const Beside& b, const std::string& path);
-
-// Flushes a folder, so that a name just given in it survives a power cut.
-// The file is already in place: a failure here is not reported.
-void flushFolder(const std::string& folder);
 
 } // namespace fileio

@@ -2,9 +2,9 @@
 
 #include "files/beside.h"
 #include "files/errors.h"
+#include "files/folders.h"
 #include "files/temp_files.h"
 
-#include <fcntl.h>
 #include <map>
 #include <set>
 #include <sys/stat.h>
@@ -44,13 +44,7 @@ std::vector<StagedFailure> StagedFiles::commit() {
     for (const Staged& s : staged) {
         if (flushErrors.count(s.device))
             continue;
-        int err = 0;
-        const int fd = ::open(s.temp.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 || ::syncfs(fd) != 0)
-            err = errno;
-        if (fd >= 0)
-            ::close(fd);
-        flushErrors[s.device] = err;
+        flushErrors[s.device] = flushFileSystemOf(s.temp);
     }
     std::set<std::string> renamedIn; // the folders to flush once the names are given
     for (std::size_t i = 0; i < staged.size(); ++i) {

@@ -3,6 +3,7 @@
 #include "files/beside.h"
 #include "files/descriptor.h"
 #include "files/errors.h"
+#include "files/folders.h"
 #include "files/read.h"
 
 #include <cerrno>

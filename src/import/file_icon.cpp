@@ -4,8 +4,8 @@
 
 #include "codec/bytes/byte_source.h"
 #include "codec/icon/icon_reader.h"
-#include "codec/program/pe_resources.h"
 #include "codec/picture/picture_limits.h"
+#include "codec/program/pe_resources.h"
 #include "codec/scale/set_scaling.h"
 #include "files/read.h"
 #include "resources/fallback_icons.h"
@@ -202,7 +202,7 @@ FileIcon typeIcon(const QFileInfo& info) {
 
 Bitmap ScaleIconTo32(const Bitmap& picture) {
     // One rule with kilnconv, which converts a program's icon as Extract shows it.
-    return keyedBlockMeans(picture, Side);
+    return designOfPicture(picture);
 }
 
 std::optional<FileIcon> IconOfFile(const std::string& path, KilnError& error) {

@@ -1,6 +1,7 @@
 #include "theme/theme_folder.h"
 
 #include "files/errors.h"
+#include "files/folders.h"
 #include "files/read.h"
 #include "files/temp_files.h"
 #include "files/write.h"
@@ -54,34 +55,12 @@ bool holdsMarker(const std::string& folder, const ThemeTree& tree) {
     return false;
 }
 
-// Flushes a folder, so that a name just given in it survives a power cut.
-// The folder is already in place: a failure here is not reported.
-void flushFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // Removes a temporary folder and forgets it: 0 or the errno of the first
 // name that stayed.
 int removeTemporary(const std::string& temp) {
     const int err = fileio::removeFolderTree(temp.c_str());
     fileio::forgetTemporary(temp);
     return err;
-}
-
-std::optional<KilnError> flushTree(const std::string& folder, const std::string& path) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return fileio::errorFromErrno(errno, path);
-    const int r = ::syncfs(fd);
-    const int err = errno;
-    ::close(fd);
-    if (r != 0)
-        return fileio::errorFromErrno(err, path);
-    return std::nullopt;
 }
 
 // The path with its folder part resolved, so that two spellings of one folder
@@ -238,7 +217,9 @@ std::optional<KilnError> StagedFolders::stage(const std::string& path, const The
     for (const TreeLink& link : tree.links)
         if (::symlink(link.target.c_str(), (temp + "/" + link.path).c_str()) != 0)
             return fileio::errorFromErrno(errno, path + "/" + link.path, fileio::FileUse::Create);
-    return flushTree(temp, path);
+    if (const int err = fileio::flushFileSystemOf(temp))
+        return fileio::errorFromErrno(err, path);
+    return std::nullopt;
 }
 
 std::optional<KilnError> StagedFolders::commit() {
@@ -250,38 +231,14 @@ std::optional<KilnError> StagedFolders::commit() {
             removeTemporary(s.temp);
             continue;
         }
-        struct stat st {};
-        const bool replacing = ::lstat(s.path.c_str(), &st) == 0;
-        int r =
-            replacing
-                ? ::renameat2(AT_FDCWD, s.temp.c_str(), AT_FDCWD, s.path.c_str(), RENAME_EXCHANGE)
-                : ::renameat2(AT_FDCWD, s.temp.c_str(), AT_FDCWD, s.path.c_str(), RENAME_NOREPLACE);
-        std::string old = s.temp; // after a swap the temporary name holds the earlier folder
-        if (r != 0 && (errno == EINVAL || errno == ENOSYS)) {
-            // A file system that cannot swap names: the old folder steps
-            // aside first, for as short a time as two renames take, which no
-            // signal cuts in two.
-            old = s.temp + AsideSuffix;
-            fileio::trackTemporaryFolder(old);
-            const fileio::TerminationSignalsHeld held;
-            r = replacing ? ::rename(s.path.c_str(), old.c_str()) : 0;
-            if (r == 0 && ::rename(s.temp.c_str(), s.path.c_str()) != 0) {
-                const int err = errno;
-                if (replacing)
-                    ::rename(old.c_str(), s.path.c_str());
-                errno = err;
-                r = -1;
-            }
-            if (r == 0)
-                fileio::forgetTemporary(s.temp);
-        }
-        if (r != 0) {
-            failure = fileio::errorFromErrno(errno, s.path, fileio::FileUse::Create);
+        const fileio::PlacedFolder placed =
+            fileio::placeFolder(s.temp, s.path, s.temp + AsideSuffix);
+        if (placed.err != 0) {
+            failure = fileio::errorFromErrno(placed.err, s.path, fileio::FileUse::Create);
             removeTemporary(s.temp);
-            if (old != s.temp)
-                fileio::forgetTemporary(old);
             continue;
         }
+        const std::string& old = placed.earlier;
         if (const int err = removeTemporary(old)) {
             const KilnError e = fileio::errorFromErrno(err, old);
             leftovers_.push_back({e.number, s.path +
@@ -289,7 +246,7 @@ std::optional<KilnError> StagedFolders::commit() {
                                                 "could not be removed: " +
                                                 e.description});
         }
-        flushFolder(fileio::folderOf(s.path));
+        fileio::flushFolder(fileio::folderOf(s.path));
     }
     return failure;
 }

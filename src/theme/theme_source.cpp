@@ -66,7 +66,8 @@ HotSpot inside(HotSpot h, int side) {
 // `given` as the hot spot of images that have none of their own. Of the
 // file's other images only those of `sizes` are decoded and kept, under
 // `allowance` (one for the whole file, every frame of an .ani together).
-std::optional<CursorFrame> frameOfIconFile(ByteView bytes, const std::string& name, HotSpot given,
+std::optional<CursorFrame> frameOfIconFile(ByteView bytes, const IconHeaders& headers,
+                                           const std::string& name, HotSpot given,
                                            std::span<const int> sizes, DecodeAllowance& allowance,
                                            bool& ownHotSpot, KilnError& error) {
     std::vector<int> own;
@@ -75,7 +76,7 @@ std::optional<CursorFrame> frameOfIconFile(ByteView bytes, const std::string& na
             own.push_back(n);
     std::sort(own.begin(), own.end());
     own.erase(std::unique(own.begin(), own.end()), own.end());
-    std::optional<IconSides> read = ReadIconSides(bytes, own, name, error, allowance);
+    std::optional<IconSides> read = ReadIconSides(bytes, headers, own, name, error, allowance);
     if (!read)
         return std::nullopt;
     const IconImage* chosen = &read->chosen;
@@ -90,13 +91,8 @@ std::optional<CursorFrame> frameOfIconFile(ByteView bytes, const std::string& na
     const int side = chosen->width();
     ownHotSpot = chosen->hotSpot.has_value();
     const HotSpot h = chosen->hotSpot ? inside(*chosen->hotSpot, side) : scaledHotSpot(given, side);
-    if (side == DesignSide) {
-        frame.design = chosen->picture();
-        frame.hotSpot = h;
-    } else {
-        frame.design = keyedBlockMeans(chosen->picture(), DesignSide);
-        frame.hotSpot = {h.x * DesignSide / side, h.y * DesignSide / side};
-    }
+    frame.design = designOfPicture(chosen->picture());
+    frame.hotSpot = designHotSpot(h, side, side);
     // Of several images of one size, the one with the most colours.
     for (std::size_t i = 0; i < own.size(); ++i) {
         std::optional<IconImage>& image = read->ofSide[i];
@@ -125,12 +121,9 @@ std::optional<CursorFrame> frameOfPng(ByteView bytes, const std::string& name, H
     const int side = picture->width;
     CursorFrame frame;
     frame.hotSpot = given;
-    if (side == DesignSide) {
-        frame.design = picture->topLeft;
-    } else {
-        frame.design = keyedBlockMeans(picture->topLeft, DesignSide);
+    frame.design = designOfPicture(picture->topLeft);
+    if (side != DesignSide)
         frame.ownSizes.push_back({maskedPicture(picture->topLeft), scaledHotSpot(given, side)});
-    }
     return frame;
 }
 
@@ -171,8 +164,9 @@ std::optional<RoleCursor> readCursor(const fs::path& path, const std::string& fi
             chosenPixelsOfFrames(*ani) + std::int64_t(ani->frames.size()) * areaOfSizes(sizes));
         for (std::size_t i = 0; i < ani->frames.size(); ++i) {
             const std::string frameName = name + " (frame " + std::to_string(i + 1) + ")";
-            std::optional<CursorFrame> frame = frameOfIconFile(ani->frames[i], frameName, given,
-                                                               sizes, allowance, ownHotSpot, error);
+            std::optional<CursorFrame> frame =
+                frameOfIconFile(ani->frames[i], ani->headers[i], frameName, given, sizes, allowance,
+                                ownHotSpot, error);
             if (!frame)
                 return std::nullopt;
             cursor.frames.push_back(std::move(*frame));
@@ -182,9 +176,12 @@ std::optional<RoleCursor> readCursor(const fs::path& path, const std::string& fi
             cursor.jiffies.push_back(std::max<std::uint32_t>(1, ani->jiffiesOfStep(s)));
         }
     } else {
+        const std::optional<IconHeaders> headers = IconHeaders::read(*bytes, name, error);
+        if (!headers)
+            return std::nullopt;
         DecodeAllowance allowance = iconFileAllowance(bytes->size(), areaOfSizes(sizes));
         std::optional<CursorFrame> frame =
-            frameOfIconFile(*bytes, name, given, sizes, allowance, ownHotSpot, error);
+            frameOfIconFile(*bytes, *headers, name, given, sizes, allowance, ownHotSpot, error);
         if (!frame)
             return std::nullopt;
         cursor.frames.push_back(std::move(*frame));

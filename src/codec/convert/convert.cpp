@@ -61,7 +61,7 @@ std::optional<DecodedPicture> decodeInput(const std::string& input, KilnError& e
     if (!icon)
         return std::nullopt;
     constexpr int Side = 32;
-    return DecodedPicture{Side, Side, keyedBlockMeans(*icon, Side), std::nullopt, std::nullopt, {}};
+    return DecodedPicture{Side, Side, designOfPicture(*icon), std::nullopt, std::nullopt, {}};
 }
 
 // The whole input at each size.

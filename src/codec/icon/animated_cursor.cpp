@@ -201,23 +201,26 @@ std::string faultOf(const KilnError& error, const std::string& name) {
 // chooses, which is what every use starts from). Every frame's headers are
 // read, and the bound checked, before any frame is decoded; the frames then
 // share one allowance, so images that fail cost at most as much again.
-void checkFrames(const AnimatedCursor& cursor, std::size_t fileBytes) {
+// The frames' headers are kept in `cursor` for the reads that follow.
+void checkFrames(AnimatedCursor& cursor, std::size_t fileBytes) {
     const std::string name = "frame";
     std::int64_t pixels = 0;
     for (std::size_t i = 0; i < cursor.frames.size(); ++i) {
         KilnError error;
-        const std::optional<ChosenSize> size = ChosenIconSize(cursor.frames[i], name, error);
-        if (!size)
+        std::optional<IconHeaders> headers = IconHeaders::read(cursor.frames[i], name, error);
+        if (!headers)
             decodeFault(frameName(i, cursor.frames.size()) + ": " + faultOf(error, name));
-        pixels += std::int64_t{size->width} * size->height;
+        const ChosenSize size = headers->chosenSize();
+        pixels += std::int64_t{size.width} * size.height;
         if (pixels > MaxAnimatedCursorPixels)
             decodeFault("the frames hold more than " + str(MaxAnimatedCursorPixels) +
                         " pixels in all");
+        cursor.headers.push_back(std::move(*headers));
     }
     DecodeAllowance allowance = iconFileAllowance(fileBytes, pixels);
     for (std::size_t i = 0; i < cursor.frames.size(); ++i) {
         KilnError error;
-        if (!ReadIcon(cursor.frames[i], name, error, allowance))
+        if (!ReadIcon(cursor.frames[i], cursor.headers[i], name, error, allowance))
             decodeFault(frameName(i, cursor.frames.size()) + ": " + faultOf(error, name));
     }
 }
@@ -270,10 +273,9 @@ std::optional<AnimatedCursor> ReadAnimatedCursor(ByteView bytes, const std::stri
 
 std::int64_t chosenPixelsOfFrames(const AnimatedCursor& cursor) {
     std::int64_t pixels = 0;
-    for (const Bytes& frame : cursor.frames) {
-        KilnError unread;
-        if (const std::optional<ChosenSize> size = ChosenIconSize(frame, "frame", unread))
-            pixels += std::int64_t{size->width} * size->height;
+    for (const IconHeaders& headers : cursor.headers) {
+        const ChosenSize size = headers.chosenSize();
+        pixels += std::int64_t{size.width} * size.height;
     }
     return pixels;
 }

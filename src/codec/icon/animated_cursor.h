@@ -15,6 +15,7 @@
 #pragma once
 
 #include "codec/bytes/byte_reader.h"
+#include "codec/icon/icon_reader.h"
 #include "files/bytes.h"
 #include "platform/error.h"
 
@@ -28,6 +29,9 @@ struct AnimatedCursor {
     std::vector<std::uint32_t> sequence; // frame index of each step; empty: frames in order
     std::vector<std::uint32_t> rates;    // jiffies of each step as stored; empty: displayRate each
     std::uint32_t displayRate = 6;       // jiffies
+    // Each frame's headers, as ReadAnimatedCursor read them once for every
+    // later read of the frame; the writer needs none.
+    std::vector<IconHeaders> headers{};
 
     std::size_t steps() const { return sequence.empty() ? frames.size() : sequence.size(); }
     std::uint32_t frameOfStep(std::size_t step) const {
@@ -57,8 +61,8 @@ bool looksLikeAnimatedCursor(ByteView bytes);
 std::optional<AnimatedCursor> ReadAnimatedCursor(ByteView bytes, const std::string& name,
                                                  KilnError& error);
 
-// The pixels of the image the icon reader chooses in each frame, together,
-// from the images' headers alone (a frame whose headers do not read counts 0).
+// The pixels of the image the icon reader chooses in each frame of a cursor
+// that ReadAnimatedCursor read, together, from the frames' headers alone.
 std::int64_t chosenPixelsOfFrames(const AnimatedCursor& cursor);
 
 // The file for `cursor` (at least one frame; a sequence's indices name

@@ -4,6 +4,7 @@
 #include "codec/bytes/byte_source.h"
 #include "codec/picture/dib.h"
 #include "codec/picture/kept_picture.h"
+#include "codec/picture/masked_picture.h"
 #include "codec/picture/picture_decoder.h"
 #include "codec/picture/picture_limits.h"
 #include "codec/picture/png_decoder.h"
@@ -181,20 +182,22 @@ Entry inspect(ByteView file, const IconDirEntry& dir, int number) {
     return e;
 }
 
-int distanceFrom32(const Entry& e) {
-    return std::abs(e.width - 32) + std::abs(e.height - 32);
-}
-
-// The 32 x 32 image with the most colours; failing that, the one nearest to
-// 32 x 32 (then the one with more colours, then the first).
-std::vector<Entry>::const_iterator choose(const std::vector<Entry>& entries) {
-    auto best = entries.begin();
-    for (auto e = entries.begin(); e != entries.end(); ++e) {
-        const int d = distanceFrom32(*e), bd = distanceFrom32(*best);
-        if (d < bd || (d == bd && e->bitCount > best->bitCount))
-            best = e;
-    }
-    return best;
+// The usable entries in the order they are tried for an image of `side` x
+// `side`: the nearest to that size first (distance |w - side| + |h - side|),
+// of equals the one with the most colours, then directory order. The one rule
+// behind both the chosen image (side 32) and the image of a size.
+std::vector<const Entry*> inOrderOfPreference(const std::vector<Entry>& entries, int side) {
+    const auto distance = [side](const Entry* e) {
+        return std::abs(e->width - side) + std::abs(e->height - side);
+    };
+    std::vector<const Entry*> order;
+    for (const Entry& e : entries)
+        order.push_back(&e);
+    std::stable_sort(order.begin(), order.end(), [&](const Entry* a, const Entry* b) {
+        const int da = distance(a), db = distance(b);
+        return da != db ? da < db : a->bitCount > b->bitCount;
+    });
+    return order;
 }
 
 IconImage decodePngEntry(const Entry& e) {
@@ -238,10 +241,23 @@ IconImage decodeBitmapEntry(const Entry& e) {
     return out;
 }
 
-std::vector<Entry> inspectAll(ByteView file, IconDirectory& d, std::map<int, std::string>& faults) {
+} // namespace
+
+// What the headers say: the usable images, and why each other one is not.
+struct IconHeaders::Parsed {
+    IconDirectory directory;
+    std::vector<Entry> usable;
+    std::map<int, std::string> faults; // by image number
+};
+
+namespace {
+
+IconHeaders::Parsed parse(ByteView file) {
     if (file.size() < IconDirectory::Size)
         fault("the file is too short to be an icon (" + str(file.size()) + " bytes)");
     ByteReader r(file);
+    IconHeaders::Parsed p;
+    IconDirectory& d = p.directory;
     d = getDirectory(r);
     if (d.reserved != 0 || (d.type != 1 && d.type != 2))
         fault("not an icon or cursor file");
@@ -251,16 +267,15 @@ std::vector<Entry> inspectAll(ByteView file, IconDirectory& d, std::map<int, std
     if (directoryEnd > file.size())
         fault("the image directory is cut short (" + str(directoryEnd) + " bytes needed, " +
               str(file.size()) + " present)");
-    std::vector<Entry> usable;
     for (int i = 0; i < d.count; ++i) {
         const IconDirEntry dir = getDirEntry(r);
         try {
-            usable.push_back(inspect(file, dir, i + 1));
+            p.usable.push_back(inspect(file, dir, i + 1));
         } catch (const DecodeFault& f) {
-            faults.emplace(i + 1, f.what);
+            p.faults.emplace(i + 1, f.what);
         }
     }
-    return usable;
+    return p;
 }
 
 thread_local std::int64_t pixelsDecodedHere = 0;
@@ -281,10 +296,14 @@ std::uint64_t bytesRead(const Entry& e) {
 // take more than is left of the allowance is passed over as though damaged.
 class Reading {
 public:
-    Reading(ByteView file, DecodeAllowance& allowance) : file_(file), allowance_(allowance) {
-        usable_ = inspectAll(file, d_, faults_);
-        for (const Entry& e : usable_)
+    // `file` is the bytes `parsed` was read from; its entries are laid on them.
+    Reading(ByteView file, const IconHeaders::Parsed& parsed, DecodeAllowance& allowance)
+        : file_(file), allowance_(allowance), d_(parsed.directory), faults_(parsed.faults),
+          usable_(parsed.usable) {
+        for (Entry& e : usable_) {
+            e.data = file.subspan(e.dir.imageOffset, e.dir.bytesInRes);
             ++uses_[spanOf(e)];
+        }
     }
 
     const std::vector<Entry>& usable() const { return usable_; }
@@ -350,29 +369,23 @@ private:
     std::map<Span, int> uses_; // how many usable entries have each span
 };
 
-// The chosen image: images that fail are passed over while another remains,
-// in the order choose() would take them.
+// The chosen image: the 32 x 32 one with the most colours, failing that the
+// one nearest to 32 x 32. Images that fail are passed over while another
+// remains, in that order.
 IconImage readChosen(Reading& reading) {
-    std::vector<const Entry*> order;
-    for (const Entry& e : reading.usable())
-        order.push_back(&e);
-    std::stable_sort(order.begin(), order.end(), [](const Entry* a, const Entry* b) {
-        const int da = distanceFrom32(*a), db = distanceFrom32(*b);
-        return da != db ? da < db : a->bitCount > b->bitCount;
-    });
-    for (const Entry* e : order)
+    for (const Entry* e : inOrderOfPreference(reading.usable(), DesignSide))
         if (std::optional<IconImage> image = reading.decode(*e))
             return std::move(*image);
     reading.failFirst();
 }
 
-IconImage read(ByteView file, DecodeAllowance& allowance) {
-    Reading reading(file, allowance);
+IconImage read(ByteView file, const IconHeaders::Parsed& parsed, DecodeAllowance& allowance) {
+    Reading reading(file, parsed, allowance);
     return readChosen(reading);
 }
 
 std::vector<IconImage> readAll(ByteView file, DecodeAllowance& allowance) {
-    Reading reading(file, allowance);
+    Reading reading(file, parse(file), allowance);
     std::vector<IconImage> images;
     std::int64_t kept = 0;
     for (const Entry& e : reading.usable()) {
@@ -393,26 +406,27 @@ std::vector<IconImage> readAll(ByteView file, DecodeAllowance& allowance) {
     return images;
 }
 
-IconSides readSides(ByteView file, std::span<const int> sides, DecodeAllowance& allowance) {
-    Reading reading(file, allowance);
+IconSides readSides(ByteView file, const IconHeaders::Parsed& parsed, std::span<const int> sides,
+                    DecodeAllowance& allowance) {
+    Reading reading(file, parsed, allowance);
     IconSides out;
     out.chosen = readChosen(reading);
     for (const int side : sides) {
-        // Of the images of this side, the one with the most colours that
-        // reads (the first of equals, in directory order).
-        std::vector<const Entry*> candidates;
-        for (const Entry& e : reading.usable())
-            if (e.width == side && e.height == side)
-                candidates.push_back(&e);
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [](const Entry* a, const Entry* b) { return a->bitCount > b->bitCount; });
+        // Of the images of exactly this side, the first that reads.
         std::optional<IconImage> found;
-        for (const Entry* e : candidates)
+        for (const Entry* e : inOrderOfPreference(reading.usable(), side)) {
+            if (e->width != side || e->height != side)
+                break;
             if ((found = reading.decode(*e)))
                 break;
+        }
         out.ofSide.push_back(std::move(found));
     }
     return out;
+}
+
+KilnError invalidPicture(const std::string& name, const std::string& fault) {
+    return {error_code::InvalidPicture, "Invalid picture: " + name + ": " + fault};
 }
 
 } // namespace
@@ -443,9 +457,20 @@ std::optional<IconImage> ReadIcon(ByteView bytes, const std::string& name, KilnE
 std::optional<IconImage> ReadIcon(ByteView bytes, const std::string& name, KilnError& error,
                                   DecodeAllowance& allowance) {
     try {
-        return read(bytes, allowance);
+        return read(bytes, parse(bytes), allowance);
     } catch (const DecodeFault& f) {
-        error = {error_code::InvalidPicture, "Invalid picture: " + name + ": " + f.what};
+        error = invalidPicture(name, f.what);
+    }
+    return std::nullopt;
+}
+
+std::optional<IconImage> ReadIcon(ByteView bytes, const IconHeaders& headers,
+                                  const std::string& name, KilnError& error,
+                                  DecodeAllowance& allowance) {
+    try {
+        return read(bytes, headers.parsed(), allowance);
+    } catch (const DecodeFault& f) {
+        error = invalidPicture(name, f.what);
     }
     return std::nullopt;
 }
@@ -456,7 +481,7 @@ std::optional<std::vector<IconImage>> ReadIconImages(ByteView bytes, const std::
     try {
         return readAll(bytes, allowance);
     } catch (const DecodeFault& f) {
-        error = {error_code::InvalidPicture, "Invalid picture: " + name + ": " + f.what};
+        error = invalidPicture(name, f.what);
     }
     return std::nullopt;
 }
@@ -465,27 +490,48 @@ std::optional<IconSides> ReadIconSides(ByteView bytes, std::span<const int> side
                                        const std::string& name, KilnError& error,
                                        DecodeAllowance& allowance) {
     try {
-        return readSides(bytes, sides, allowance);
+        return readSides(bytes, parse(bytes), sides, allowance);
     } catch (const DecodeFault& f) {
-        error = {error_code::InvalidPicture, "Invalid picture: " + name + ": " + f.what};
+        error = invalidPicture(name, f.what);
+    }
+    return std::nullopt;
+}
+
+std::optional<IconSides> ReadIconSides(ByteView bytes, const IconHeaders& headers,
+                                       std::span<const int> sides, const std::string& name,
+                                       KilnError& error, DecodeAllowance& allowance) {
+    try {
+        return readSides(bytes, headers.parsed(), sides, allowance);
+    } catch (const DecodeFault& f) {
+        error = invalidPicture(name, f.what);
     }
     return std::nullopt;
 }
 
 std::optional<ChosenSize> ChosenIconSize(ByteView bytes, const std::string& name,
                                          KilnError& error) {
+    const std::optional<IconHeaders> headers = IconHeaders::read(bytes, name, error);
+    if (!headers)
+        return std::nullopt;
+    return headers->chosenSize();
+}
+
+std::optional<IconHeaders> IconHeaders::read(ByteView bytes, const std::string& name,
+                                             KilnError& error) {
     try {
-        IconDirectory d;
-        std::map<int, std::string> faults;
-        const std::vector<Entry> usable = inspectAll(bytes, d, faults);
-        if (usable.empty())
-            fault(faults.begin()->second);
-        const auto chosen = choose(usable);
-        return ChosenSize{chosen->width, chosen->height};
+        auto parsed = std::make_shared<Parsed>(parse(bytes));
+        if (parsed->usable.empty())
+            fault(parsed->faults.begin()->second);
+        return IconHeaders(std::move(parsed));
     } catch (const DecodeFault& f) {
-        error = {error_code::InvalidPicture, "Invalid picture: " + name + ": " + f.what};
+        error = invalidPicture(name, f.what);
     }
     return std::nullopt;
+}
+
+ChosenSize IconHeaders::chosenSize() const {
+    const Entry* chosen = inOrderOfPreference(parsed_->usable, DesignSide).front();
+    return {chosen->width, chosen->height};
 }
 
 std::optional<IconImage> ReadIconFile(const std::string& path, KilnError& error) {

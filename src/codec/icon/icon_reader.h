@@ -44,6 +44,7 @@
 #include "surface/bitmap.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -112,6 +113,34 @@ struct ChosenSize {
     int height = 0;
 };
 std::optional<ChosenSize> ChosenIconSize(ByteView bytes, const std::string& name, KilnError& error);
+
+// A file's directory and every image's header, read and checked once with
+// nothing decoded, for a file that is read more than once (each frame of an
+// animated cursor): the reads below that take it start from it instead of
+// reading the headers again. It is handed back with the bytes it was read
+// from. Copies share one reading.
+class IconHeaders {
+public:
+    struct Parsed;
+
+    // Nothing, with a fault as ChosenIconSize's, when no image's header reads.
+    static std::optional<IconHeaders> read(ByteView bytes, const std::string& name,
+                                           KilnError& error);
+    ChosenSize chosenSize() const;
+    const Parsed& parsed() const { return *parsed_; }
+
+private:
+    explicit IconHeaders(std::shared_ptr<const Parsed> parsed) : parsed_(std::move(parsed)) {}
+    std::shared_ptr<const Parsed> parsed_;
+};
+
+// ReadIcon and ReadIconSides of `bytes` whose headers are `headers`.
+std::optional<IconImage> ReadIcon(ByteView bytes, const IconHeaders& headers,
+                                  const std::string& name, KilnError& error,
+                                  DecodeAllowance& allowance);
+std::optional<IconSides> ReadIconSides(ByteView bytes, const IconHeaders& headers,
+                                       std::span<const int> sides, const std::string& name,
+                                       KilnError& error, DecodeAllowance& allowance);
 
 // The pixels of every image the reader has decoded on this thread so far: a
 // count for tests and benchmarks to bound a read's work by.

@@ -7,6 +7,16 @@ Bitmap keyedBlockMeans(const Bitmap& picture, int side) {
     return blockMeans(masked.colours, masked.mask, side, TransparentColor).colours;
 }
 
+Bitmap designOfPicture(const Bitmap& picture) {
+    if (picture.width() == DesignSide && picture.height() == DesignSide)
+        return picture;
+    return keyedBlockMeans(picture, DesignSide);
+}
+
+HotSpot designHotSpot(HotSpot hotSpot, int width, int height) {
+    return {hotSpot.x * DesignSide / width, hotSpot.y * DesignSide / height};
+}
+
 MaskedPicture blockMeans(const Bitmap& colours, const Bitmap& mask, int side, Colour background) {
     MaskedPicture out{Bitmap(side, side, background), Bitmap(side, side, White)};
     const int w = colours.width(), h = colours.height();

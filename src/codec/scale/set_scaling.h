@@ -26,9 +26,18 @@
 MaskedPicture blockMeans(const Bitmap& colours, const Bitmap& mask, int side, Colour background);
 
 // blockMeans of a picture whose transparent pixels are TransparentColor,
-// handed back the same way: how a program's or a file's icon of another size
-// becomes the 32 x 32 picture that Extract shows.
+// handed back the same way.
 Bitmap keyedBlockMeans(const Bitmap& picture, int side);
+
+// The 32 x 32 design of a picture of any size (TransparentColor where
+// transparent), the one rule wherever a file holds no 32 x 32 image (an .ani
+// frame, a theme's cursor, a program's icon for Extract): the picture itself
+// at 32 x 32, otherwise keyedBlockMeans to 32 x 32, so a 48 x 48 cursor is
+// scaled whole, not cropped.
+Bitmap designOfPicture(const Bitmap& picture);
+// A hot spot of a width x height picture in its design's pixels:
+// (floor(x 32 / width), floor(y 32 / height)).
+HotSpot designHotSpot(HotSpot hotSpot, int width, int height);
 
 // The design at `size` pixels (SmallestSetSize to LargestSetSize).
 MaskedPicture scaledDesign(const Bitmap& design, int size);

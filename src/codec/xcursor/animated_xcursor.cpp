@@ -1,8 +1,8 @@
 #include "codec/xcursor/animated_xcursor.h"
 
-#include "codec/scale/box_fit.h"
 #include "codec/icon/icon_reader.h"
 #include "codec/picture/picture_limits.h"
+#include "codec/scale/box_fit.h"
 #include "codec/scale/set_scaling.h"
 #include "codec/xcursor/xcursor_writer.h"
 #include "files/errors.h"
@@ -19,33 +19,33 @@ struct SizedFrame {
     HotSpot hotSpot;
 };
 
-// The frame as the editor opens it: the chosen image at the top-left of the
-// 32 x 32 design, clipped, and its hot spot when that lands on the design.
+// The frame's 32 x 32 design (designOfPicture: its 32 x 32 image, else its
+// chosen image scaled whole), and its own hot spot scaled with it when that
+// lands on the image.
 struct Design {
-    Bitmap picture{DesignSide, DesignSide, TransparentColor};
+    Bitmap picture;
     HotSpot hotSpot;
 };
 
 Design designOf(const IconImage& chosen) {
-    Design d;
-    const Bitmap p = chosen.picture();
-    for (int y = 0; y < DesignSide && y < p.height(); ++y)
-        for (int x = 0; x < DesignSide && x < p.width(); ++x)
-            d.picture.at(x, y) = p.at(x, y);
-    if (chosen.hotSpot && hotSpotInside(*chosen.hotSpot, DesignSide, DesignSide))
-        d.hotSpot = *chosen.hotSpot;
+    const int w = chosen.width(), h = chosen.height();
+    Design d{designOfPicture(chosen.picture()), HotSpot{}};
+    if (chosen.hotSpot && hotSpotInside(*chosen.hotSpot, w, h))
+        d.hotSpot = designHotSpot(*chosen.hotSpot, w, h);
     return d;
 }
 
 // One frame at every size, in the sizes' order. Only the chosen image and
 // the images of the sizes asked are decoded, under the conversion's one
 // allowance.
-std::vector<SizedFrame> frameAtSizes(const Bytes& frame, const AnimatedXCursorTarget& target,
+std::vector<SizedFrame> frameAtSizes(const AnimatedCursor& cursor, std::uint32_t f,
+                                     const AnimatedXCursorTarget& target,
                                      std::span<const int> sizes, const std::string& name,
                                      DecodeAllowance& allowance, KilnError& error) {
     // ReadAnimatedCursor has read every frame already, so these read too.
     const std::optional<IconSides> read =
-        ReadIconSides(frame, target.fit ? std::span<const int>() : sizes, name, error, allowance);
+        ReadIconSides(cursor.frames[f], cursor.headers[f],
+                      target.fit ? std::span<const int>() : sizes, name, error, allowance);
     if (!read)
         return {};
     const IconImage* chosen = &read->chosen;
@@ -118,7 +118,7 @@ std::optional<Bytes> animatedXCursorBytes(const AnimatedCursor& cursor,
         if (frames.count(f))
             continue;
         std::vector<SizedFrame> sized =
-            frameAtSizes(cursor.frames[f], target, sizes, name, allowance, error);
+            frameAtSizes(cursor, f, target, sizes, name, allowance, error);
         if (sized.empty())
             return std::nullopt;
         frames.emplace(f, std::move(sized));

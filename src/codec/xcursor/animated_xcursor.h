@@ -6,10 +6,10 @@
 //   - the n x n image of the frame's own file, as it is, with its own hot
 //     spot, when the file holds one (of several, the one with the most
 //     colours, the first of those);
-//   - otherwise the frame as the editor opens it (the image the icon reader
-//     chooses, the 32 x 32 one when there is one, at the top-left of 32 x 32
-//     and clipped) scaled as set_scaling.h scales the design, its hot spot
-//     with it.
+//   - otherwise the frame's design (set_scaling.h's designOfPicture: its
+//     32 x 32 image, else the image the icon reader chooses scaled whole to
+//     32 x 32 by block means, as kilntheme and Extract make it) scaled as
+//     set_scaling.h scales the design, its hot spot with it.
 // A hot spot given in place of the frames' own is in the 32 x 32 design's
 // pixels and scaled to every size, also for images used as they are.
 //
@@ -17,8 +17,8 @@
 // (box_fit.h), its own hot spot with it (fittedHotSpot) unless one is given.
 #pragma once
 
-#include "codec/icon/animated_cursor.h"
 #include "codec/bytes/byte_source.h"
+#include "codec/icon/animated_cursor.h"
 #include "codec/icon/hot_spot.h"
 #include "platform/error.h"
 
