@@ -45,12 +45,12 @@ struct Answer {
 using Target = std::variant<Flag, Value, EachValue, Answer>;
 
 struct Option {
-    std::string_view name;      // "--type"
-    std::string_view valueName; // "TYPE" in --help; empty for an option without a value
+    std::string_view name;           // "--type"
+    std::string_view valueName = {}; // "TYPE" in --help; empty for an option without a value
     Target target;
     // Its text in --help: the first line beside the name, each further line
     // under the first.
-    std::string help;
+    std::string help = {};
     std::string_view shortName = {}; // "-h", listed as "-h, --help"
     std::string_view alias = {};     // another spelling taken but not listed
     // What the usage error says after the name when the value is missing.

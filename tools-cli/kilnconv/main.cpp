@@ -141,8 +141,9 @@ std::vector<options::Option> optionTable(Arguments& a) {
          "in, of side L, becomes floor(P * N / L) at size N."},
         {"--out-dir", "DIR", Value{&a.outDir},
          "convert every INPUT into DIR, a folder that must exist"},
-        {"--help", "", Answer{&a.help}, "this text", "-h"},
-        {"--version", "", Answer{&a.version, true}, "the program's version (given alone)"},
+        {.name = "--help", .target = Answer{&a.help}, .help = "this text", .shortName = "-h"},
+        {"--version", "", Answer{.asked = &a.version, .alone = true},
+         "the program's version (given alone)"},
     };
 }
 

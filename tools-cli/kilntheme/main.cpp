@@ -128,8 +128,9 @@ std::vector<options::Option> optionTable(Arguments& a) {
          "the scheme .inf that decides the roles: its name in\n"
          "SOURCE (in any letter case) or a path to it"},
         // -h is taken too, though --help has never listed it.
-        {"--help", "", Answer{&a.help}, "this text", {}, "-h"},
-        {"--version", "", Answer{&a.version, true}, "the program's version (given alone)"},
+        {.name = "--help", .target = Answer{&a.help}, .help = "this text", .alias = "-h"},
+        {"--version", "", Answer{.asked = &a.version, .alone = true},
+         "the program's version (given alone)"},
     };
 }
 
