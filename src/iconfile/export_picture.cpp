@@ -1,8 +1,8 @@
 #include "iconfile/export_picture.h"
 
 #include "app/editor.h"
+#include "codec/picture/masked_picture.h"
 #include "codec/picture/png_encoder.h"
-#include "codec/scale/set_scaling.h"
 #include "files/write.h"
 #include "iconfile/export_names.h"
 #include "iconfile/save_as.h"

@@ -1,6 +1,7 @@
 #include "iconfile/export_set.h"
 
-#include "codec/scale/set_scaling.h"
+#include "codec/picture/masked_picture.h"
+#include "codec/scale/set_sizes.h"
 #include "iconfile/export_names.h"
 #include "iconfile/save_as.h"
 #include "image/document.h"

@@ -1,5 +1,6 @@
 #include "theme/theme_report.h"
 
+#include "codec/scale/set_sizes.h"
 #include "files/shown_name.h"
 #include "theme/xcursor_theme.h"
 

@@ -4,6 +4,7 @@
 #include "codec/icon/icon_reader.h"
 #include "codec/picture/picture_decoder.h"
 #include "codec/picture/picture_limits.h"
+#include "codec/scale/set_scaling.h"
 #include "files/errors.h"
 #include "files/read.h"
 #include "files/shown_name.h"

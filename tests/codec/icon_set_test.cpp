@@ -4,6 +4,7 @@
 #include "codec/convert/convert.h"
 #include "codec/icon/icon_set_writer.h"
 #include "codec/scale/set_scaling.h"
+#include "codec/scale/set_sizes.h"
 #include "codec/xcursor/xcursor_writer.h"
 #include "iconfile/icon_test_files.h"
 #include "iconfile/live_preview.h"

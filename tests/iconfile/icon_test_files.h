@@ -2,6 +2,7 @@
 // a plain struct that a test changes one field of before laying the file out.
 #pragma once
 
+#include "codec/bytes/byte_writer.h"
 #include "support/temp_folder.h"
 
 #include "codec/icon/icon_format.h"

@@ -2,7 +2,7 @@
 // line, byte for byte as the editor saves them, or, with --fit, scaled whole;
 // or to PNG pictures, as the editor's Export Picture writes them.
 #include "codec/convert/convert.h"
-#include "codec/scale/set_scaling.h"
+#include "codec/scale/set_sizes.h"
 #include "files/shown_name.h"
 #include "files/temp_files.h"
 #include "options/option_help.h"

@@ -1,6 +1,6 @@
 // kilntheme: makes an X cursor theme, and on request a Windows cursor scheme,
 // from a folder of Windows cursors or pictures.
-#include "codec/scale/set_scaling.h"
+#include "codec/scale/set_sizes.h"
 #include "files/shown_name.h"
 #include "files/temp_files.h"
 #include "options/option_help.h"

@@ -1,5 +1,6 @@
 #include "codec/icon/animated_cursor.h"
 
+#include "codec/bytes/byte_writer.h"
 #include "codec/icon/icon_format.h"
 #include "codec/icon/icon_reader.h"
 #include "codec/picture/kept_picture.h"

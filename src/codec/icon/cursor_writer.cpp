@@ -1,5 +1,6 @@
 #include "codec/icon/cursor_writer.h"
 
+#include "codec/bytes/byte_writer.h"
 #include "codec/icon/icon_writer.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "codec/icon/icon_format.h"
 
+#include "codec/bytes/byte_writer.h"
+
 void putDirectory(ByteWriter& w, const IconDirectory& d) {
     w.u16(d.reserved);
     w.u16(d.type);

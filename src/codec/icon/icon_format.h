@@ -9,6 +9,7 @@
 #pragma once
 
 #include "codec/bytes/byte_reader.h"
+#include "codec/bytes/byte_writer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -60,26 +61,6 @@ struct RgbQuad {
 constexpr std::uint64_t rowLength(std::uint64_t width, std::uint64_t bitCount) {
     return (width * bitCount + 31) / 32 * 4;
 }
-
-// Appends little-endian values to a byte vector.
-class ByteWriter {
-public:
-    explicit ByteWriter(Bytes& out) : out_(out) {}
-    void u8(std::uint8_t v) { out_.push_back(v); }
-    void u16(std::uint16_t v) {
-        u8(static_cast<std::uint8_t>(v));
-        u8(static_cast<std::uint8_t>(v >> 8));
-    }
-    void u32(std::uint32_t v) {
-        u16(static_cast<std::uint16_t>(v));
-        u16(static_cast<std::uint16_t>(v >> 16));
-    }
-    void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
-    void bytes(ByteView b) { out_.insert(out_.end(), b.begin(), b.end()); }
-
-private:
-    Bytes& out_;
-};
 
 void putDirectory(ByteWriter& w, const IconDirectory& d);
 void putDirEntry(ByteWriter& w, const IconDirEntry& e);

@@ -1,7 +1,9 @@
 #include "codec/icon/icon_set_writer.h"
 
+#include "codec/bytes/byte_writer.h"
 #include "codec/icon/icon_format.h"
 #include "codec/picture/png_encoder.h"
+#include "codec/scale/set_scaling.h"
 #include "files/write.h"
 
 namespace {

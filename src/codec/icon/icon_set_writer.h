@@ -16,7 +16,7 @@
 #pragma once
 
 #include "codec/icon/hot_spot.h"
-#include "codec/scale/set_scaling.h"
+#include "codec/picture/masked_picture.h"
 #include "files/bytes.h"
 #include "platform/error.h"
 

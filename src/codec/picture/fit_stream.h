@@ -4,7 +4,7 @@
 #pragma once
 
 #include "codec/bytes/byte_source.h"
-#include "codec/scale/set_scaling.h"
+#include "codec/picture/masked_picture.h"
 
 #include <optional>
 #include <span>

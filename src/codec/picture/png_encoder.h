@@ -5,7 +5,7 @@
 // most of its file.
 #pragma once
 
-#include "codec/scale/set_scaling.h"
+#include "codec/picture/masked_picture.h"
 #include "files/bytes.h"
 
 // Opaque pixels keep their colour at alpha 255; transparent ones are 0, 0, 0, 0.

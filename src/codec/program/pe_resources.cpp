@@ -1,6 +1,7 @@
 #include "codec/program/pe_resources.h"
 
 #include "codec/bytes/byte_reader.h"
+#include "codec/bytes/byte_writer.h"
 #include "files/errors.h"
 
 #include <algorithm>

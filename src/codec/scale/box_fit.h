@@ -17,7 +17,10 @@
 // is what an interlaced picture's passes need.
 #pragma once
 
-#include "codec/scale/set_scaling.h"
+#include "codec/icon/hot_spot.h"
+#include "codec/picture/masked_picture.h"
+#include "codec/scale/set_sizes.h"
+
 
 #include <cstdint>
 #include <span>

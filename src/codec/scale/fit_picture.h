@@ -9,7 +9,7 @@
 
 #include "codec/bytes/byte_source.h"
 #include "codec/icon/hot_spot.h"
-#include "codec/scale/set_scaling.h"
+#include "codec/picture/masked_picture.h"
 #include "platform/error.h"
 
 #include <optional>

@@ -1,30 +1,6 @@
 #include "codec/scale/set_scaling.h"
 
 #include <algorithm>
-#include <charconv>
-
-MaskedPicture maskedDesign(const Bitmap& design) {
-    MaskedPicture out{Bitmap(DesignSide, DesignSide, Black), Bitmap(DesignSide, DesignSide, White)};
-    for (int y = 0; y < DesignSide; ++y)
-        for (int x = 0; x < DesignSide; ++x) {
-            if (!design.contains(x, y) || design.at(x, y) == TransparentColor)
-                continue;
-            out.colours.at(x, y) = design.at(x, y);
-            out.mask.at(x, y) = Black;
-        }
-    return out;
-}
-
-MaskedPicture maskedPicture(const Bitmap& picture) {
-    MaskedPicture out{picture, Bitmap(picture.width(), picture.height(), Black)};
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (picture.at(x, y) == TransparentColor) {
-                out.colours.at(x, y) = Black;
-                out.mask.at(x, y) = White;
-            }
-    return out;
-}
 
 Bitmap keyedBlockMeans(const Bitmap& picture, int side) {
     const MaskedPicture masked = maskedPicture(picture);
@@ -64,11 +40,6 @@ MaskedPicture blockMeans(const Bitmap& colours, const Bitmap& mask, int side, Co
     return out;
 }
 
-bool exactSetSize(int size) {
-    return size == DesignSide / 2 ||
-           (size % DesignSide == 0 && size >= DesignSide && size <= LargestSetSize);
-}
-
 MaskedPicture scaledDesign(const Bitmap& design, int size) {
     const MaskedPicture source = maskedDesign(design);
     if (size == DesignSide / 2)
@@ -86,38 +57,4 @@ MaskedPicture scaledDesign(const Bitmap& design, int size) {
 
 HotSpot scaledHotSpot(HotSpot hotSpot, int size) {
     return {hotSpot.x * size / DesignSide, hotSpot.y * size / DesignSide};
-}
-
-std::optional<std::vector<int>> parseSetSizes(std::string_view text, std::string& fault) {
-    std::vector<int> sizes;
-    if (text.empty()) {
-        fault = "the list of sizes is empty";
-        return std::nullopt;
-    }
-    for (std::size_t start = 0;;) {
-        const std::size_t comma = std::min(text.find(',', start), text.size());
-        const std::string_view part = text.substr(start, comma - start);
-        int size = 0;
-        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), size);
-        const bool digits = !part.empty() && std::all_of(part.begin(), part.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        });
-        if (part.empty()) {
-            fault = "an empty size in the list";
-            return std::nullopt;
-        }
-        if (!digits || ec != std::errc() || end != part.data() + part.size() ||
-            size < SmallestSetSize || size > LargestSetSize) {
-            fault = "size '" + std::string(part) + "' is not a number from 1 to 256";
-            return std::nullopt;
-        }
-        if (std::find(sizes.begin(), sizes.end(), size) != sizes.end()) {
-            fault = "size " + std::to_string(size) + " is given twice";
-            return std::nullopt;
-        }
-        sizes.push_back(size);
-        if (comma == text.size())
-            return sizes;
-        start = comma + 1;
-    }
 }

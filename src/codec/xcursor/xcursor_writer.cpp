@@ -1,5 +1,6 @@
 #include "codec/xcursor/xcursor_writer.h"
 
+#include "codec/bytes/byte_writer.h"
 #include "codec/scale/set_scaling.h"
 #include "files/write.h"
 

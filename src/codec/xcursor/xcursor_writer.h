@@ -18,7 +18,7 @@
 
 #include "codec/icon/hot_spot.h"
 #include "codec/icon/icon_format.h"
-#include "codec/scale/set_scaling.h"
+#include "codec/picture/masked_picture.h"
 #include "platform/error.h"
 #include "surface/bitmap.h"
 
