@@ -2,6 +2,8 @@
 
 #include "app/editor.h"
 #include "app/start_scale.h"
+#include "options/option_help.h"
+#include "options/parse_options.h"
 
 namespace {
 
@@ -12,46 +14,63 @@ std::string badScale(const std::string& value) {
            " to " + std::to_string(MaxScale) + ", not \"" + value + "\"";
 }
 
+struct Given {
+    std::vector<std::string> scales;
+    bool help = false, version = false;
+};
+
+// kilnedit's options, in the order --help lists them. --scale may be given
+// again, the last one counting; --help and --version count only alone after
+// the options, since any other words name a file.
+std::vector<options::Option> optionTable(Given& given) {
+    using options::Answer, options::EachValue;
+    return {
+        {.name = ScaleOption,
+         .valueName = "PERCENT",
+         .target = EachValue{&given.scales},
+         .help = "draw the window at PERCENT % (a whole number from " + std::to_string(MinScale) +
+                 " to " + std::to_string(MaxScale) + ")\nfor this run, instead of View > Scale",
+         .missingValue = "needs a percentage after it"},
+        {"--help", "", Answer{.asked = &given.help, .alone = true}, "show this text and exit"},
+        {"--version", "", Answer{.asked = &given.version, .alone = true},
+         "show the version and exit"},
+    };
+}
+
 } // namespace
 
 StartArguments parseStartArguments(const std::vector<std::string>& arguments) {
     StartArguments out;
-    std::size_t i = 0;
+    Given given;
     // Only leading words are options: every word after them, blanks and all,
     // is the file's name, and a file name may well hold "--scale".
-    while (i < arguments.size()) {
-        const std::string& word = arguments[i];
-        std::optional<std::string> value;
-        if (word == ScaleOption) {
-            if (i + 1 == arguments.size()) {
-                out.action = StartAction::BadUsage;
-                out.error = std::string(ScaleOption) + " needs a percentage after it";
-                return out;
-            }
-            value = arguments[i + 1];
-            i += 2;
-        } else if (word.rfind(std::string(ScaleOption) + "=", 0) == 0) {
-            value = word.substr(std::string(ScaleOption).size() + 1);
-            i += 1;
-        } else {
-            break;
-        }
-        out.scale = parseScalePercent(*value);
+    const options::Parsed parsed =
+        options::parseOptions(optionTable(given), arguments, {.leadingOnly = true});
+    // Every value read came before the word the reading stopped at, so a
+    // bad one is the first fault.
+    for (const std::string& value : given.scales) {
+        out.scale = parseScalePercent(value);
         if (!out.scale) {
             out.action = StartAction::BadUsage;
-            out.error = badScale(*value);
+            out.error = badScale(value);
             return out;
         }
     }
-    out.optionWords = i;
-    if (arguments.size() == i + 1 && arguments[i] == "--help")
+    if (!parsed.fault.empty()) {
+        out.action = StartAction::BadUsage;
+        out.error = parsed.fault;
+        return out;
+    }
+    out.optionWords = parsed.optionWords;
+    if (given.help)
         out.action = StartAction::PrintUsage;
-    else if (arguments.size() == i + 1 && arguments[i] == "--version")
+    else if (given.version)
         out.action = StartAction::PrintVersion;
     return out;
 }
 
 std::string usageText() {
+    Given unused;
     return "Usage: kilnedit [--scale PERCENT] [FILE]\n"
            "       kilnedit [--scale PERCENT] /open FILE\n"
            "       kilnedit --help | --version\n"
@@ -60,13 +79,8 @@ std::string usageText() {
            "or picture) is opened at start; all the words after the program's name\n"
            "and its options together name it, so a path with blanks needs no quotes.\n"
            "\"/open FILE\" is the form that file associations use.\n"
-           "\n"
-           "  --scale PERCENT  draw the window at PERCENT % (a whole number from " +
-           std::to_string(MinScale) + " to " + std::to_string(MaxScale) +
-           ")\n"
-           "                   for this run, instead of View > Scale\n"
-           "  --help           show this text and exit\n"
-           "  --version        show the version and exit\n";
+           "\n" +
+           options::optionHelp(optionTable(unused), 19);
 }
 
 std::string versionText() {

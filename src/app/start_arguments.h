@@ -5,6 +5,8 @@
 // command line (those words joined by blanks), as before.
 #pragma once
 
+#include "options/usage_error.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -24,5 +26,5 @@ StartArguments parseStartArguments(const std::vector<std::string>& arguments);
 std::string usageText();
 // "kilnedit (Pixelkiln) 3.0" and a line end.
 std::string versionText();
-// The exit status of a command line that cannot be used.
-constexpr int BadUsageStatus = 2;
+// The exit status of a command line that cannot be used, as kilnconv's.
+constexpr int BadUsageStatus = options::UsageErrorStatus;

@@ -26,14 +26,14 @@ const std::vector<std::string> Subsystems = {
 };
 
 // The libraries at the bottom: they know nothing of the editor.
-const std::set<std::string> Bottom = {"surface", "platform", "files", "codec", "theme"};
+const std::set<std::string> Bottom = {"surface", "platform", "files", "options", "codec", "theme"};
 // Of them, these use no Qt at all (the settings store in platform/ is Qt
 // Core's).
-const std::set<std::string> WithoutQt = {"surface", "files", "codec", "theme"};
+const std::set<std::string> WithoutQt = {"surface", "files", "options", "codec", "theme"};
 
 // The rooms of codec/, one sub-folder a job; every source of the codec lives
 // in one, and src/README.md lists each.
-const std::set<std::string> CodecRooms = {"bytes", "picture", "icon",    "xcursor",
+const std::set<std::string> CodecRooms = {"bytes", "picture", "icon",   "xcursor",
                                           "scale", "program", "convert"};
 
 struct Include {
@@ -130,6 +130,8 @@ std::string brokenRule(const std::string& file, const std::string& target) {
         return to == "surface" ? "" : "platform/ seams include only surface/";
     if (from == "files")
         return target == "platform/error.h" ? "" : "files/ includes only platform/error.h";
+    if (from == "options")
+        return to == "files" ? "" : "options/ includes only files/";
     if (from == "codec")
         return to == "surface" || to == "platform" || to == "files"
                    ? ""
@@ -191,15 +193,20 @@ TEST(IncludeMap, EveryIncludeKeepsTheFolderMap) {
 }
 
 // The command-line programs link the libraries at the bottom that use no Qt:
-// kilnconv the codec alone, kilntheme the theme library over it.
+// kilnconv the codec alone, kilntheme the theme library over it, and both
+// the options library.
 TEST(IncludeMap, TheCommandLineProgramsIncludeOnlyTheirLibraries) {
     const struct {
         const char* program;
         std::set<std::string> folders;
         const char* library;
     } programs[] = {
-        {"kilnconv", {"codec", "files", "surface", "platform"}, "kilncodec"},
-        {"kilntheme", {"theme", "codec", "files", "surface", "platform"}, "kilnthemes"},
+        {"kilnconv",
+         {"codec", "files", "surface", "platform", "options"},
+         "kilncodec and kilnoptions"},
+        {"kilntheme",
+         {"theme", "codec", "files", "surface", "platform", "options"},
+         "kilnthemes and kilnoptions"},
     };
     std::vector<std::string> faults;
     for (const auto& p : programs) {
@@ -230,13 +237,15 @@ TEST(IncludeMap, EveryCodecSourceLivesInARoomTheMapNames) {
             continue;
         const fs::path relative = fs::relative(entry.path(), codec);
         const std::string room = relative.begin()->string();
-        if (relative.has_parent_path() && CodecRooms.count(room) && ++relative.begin() != relative.end() &&
+        if (relative.has_parent_path() && CodecRooms.count(room) &&
+            ++relative.begin() != relative.end() &&
             std::next(relative.begin(), 2) == relative.end())
             continue;
         faults.push_back("src/codec/" + relative.generic_string() + ": not in a room of codec/");
     }
     std::ifstream readme(fs::path(KILN_SOURCE_DIR) / "README.md");
-    const std::string map((std::istreambuf_iterator<char>(readme)), std::istreambuf_iterator<char>());
+    const std::string map((std::istreambuf_iterator<char>(readme)),
+                          std::istreambuf_iterator<char>());
     for (const std::string& room : CodecRooms)
         if (map.find("| `codec/" + room + "/` |") == std::string::npos)
             faults.push_back("src/README.md has no row for codec/" + room + "/");
@@ -279,6 +288,11 @@ TEST(IncludeMap, TheRulesCatchWhatBreaksTheMap) {
         {"theme/theme_folder.cpp", "files/write.h", true},
         {"theme/theme_source.cpp", "image/document.h", false},
         {"codec/convert/convert.cpp", "theme/cursor_roles.h", false},
+        {"options/parse_options.cpp", "files/shown_name.h", true},
+        {"options/parse_options.cpp", "codec/scale/set_scaling.h", false},
+        {"options/option_help.h", "app/start_arguments.h", false},
+        {"app/start_arguments.cpp", "options/parse_options.h", true},
+        {"codec/convert/convert.cpp", "options/parse_options.h", false},
     };
     for (const auto& r : rows)
         EXPECT_EQ(brokenRule(r.file, r.target).empty(), r.keeps)

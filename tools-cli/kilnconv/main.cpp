@@ -5,8 +5,12 @@
 #include "codec/scale/set_sizes.h"
 #include "files/shown_name.h"
 #include "files/temp_files.h"
+#include "options/option_help.h"
+#include "options/parse_options.h"
+#include "options/usage_error.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -17,7 +21,8 @@
 
 namespace {
 
-constexpr const char* Usage =
+// What --help says before and after the options.
+constexpr const char* About =
     "Usage: kilnconv INPUT OUTPUT [--type ico24|ico8|ico4|ico1|cur|xcursor|png]\n"
     "                [--hotspot X,Y] [--sizes N,N,...] [--fit]\n"
     "       kilnconv --type TYPE [--hotspot X,Y] --out-dir DIR INPUT...\n"
@@ -56,56 +61,9 @@ constexpr const char* Usage =
     "With --out-dir, each INPUT is written to DIR under its own name with the\n"
     "type's extension (.ico, .cur or .png). An input that fails is reported and\n"
     "the others are still converted.\n"
-    "\n"
-    "  --type TYPE    ico24  24-bit icon (default for .ico)\n"
-    "                 ico8   256-colour icon\n"
-    "                 ico4   16-colour icon\n"
-    "                 ico1   monochrome icon\n"
-    "                 cur    cursor (default for .cur)\n"
-    "                 xcursor X cursor, as cursor themes hold them (32 x 32\n"
-    "                        ARGB, nominal size 32); with --out-dir, written\n"
-    "                        without an extension\n"
-    "                 png    PNG picture, 8-bit RGBA with transparent pixels at\n"
-    "                        alpha 0, as Export Picture writes it (default for\n"
-    "                        .png); with --sizes one file a size: OUTPUT without\n"
-    "                        .png, then -N.png (logo-16.png, logo-32.png, ...)\n"
-    "  --hotspot X,Y  the pixel the cursor clicks at, X and Y from 0 to 31\n"
-    "                 counted from the top-left corner; only with cur, which\n"
-    "                 it makes a standard cursor (resource type 2), and with\n"
-    "                 xcursor; when not given, a cursor read as INPUT keeps\n"
-    "                 its own hot spot, and any other picture has none (0,0\n"
-    "                 for xcursor)\n"
-    "  --sizes LIST   a set instead of one 32 x 32 image: the design at each\n"
-    "                 size of LIST (numbers from 1 to 256 joined by commas,\n"
-    "                 none twice, such as 16,24,32,48,64,256), in that order;\n"
-    "                 only with ico24 (an icon set), cur (a cursor set, hot\n"
-    "                 spot 0,0 unless given), xcursor (one image for each\n"
-    "                 nominal size) and png (one file a size). Each image is\n"
-    "                 32-bit with an alpha channel, the 256 one of a set\n"
-    "                 stored as PNG. The 32 x 32 design is scaled:\n"
-    "                   32         the design itself\n"
-    "                   64 .. 256  in steps of 32: every pixel a k x k block\n"
-    "                   16         every 2 x 2 block the rounded mean of its\n"
-    "                              opaque pixels, transparent when fewer than\n"
-    "                              two are opaque (the editor's 16 x 16 view)\n"
-    "                   others     not exact: nearest neighbour, pixel i taking\n"
-    "                              design pixel floor((i + 0.5) * 32 / N)\n"
-    "                 --hotspot stays in the design's pixels; at size N it\n"
-    "                 becomes floor(X * N / 32), floor(Y * N / 32)\n"
-    "  --fit          scale the whole picture (as large as the limits below\n"
-    "                 allow) to each output size (each size of --sizes, else\n"
-    "                 32 x 32) instead of keeping its top-left corner: every\n"
-    "                 pixel the area-weighted mean of the pixels it covers,\n"
-    "                 over premultiplied alpha; alpha below 128 is\n"
-    "                 transparent. A picture that is not square is scaled by\n"
-    "                 its longer side and centred on transparency.\n"
-    "                 A picture enlarged k times comes back exactly. A cursor\n"
-    "                 read as INPUT keeps its own hot spot unless --hotspot is\n"
-    "                 given: its place P in the square the picture is centred\n"
-    "                 in, of side L, becomes floor(P * N / L) at size N.\n"
-    "  --out-dir DIR  convert every INPUT into DIR, a folder that must exist\n"
-    "  -h, --help     this text\n"
-    "  --version      the program's version (given alone)\n"
+    "\n";
+
+constexpr const char* AfterOptions =
     "  --             the arguments after it are files, even if they start with -\n"
     "\n"
     "Limits: a picture is read up to 16,384 pixels a side and 134,217,728\n"
@@ -121,14 +79,81 @@ constexpr const char* Usage =
     "Each option is given once. Exit status: 0 every file converted, 1 an input\n"
     "or output error, 2 usage error (a missing --out-dir folder among them).\n";
 
+struct Arguments {
+    std::vector<std::string> files;
+    std::optional<std::string> type, hotSpot, sizes, outDir;
+    bool fit = false, help = false, version = false;
+};
+
+// kilnconv's options, in the order --help lists them.
+std::vector<options::Option> optionTable(Arguments& a) {
+    using options::Answer, options::Flag, options::Value;
+    return {
+        {"--type", "TYPE", Value{&a.type},
+         "ico24  24-bit icon (default for .ico)\n"
+         "ico8   256-colour icon\n"
+         "ico4   16-colour icon\n"
+         "ico1   monochrome icon\n"
+         "cur    cursor (default for .cur)\n"
+         "xcursor X cursor, as cursor themes hold them (32 x 32\n"
+         "       ARGB, nominal size 32); with --out-dir, written\n"
+         "       without an extension\n"
+         "png    PNG picture, 8-bit RGBA with transparent pixels at\n"
+         "       alpha 0, as Export Picture writes it (default for\n"
+         "       .png); with --sizes one file a size: OUTPUT without\n"
+         "       .png, then -N.png (logo-16.png, logo-32.png, ...)"},
+        {"--hotspot", "X,Y", Value{&a.hotSpot},
+         "the pixel the cursor clicks at, X and Y from 0 to 31\n"
+         "counted from the top-left corner; only with cur, which\n"
+         "it makes a standard cursor (resource type 2), and with\n"
+         "xcursor; when not given, a cursor read as INPUT keeps\n"
+         "its own hot spot, and any other picture has none (0,0\n"
+         "for xcursor)"},
+        {"--sizes", "LIST", Value{&a.sizes},
+         "a set instead of one 32 x 32 image: the design at each\n"
+         "size of LIST (numbers from 1 to 256 joined by commas,\n"
+         "none twice, such as 16,24,32,48,64,256), in that order;\n"
+         "only with ico24 (an icon set), cur (a cursor set, hot\n"
+         "spot 0,0 unless given), xcursor (one image for each\n"
+         "nominal size) and png (one file a size). Each image is\n"
+         "32-bit with an alpha channel, the 256 one of a set\n"
+         "stored as PNG. The 32 x 32 design is scaled:\n"
+         "  32         the design itself\n"
+         "  64 .. 256  in steps of 32: every pixel a k x k block\n"
+         "  16         every 2 x 2 block the rounded mean of its\n"
+         "             opaque pixels, transparent when fewer than\n"
+         "             two are opaque (the editor's 16 x 16 view)\n"
+         "  others     not exact: nearest neighbour, pixel i taking\n"
+         "             design pixel floor((i + 0.5) * 32 / N)\n"
+         "--hotspot stays in the design's pixels; at size N it\n"
+         "becomes floor(X * N / 32), floor(Y * N / 32)"},
+        {"--fit", "", Flag{&a.fit},
+         "scale the whole picture (as large as the limits below\n"
+         "allow) to each output size (each size of --sizes, else\n"
+         "32 x 32) instead of keeping its top-left corner: every\n"
+         "pixel the area-weighted mean of the pixels it covers,\n"
+         "over premultiplied alpha; alpha below 128 is\n"
+         "transparent. A picture that is not square is scaled by\n"
+         "its longer side and centred on transparency.\n"
+         "A picture enlarged k times comes back exactly. A cursor\n"
+         "read as INPUT keeps its own hot spot unless --hotspot is\n"
+         "given: its place P in the square the picture is centred\n"
+         "in, of side L, becomes floor(P * N / L) at size N."},
+        {"--out-dir", "DIR", Value{&a.outDir},
+         "convert every INPUT into DIR, a folder that must exist"},
+        {.name = "--help", .target = Answer{&a.help}, .help = "this text", .shortName = "-h"},
+        {"--version", "", Answer{.asked = &a.version, .alone = true},
+         "the program's version (given alone)"},
+    };
+}
+
+int usageError(const std::string& what) {
+    return options::usageError("kilnconv", what);
+}
+
 // A file's name in a message is shown escaped (files/shown_name.h); the
 // readers' messages name their input as given, so whatever still holds a
 // control character is escaped as a last step.
-int usageError(const std::string& what) {
-    std::fprintf(stderr, "kilnconv: %s\nTry 'kilnconv --help'.\n", fileio::printable(what).c_str());
-    return 2;
-}
-
 void report(const KilnError& error) {
     std::fprintf(stderr, "kilnconv: %s\n", fileio::printable(error.message()).c_str());
 }
@@ -137,41 +162,6 @@ void report(const KilnError& error) {
 void tell(const ConvertNotes& notes) {
     if (!notes.sandboxWarning.empty())
         std::fprintf(stderr, "%s\n", notes.sandboxWarning.c_str());
-}
-
-struct Arguments {
-    std::vector<std::string> files;
-    std::string typeName;
-    std::string hotSpot;
-    std::string sizes;
-    bool typeGiven = false;
-    bool hotSpotGiven = false;
-    bool sizesGiven = false;
-    bool fit = false;
-    std::string outDir;
-    bool batch = false;
-};
-
-// The value of an option given as "--name value" or "--name=value"; false when
-// `arg` is not that option. `fault` says what is wrong with it: no value, or
-// the option given before (`given`), since a second value would silently win.
-bool optionValue(const std::string& name, int argc, char** argv, int& i, std::string& value,
-                 bool& given, std::string& fault) {
-    const std::string arg = argv[i];
-    if (arg == name) {
-        if (i + 1 == argc)
-            fault = name + " needs a value";
-        else
-            value = argv[++i];
-    } else if (arg.rfind(name + "=", 0) == 0) {
-        value = arg.substr(name.size() + 1);
-    } else {
-        return false;
-    }
-    if (given && fault.empty())
-        fault = name + " is given more than once";
-    given = true;
-    return true;
 }
 
 // Why --out-dir's `path` is no folder to write in; empty when it is one.
@@ -184,109 +174,97 @@ std::string notAFolder(const std::string& path) {
     return "";
 }
 
+// What the options ask of the converter, into `target`; the usage error
+// when they cannot be used together, else empty.
+std::string readTarget(const Arguments& a, ConvertTarget& target) {
+    // No save type stands for the X cursor (convert.h); "--type=" is none.
+    const std::string typeName = a.type.value_or("");
+    const bool typeGiven = !typeName.empty();
+    if (typeName == "png") {
+        target.png = true;
+    } else if (typeGiven && typeName != "xcursor") {
+        target.type = iconTypeForName(typeName);
+        if (!target.type)
+            return "unknown type " + typeName + " (ico24, ico8, ico4, ico1, cur, xcursor or png)";
+    }
+
+    if (a.outDir) {
+        if (!typeGiven)
+            return "--out-dir needs --type";
+        if (a.outDir->empty())
+            return "--out-dir needs a folder";
+        if (a.files.empty())
+            return "expected at least one INPUT";
+    } else {
+        if (a.files.size() != 2)
+            return "expected INPUT and OUTPUT";
+        if (!typeGiven) {
+            target.png = isPngName(a.files[1]);
+            target.type = iconTypeForExtension(a.files[1]);
+            if (!target.type && !target.png)
+                return "cannot tell the type from " + fileio::shownPath(a.files[1]) +
+                       "; give --type";
+        }
+    }
+
+    if (a.hotSpot) {
+        if (target.png || (target.type && *target.type != IconType::Cursor))
+            return "--hotspot needs the type cur or xcursor; icons and PNG pictures have no hot "
+                   "spot";
+        target.hotSpot = parseHotSpot(*a.hotSpot);
+        if (!target.hotSpot)
+            return "bad hot spot '" + *a.hotSpot +
+                   "' (X,Y with X and Y from 0 to 31, such as 0,0 or 15,31)";
+    }
+
+    if (a.sizes) {
+        if (target.type && *target.type != IconType::Cursor && *target.type != IconType::Icon24)
+            return "--sizes needs the type ico24, cur, xcursor or png; sets are 32-bit";
+        std::string fault;
+        const std::optional<std::vector<int>> sizes = parseSetSizes(*a.sizes, fault);
+        if (!sizes)
+            return "bad --sizes '" + *a.sizes + "': " + fault +
+                   " (numbers from 1 to 256 joined by commas, such as 16,32,48,256)";
+        target.sizes = *sizes;
+    }
+
+    target.fit = a.fit;
+    // Checked once here rather than failing once for every input.
+    return a.outDir ? notAFolder(*a.outDir) : "";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     // Interrupted, the converter leaves no half-written file beside its outputs.
     fileio::removeTemporariesOnSignals();
     Arguments a;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        std::string fault;
-        if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
-            a.files.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--help" || arg == "-h") {
-            std::fputs(Usage, stdout);
-            return 0;
-        } else if (arg == "--version") {
-            if (argc != 2)
-                return usageError("--version takes no other arguments");
-            std::fputs("kilnconv " KILN_VERSION "\n", stdout);
-            return 0;
-        } else if (arg == "--fit") {
-            if (a.fit)
-                return usageError("--fit is given more than once");
-            a.fit = true;
-        } else if (optionValue("--type", argc, argv, i, a.typeName, a.typeGiven, fault) ||
-                   optionValue("--hotspot", argc, argv, i, a.hotSpot, a.hotSpotGiven, fault) ||
-                   optionValue("--sizes", argc, argv, i, a.sizes, a.sizesGiven, fault) ||
-                   optionValue("--out-dir", argc, argv, i, a.outDir, a.batch, fault)) {
-            if (!fault.empty())
-                return usageError(fault);
-        } else {
-            return usageError("unknown option " + fileio::shownName(arg));
-        }
+    const std::vector<options::Option> table = optionTable(a);
+    const options::Parsed parsed = options::parseOptions(
+        table, std::vector<std::string>(argv + 1, argv + argc), {.loneDashIsOperand = true});
+    if (!parsed.fault.empty())
+        return usageError(parsed.fault);
+    if (a.help) {
+        std::fputs((About + options::optionHelp(table, 17) + AfterOptions).c_str(), stdout);
+        return 0;
     }
-
-    // No save type stands for the X cursor (convert.h).
+    if (a.version) {
+        std::fputs("kilnconv " KILN_VERSION "\n", stdout);
+        return 0;
+    }
+    a.files = parsed.operands;
     ConvertTarget target;
-    const bool typeGiven = !a.typeName.empty();
-    if (a.typeName == "png") {
-        target.png = true;
-    } else if (typeGiven && a.typeName != "xcursor") {
-        target.type = iconTypeForName(a.typeName);
-        if (!target.type)
-            return usageError("unknown type " + a.typeName +
-                              " (ico24, ico8, ico4, ico1, cur, xcursor or png)");
-    }
+    if (const std::string fault = readTarget(a, target); !fault.empty())
+        return usageError(fault);
 
-    if (a.batch) {
-        if (!typeGiven)
-            return usageError("--out-dir needs --type");
-        if (a.outDir.empty())
-            return usageError("--out-dir needs a folder");
-        if (a.files.empty())
-            return usageError("expected at least one INPUT");
-    } else {
-        if (a.files.size() != 2)
-            return usageError("expected INPUT and OUTPUT");
-        if (!typeGiven) {
-            target.png = isPngName(a.files[1]);
-            target.type = iconTypeForExtension(a.files[1]);
-            if (!target.type && !target.png)
-                return usageError("cannot tell the type from " + fileio::shownPath(a.files[1]) +
-                                  "; give --type");
-        }
-    }
-
-    if (a.hotSpotGiven) {
-        if (target.png || (target.type && *target.type != IconType::Cursor))
-            return usageError(
-                "--hotspot needs the type cur or xcursor; icons and PNG pictures have no hot spot");
-        target.hotSpot = parseHotSpot(a.hotSpot);
-        if (!target.hotSpot)
-            return usageError("bad hot spot '" + a.hotSpot +
-                              "' (X,Y with X and Y from 0 to 31, such as 0,0 or 15,31)");
-    }
-
-    if (a.sizesGiven) {
-        if (target.type && *target.type != IconType::Cursor && *target.type != IconType::Icon24)
-            return usageError("--sizes needs the type ico24, cur, xcursor or png; sets are 32-bit");
-        std::string fault;
-        const std::optional<std::vector<int>> sizes = parseSetSizes(a.sizes, fault);
-        if (!sizes)
-            return usageError("bad --sizes '" + a.sizes + "': " + fault +
-                              " (numbers from 1 to 256 joined by commas, such as 16,32,48,256)");
-        target.sizes = *sizes;
-    }
-
-    target.fit = a.fit;
-
-    if (a.batch) {
-        // Checked once here rather than failing once for every input.
-        if (const std::string fault = notAFolder(a.outDir); !fault.empty())
-            return usageError(fault);
-        ConvertNotes notes;
-        const std::vector<BatchFailure> failures = ConvertBatch(a.files, a.outDir, target, &notes);
+    ConvertNotes notes;
+    if (a.outDir) {
+        const std::vector<BatchFailure> failures = ConvertBatch(a.files, *a.outDir, target, &notes);
         tell(notes);
         for (const BatchFailure& f : failures)
             report(f.error);
         return failures.empty() ? 0 : 1;
     }
-    ConvertNotes notes;
     const std::optional<KilnError> error = ConvertPicture(a.files[0], a.files[1], target, &notes);
     tell(notes);
     if (error) {

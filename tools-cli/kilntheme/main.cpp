@@ -3,6 +3,9 @@
 #include "codec/scale/set_sizes.h"
 #include "files/shown_name.h"
 #include "files/temp_files.h"
+#include "options/option_help.h"
+#include "options/parse_options.h"
+#include "options/usage_error.h"
 #include "theme/theme_folder.h"
 #include "theme/theme_report.h"
 #include "theme/theme_source.h"
@@ -12,8 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 #ifndef KILN_VERSION
@@ -22,7 +27,8 @@
 
 namespace {
 
-constexpr const char* Usage =
+// What --help says before and after the options.
+constexpr const char* About =
     "Usage: kilntheme SOURCE --name NAME --out-dir DIR [--sizes N,N,...]\n"
     "                 [--windows] [--install] [--inherits THEME] [--force]\n"
     "                 [--inf FILE]\n"
@@ -72,85 +78,69 @@ constexpr const char* Usage =
     "over (such as a pipe or a broken link where a cursor was looked for) and\n"
     "why. Names in it and in messages show control characters and bytes that\n"
     "are not UTF-8 as escapes (\\n, \\x1b, \\\\).\n"
-    "\n"
-    "  --name NAME      the theme's name and folder; with --windows also a\n"
-    "                   Windows folder: UTF-8, without : * ? < > |, no trailing\n"
-    "                   dot or blank, not a device name (CON, PRN, AUX, NUL,\n"
-    "                   COM1, LPT1, ... in any case, with or without extension)\n"
-    "  --out-dir DIR    where the theme's folder goes; a folder that must exist\n"
-    "  --sizes LIST     sizes from 1 to 256 joined by commas, none twice\n"
-    "                   (default 24,32,48,64,96)\n"
-    "  --inherits THEME the theme that draws the names this one lacks (default\n"
-    "                   Adwaita)\n"
-    "  --windows        also DIR/NAME-windows: each role as a .cur of the sizes\n"
-    "                   Windows uses (32, 48, 64, 96, 128 and 256 when asked,\n"
-    "                   32 always) or an .ani of such frames, with install.inf\n"
-    "                   (right-click, Install: copies the files and makes the\n"
-    "                   scheme the one in use, Windows' own cursor for each\n"
-    "                   role it lacks) and uninstall.inf (removes them and the\n"
-    "                   folder, and puts the Windows Default scheme back)\n"
-    "  --install        also install the theme for this user, in\n"
-    "                   $XDG_DATA_HOME/icons/NAME (~/.local/share/icons/NAME);\n"
-    "                   one of the two must be an absolute path\n"
-    "  --force          replace a DIR/NAME (or DIR/NAME-windows, or installed\n"
-    "                   theme) that kilntheme did not write\n"
-    "  --inf FILE       the scheme .inf that decides the roles: its name in\n"
-    "                   SOURCE (in any letter case) or a path to it\n"
-    "  --help           this text\n"
-    "  --version        the program's version (given alone)\n"
+    "\n";
+
+constexpr const char* AfterOptions =
     "\n"
     "Exit status: 0 the theme written, 1 an input or output error, 2 a usage\n"
     "error (a missing --out-dir folder, a name Windows refuses with --windows,\n"
     "--install without an absolute XDG_DATA_HOME or HOME among them).\n";
 
-// Messages name what they were given as shown_name.h shows it; what still
-// holds a control character is escaped as a last step.
+struct Arguments {
+    std::vector<std::string> sources;
+    std::optional<std::string> name, outDir, sizes, inherits, inf;
+    bool windows = false, install = false, force = false, help = false, version = false;
+};
+
+// kilntheme's options, in the order --help lists them.
+std::vector<options::Option> optionTable(Arguments& a) {
+    using options::Answer, options::Flag, options::Value;
+    return {
+        {"--name", "NAME", Value{&a.name},
+         "the theme's name and folder; with --windows also a\n"
+         "Windows folder: UTF-8, without : * ? < > |, no trailing\n"
+         "dot or blank, not a device name (CON, PRN, AUX, NUL,\n"
+         "COM1, LPT1, ... in any case, with or without extension)"},
+        {"--out-dir", "DIR", Value{&a.outDir},
+         "where the theme's folder goes; a folder that must exist"},
+        {"--sizes", "LIST", Value{&a.sizes},
+         "sizes from 1 to 256 joined by commas, none twice\n"
+         "(default 24,32,48,64,96)"},
+        {"--inherits", "THEME", Value{&a.inherits},
+         "the theme that draws the names this one lacks (default\n"
+         "Adwaita)"},
+        {"--windows", "", Flag{&a.windows},
+         "also DIR/NAME-windows: each role as a .cur of the sizes\n"
+         "Windows uses (32, 48, 64, 96, 128 and 256 when asked,\n"
+         "32 always) or an .ani of such frames, with install.inf\n"
+         "(right-click, Install: copies the files and makes the\n"
+         "scheme the one in use, Windows' own cursor for each\n"
+         "role it lacks) and uninstall.inf (removes them and the\n"
+         "folder, and puts the Windows Default scheme back)"},
+        {"--install", "", Flag{&a.install},
+         "also install the theme for this user, in\n"
+         "$XDG_DATA_HOME/icons/NAME (~/.local/share/icons/NAME);\n"
+         "one of the two must be an absolute path"},
+        {"--force", "", Flag{&a.force},
+         "replace a DIR/NAME (or DIR/NAME-windows, or installed\n"
+         "theme) that kilntheme did not write"},
+        {"--inf", "FILE", Value{&a.inf},
+         "the scheme .inf that decides the roles: its name in\n"
+         "SOURCE (in any letter case) or a path to it"},
+        // -h is taken too, though --help has never listed it.
+        {.name = "--help", .target = Answer{&a.help}, .help = "this text", .alias = "-h"},
+        {"--version", "", Answer{.asked = &a.version, .alone = true},
+         "the program's version (given alone)"},
+    };
+}
+
 int usageError(const std::string& what) {
-    std::fprintf(stderr, "kilntheme: %s\nTry 'kilntheme --help'.\n",
-                 fileio::printable(what).c_str());
-    return 2;
+    return options::usageError("kilntheme", what);
 }
 
 int failure(const KilnError& error) {
     std::fprintf(stderr, "kilntheme: %s\n", fileio::printable(error.message()).c_str());
     return 1;
-}
-
-struct Arguments {
-    std::vector<std::string> sources;
-    std::string name, outDir, sizes, inherits = "Adwaita", inf;
-    bool nameGiven = false, outDirGiven = false, sizesGiven = false, inheritsGiven = false,
-         infGiven = false;
-    bool windows = false, install = false, force = false;
-};
-
-// As kilnconv: "--name value" or "--name=value", each given once.
-bool optionValue(const std::string& name, int argc, char** argv, int& i, std::string& value,
-                 bool& given, std::string& fault) {
-    const std::string arg = argv[i];
-    if (arg == name) {
-        if (i + 1 == argc)
-            fault = name + " needs a value";
-        else
-            value = argv[++i];
-    } else if (arg.rfind(name + "=", 0) == 0) {
-        value = arg.substr(name.size() + 1);
-    } else {
-        return false;
-    }
-    if (given && fault.empty())
-        fault = name + " is given more than once";
-    given = true;
-    return true;
-}
-
-bool flag(const std::string& arg, const char* name, bool& value, std::string& fault) {
-    if (arg != name)
-        return false;
-    if (value)
-        fault = std::string(name) + " is given more than once";
-    value = true;
-    return true;
 }
 
 // A name that is one folder, and that an .inf and index.theme can hold as
@@ -194,102 +184,88 @@ std::string iconsFolder() {
     return {};
 }
 
-} // namespace
+// What a run makes, its options checked.
+struct Request {
+    std::string source, name, outDir, inherits, inf;
+    std::vector<int> sizes;
+    bool windows = false, install = false, force = false;
+    std::string icons; // with --install, the user's icons folder
+};
 
-int main(int argc, char** argv) {
-    // Folders left by earlier runs are those older than this one.
-    timespec started{};
-    ::clock_gettime(CLOCK_REALTIME, &started);
-    fileio::removeTemporariesOnSignals();
-    Arguments a;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        std::string fault;
-        if (optionsEnded || arg.empty() || arg[0] != '-') {
-            a.sources.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--help" || arg == "-h") {
-            std::fputs(Usage, stdout);
-            return 0;
-        } else if (arg == "--version") {
-            if (argc != 2)
-                return usageError("--version takes no other arguments");
-            std::fputs("kilntheme " KILN_VERSION "\n", stdout);
-            return 0;
-        } else if (flag(arg, "--windows", a.windows, fault) ||
-                   flag(arg, "--install", a.install, fault) ||
-                   flag(arg, "--force", a.force, fault) ||
-                   optionValue("--name", argc, argv, i, a.name, a.nameGiven, fault) ||
-                   optionValue("--out-dir", argc, argv, i, a.outDir, a.outDirGiven, fault) ||
-                   optionValue("--sizes", argc, argv, i, a.sizes, a.sizesGiven, fault) ||
-                   optionValue("--inherits", argc, argv, i, a.inherits, a.inheritsGiven, fault) ||
-                   optionValue("--inf", argc, argv, i, a.inf, a.infGiven, fault)) {
-            if (!fault.empty())
-                return usageError(fault);
-        } else {
-            return usageError("unknown option " + fileio::shownName(arg));
-        }
-    }
-    if (a.sources.size() != 1)
-        return usageError("expected one SOURCE folder");
-    if (!a.nameGiven)
-        return usageError("--name is needed");
-    if (!goodName(a.name))
-        return usageError("bad --name '" + fileio::shownName(a.name) +
-                          "': one folder name, not starting with '.', without / \\ \" or %");
-    if (!a.outDirGiven || a.outDir.empty())
-        return usageError("--out-dir is needed");
-    if (const std::string fault = notAFolder(a.outDir); !fault.empty())
-        return usageError(fault);
+// The request that `a` and the `operands` make, into `r`; the usage error
+// when they make none, else empty.
+std::string readRequest(const Arguments& a, const std::vector<std::string>& operands, Request& r) {
+    if (operands.size() != 1)
+        return "expected one SOURCE folder";
+    if (!a.name)
+        return "--name is needed";
+    if (!goodName(*a.name))
+        return "bad --name '" + fileio::shownName(*a.name) +
+               "': one folder name, not starting with '.', without / \\ \" or %";
+    if (!a.outDir || a.outDir->empty())
+        return "--out-dir is needed";
+    if (const std::string fault = notAFolder(*a.outDir); !fault.empty())
+        return fault;
     if (a.windows)
-        if (const std::string why = windowsNameFault(a.name); !why.empty())
-            return usageError("--name cannot name a Windows scheme (--windows): " + why);
-    const std::string icons = a.install ? iconsFolder() : std::string();
-    if (a.install && icons.empty())
-        return usageError("--install needs a folder for the user's data: neither XDG_DATA_HOME "
-                          "nor HOME is an absolute path");
-    if (!goodName(a.inherits))
-        return usageError("bad --inherits '" + fileio::shownName(a.inherits) + "'");
-    if (a.infGiven && a.inf.empty())
-        return usageError("--inf needs a file");
-    std::vector<int> sizes = {24, 32, 48, 64, 96};
-    if (a.sizesGiven) {
+        if (const std::string why = windowsNameFault(*a.name); !why.empty())
+            return "--name cannot name a Windows scheme (--windows): " + why;
+    r.icons = a.install ? iconsFolder() : std::string();
+    if (a.install && r.icons.empty())
+        return "--install needs a folder for the user's data: neither XDG_DATA_HOME nor HOME is "
+               "an absolute path";
+    r.inherits = a.inherits.value_or("Adwaita");
+    if (!goodName(r.inherits))
+        return "bad --inherits '" + fileio::shownName(r.inherits) + "'";
+    if (a.inf && a.inf->empty())
+        return "--inf needs a file";
+    r.sizes = {24, 32, 48, 64, 96};
+    if (a.sizes) {
         std::string fault;
-        const std::optional<std::vector<int>> given = parseSetSizes(a.sizes, fault);
+        const std::optional<std::vector<int>> given = parseSetSizes(*a.sizes, fault);
         if (!given)
-            return usageError("bad --sizes '" + fileio::shownName(a.sizes) + "': " + fault +
-                              " (numbers from 1 to 256 joined by commas, such as 24,32,48)");
-        sizes = *given;
+            return "bad --sizes '" + fileio::shownName(*a.sizes) + "': " + fault +
+                   " (numbers from 1 to 256 joined by commas, such as 24,32,48)";
+        r.sizes = *given;
     }
+    r.source = operands[0];
+    r.name = *a.name;
+    r.outDir = *a.outDir;
+    r.inf = a.inf.value_or("");
+    r.windows = a.windows;
+    r.install = a.install;
+    r.force = a.force;
+    return "";
+}
 
+// Writes the theme (and the scheme, and the installed copy) that `r` asks
+// for; the exit status.
+int makeTheme(Request r, const timespec& started) {
     KilnError error;
-    const std::optional<ThemeSource> source = readThemeSource(a.sources[0], sizes, error, a.inf);
+    const std::optional<ThemeSource> source = readThemeSource(r.source, r.sizes, error, r.inf);
     if (!source)
         return failure(error);
-    if (auto e = checkImageBounds(*source, sizes))
+    if (auto e = checkImageBounds(*source, r.sizes))
         return failure(*e);
 
-    while (a.outDir.size() > 1 && a.outDir.back() == '/')
-        a.outDir.pop_back();
+    while (r.outDir.size() > 1 && r.outDir.back() == '/')
+        r.outDir.pop_back();
     struct Output {
         std::string path;
         ThemeTree tree;
     };
     std::vector<Output> outputs;
-    const ThemeTree xtheme = xcursorTheme(*source, a.name, sizes, a.inherits);
-    outputs.push_back({a.outDir + "/" + a.name, xtheme});
-    if (a.windows)
+    const ThemeTree xtheme = xcursorTheme(*source, r.name, r.sizes, r.inherits);
+    outputs.push_back({r.outDir + "/" + r.name, xtheme});
+    if (r.windows)
         outputs.push_back(
-            {a.outDir + "/" + a.name + "-windows", windowsScheme(*source, a.name, sizes)});
+            {r.outDir + "/" + r.name + "-windows", windowsScheme(*source, r.name, r.sizes)});
     std::string installed;
-    if (a.install) {
-        if (auto e = makeFolders(icons))
+    if (r.install) {
+        if (auto e = makeFolders(r.icons))
             return failure(*e);
-        installed = icons + "/" + a.name;
+        installed = r.icons + "/" + r.name;
         // Made in the icons folder itself, the theme is installed already.
-        if (!sameFolder(icons, a.outDir))
+        if (!sameFolder(r.icons, r.outDir))
             outputs.push_back({installed, xtheme});
     }
 
@@ -311,7 +287,7 @@ int main(int argc, char** argv) {
 
     // Every refusal before anything is written.
     for (const Output& o : outputs)
-        if (auto e = refuseForeign(o.path, o.tree, a.force))
+        if (auto e = refuseForeign(o.path, o.tree, r.force))
             return failure(*e);
     StagedFolders staged;
     for (const Output& o : outputs)
@@ -320,12 +296,11 @@ int main(int argc, char** argv) {
     if (auto e = staged.commit())
         return failure(*e);
 
-    ReportFacts facts{
-        a.sources[0], outputs[0].path,     a.windows ? outputs[1].path : std::string(),
-        sizes,        windowsSizes(sizes), a.inherits};
+    ReportFacts facts{r.source, outputs[0].path,       r.windows ? outputs[1].path : std::string(),
+                      r.sizes,  windowsSizes(r.sizes), r.inherits};
     std::fputs(themeReport(*source, facts).c_str(), stdout);
-    const std::string shownName = fileio::shownName(a.name);
-    if (a.install)
+    const std::string shownName = fileio::shownName(r.name);
+    if (r.install)
         std::printf("Installed in %s. To use it:\n"
                     "  GNOME:  gsettings set org.gnome.desktop.interface cursor-theme '%s'\n"
                     "  KDE:    System Settings > Cursors, or plasma-apply-cursortheme '%s'\n"
@@ -337,4 +312,31 @@ int main(int argc, char** argv) {
     for (const KilnError& e : staged.leftovers())
         failure(e);
     return staged.leftovers().empty() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Folders left by earlier runs are those older than this one.
+    timespec started{};
+    ::clock_gettime(CLOCK_REALTIME, &started);
+    fileio::removeTemporariesOnSignals();
+    Arguments a;
+    const std::vector<options::Option> table = optionTable(a);
+    const options::Parsed parsed =
+        options::parseOptions(table, std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.fault.empty())
+        return usageError(parsed.fault);
+    if (a.help) {
+        std::fputs((About + options::optionHelp(table, 19) + AfterOptions).c_str(), stdout);
+        return 0;
+    }
+    if (a.version) {
+        std::fputs("kilntheme " KILN_VERSION "\n", stdout);
+        return 0;
+    }
+    Request r;
+    if (const std::string fault = readRequest(a, parsed.operands, r); !fault.empty())
+        return usageError(fault);
+    return makeTheme(std::move(r), started);
 }
