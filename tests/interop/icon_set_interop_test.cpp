@@ -85,8 +85,8 @@ std::size_t wrongPixels(const std::vector<Rgba>& got, const std::vector<Rgba>& w
 
 const std::vector<int> IconSizes{16, 20, 24, 32, 48, 64, 96, 128, 256};
 
-std::string writeIconSet(const TempFolder& dir, SetKind kind, HotSpot h = {}) {
-    const std::string path = dir.file(kind == SetKind::Icon ? "set.ico" : "set.cur");
+std::string writeIconSet(const TempFolder& dir, OutputKind kind, HotSpot h = {}) {
+    const std::string path = dir.file(kind == OutputKind::IconSet ? "set.ico" : "set.cur");
     writeBytes(path, iconSetBytes(designSet(set_design::design(), IconSizes, h), kind));
     return path;
 }
@@ -97,7 +97,7 @@ TEST(IconSetReaders, IcotoolListsAndExtractsEveryImage) {
     if (!havePillow())
         GTEST_SKIP() << "python3-pil is not installed";
     TempFolder dir;
-    const std::string ico = writeIconSet(dir, SetKind::Icon);
+    const std::string ico = writeIconSet(dir, OutputKind::IconSet);
     std::string listing;
     for (std::size_t i = 0; i < IconSizes.size(); ++i) {
         const std::string n = std::to_string(IconSizes[i]);
@@ -124,7 +124,7 @@ TEST(IconSetReaders, IcotoolListsEachCursorImagesHotSpot) {
     if (!have("icotool"))
         GTEST_SKIP() << "icotool (icoutils) is not installed";
     TempFolder dir;
-    const std::string cur = writeIconSet(dir, SetKind::Cursor, {31, 5});
+    const std::string cur = writeIconSet(dir, OutputKind::CursorSet, {31, 5});
     const std::string listed = commandOutput("icotool -l '" + cur + "' 2>&1");
     std::string expected;
     for (std::size_t i = 0; i < IconSizes.size(); ++i) {
@@ -141,7 +141,7 @@ TEST(IconSetReaders, PillowReadsEveryIconImageAndTheLargestCursorImage) {
     if (!havePillow())
         GTEST_SKIP() << "python3-pil is not installed";
     TempFolder dir;
-    const std::string ico = writeIconSet(dir, SetKind::Icon);
+    const std::string ico = writeIconSet(dir, OutputKind::IconSet);
     for (const int n : IconSizes) {
         const std::string raw =
             commandOutput(std::string(Python) +
@@ -156,7 +156,8 @@ TEST(IconSetReaders, PillowReadsEveryIconImageAndTheLargestCursorImage) {
     // listed as 0) and its colours alone.
     const std::vector<int> sizes{32, 48, 128, 64};
     const std::string cur = dir.file("pointer.cur");
-    writeBytes(cur, iconSetBytes(designSet(set_design::design(), sizes, {3, 4}), SetKind::Cursor));
+    writeBytes(cur,
+               iconSetBytes(designSet(set_design::design(), sizes, {3, 4}), OutputKind::CursorSet));
     const std::string raw =
         commandOutput(std::string(Python) +
                       " -c 'import sys; from PIL import Image; im = "
@@ -180,7 +181,7 @@ TEST(IconSetReaders, ImageMagickReadsEveryIconAndCursorImage) {
     if (magick.empty())
         GTEST_SKIP() << "ImageMagick is not installed";
     TempFolder dir;
-    for (const SetKind kind : {SetKind::Icon, SetKind::Cursor}) {
+    for (const OutputKind kind : {OutputKind::IconSet, OutputKind::CursorSet}) {
         const std::string file = writeIconSet(dir, kind, {30, 30});
         for (std::size_t i = 0; i < IconSizes.size(); ++i) {
             const int n = IconSizes[i];
@@ -304,7 +305,7 @@ std::size_t wrongPixels(const WineImage& got, const std::vector<Rgba>& want) {
 
 TEST_F(WindowsLoader, LoadsEveryIconImageAtItsSize) {
     TempFolder dir;
-    const std::string ico = writeIconSet(dir, SetKind::Icon);
+    const std::string ico = writeIconSet(dir, OutputKind::IconSet);
     for (const int n : IconSizes) {
         const auto image = load(ico, WineImageKind::Icon, n);
         ASSERT_TRUE(image);
@@ -318,7 +319,7 @@ TEST_F(WindowsLoader, LoadsEveryIconImageAtItsSize) {
 TEST_F(WindowsLoader, LoadsEveryCursorImageWithItsScaledHotSpot) {
     TempFolder dir;
     for (const HotSpot h : {HotSpot{31, 5}, HotSpot{17, 30}}) {
-        const std::string cur = writeIconSet(dir, SetKind::Cursor, h);
+        const std::string cur = writeIconSet(dir, OutputKind::CursorSet, h);
         for (const int n : IconSizes) {
             const auto image = load(cur, WineImageKind::Cursor, n);
             ASSERT_TRUE(image);
@@ -340,7 +341,7 @@ TEST_F(WindowsLoader, LoadsPngImagesOfAnySize) {
     for (SetImage& i : images)
         i.png = true;
     const std::string cur = dir.file("png.cur");
-    writeBytes(cur, iconSetBytes(images, SetKind::Cursor));
+    writeBytes(cur, iconSetBytes(images, OutputKind::CursorSet));
     for (const int n : sizes) {
         const auto image = load(cur, WineImageKind::Cursor, n);
         ASSERT_TRUE(image);

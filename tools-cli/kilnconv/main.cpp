@@ -221,14 +221,12 @@ int main(int argc, char** argv) {
         }
     }
 
-    // No save type stands for the X cursor (convert.h).
     ConvertTarget target;
     const bool typeGiven = !a.typeName.empty();
-    if (a.typeName == "png") {
-        target.png = true;
-    } else if (typeGiven && a.typeName != "xcursor") {
-        target.type = iconTypeForName(a.typeName);
-        if (!target.type)
+    const OutputKindSpec* kind = nullptr;
+    if (typeGiven) {
+        kind = outputKindNamed(a.typeName);
+        if (!kind)
             return usageError("unknown type " + a.typeName +
                               " (ico24, ico8, ico4, ico1, cur, xcursor or png)");
     }
@@ -244,16 +242,16 @@ int main(int argc, char** argv) {
         if (a.files.size() != 2)
             return usageError("expected INPUT and OUTPUT");
         if (!typeGiven) {
-            target.png = isPngName(a.files[1]);
-            target.type = iconTypeForExtension(a.files[1]);
-            if (!target.type && !target.png)
+            kind = outputKindForPath(a.files[1]);
+            if (!kind)
                 return usageError("cannot tell the type from " + fileio::shownPath(a.files[1]) +
                                   "; give --type");
         }
     }
+    target.kind = kind->kind;
 
     if (a.hotSpotGiven) {
-        if (target.png || (target.type && *target.type != IconType::Cursor))
+        if (!kind->hotSpot)
             return usageError(
                 "--hotspot needs the type cur or xcursor; icons and PNG pictures have no hot spot");
         target.hotSpot = parseHotSpot(a.hotSpot);
@@ -263,13 +261,14 @@ int main(int argc, char** argv) {
     }
 
     if (a.sizesGiven) {
-        if (target.type && *target.type != IconType::Cursor && *target.type != IconType::Icon24)
+        if (!kind->withSizes)
             return usageError("--sizes needs the type ico24, cur, xcursor or png; sets are 32-bit");
         std::string fault;
         const std::optional<std::vector<int>> sizes = parseSetSizes(a.sizes, fault);
         if (!sizes)
             return usageError("bad --sizes '" + a.sizes + "': " + fault +
                               " (numbers from 1 to 256 joined by commas, such as 16,32,48,256)");
+        target.kind = *kind->withSizes;
         target.sizes = *sizes;
     }
 

@@ -190,12 +190,6 @@ AnimatedCursor parse(ByteView file) {
     return cursor;
 }
 
-std::string faultOf(const KilnError& error, const std::string& name) {
-    const std::string prefix = "Invalid picture: " + name + ": ";
-    const std::string& m = error.description;
-    return m.rfind(prefix, 0) == 0 ? m.substr(prefix.size()) : m;
-}
-
 // Every frame must read, and all of them together stay within
 // MaxAnimatedCursorPixels (the one image of each that the icon reader
 // chooses, which is what every use starts from). Every frame's headers are
@@ -208,7 +202,7 @@ void checkFrames(const AnimatedCursor& cursor, std::size_t fileBytes) {
         KilnError error;
         const std::optional<ChosenSize> size = ChosenIconSize(cursor.frames[i], name, error);
         if (!size)
-            decodeFault(frameName(i, cursor.frames.size()) + ": " + faultOf(error, name));
+            decodeFault(frameName(i, cursor.frames.size()) + ": " + error.fault);
         pixels += std::int64_t{size->width} * size->height;
         if (pixels > MaxAnimatedCursorPixels)
             decodeFault("the frames hold more than " + str(MaxAnimatedCursorPixels) +
@@ -218,7 +212,7 @@ void checkFrames(const AnimatedCursor& cursor, std::size_t fileBytes) {
     for (std::size_t i = 0; i < cursor.frames.size(); ++i) {
         KilnError error;
         if (!ReadIcon(cursor.frames[i], name, error, allowance))
-            decodeFault(frameName(i, cursor.frames.size()) + ": " + faultOf(error, name));
+            decodeFault(frameName(i, cursor.frames.size()) + ": " + error.fault);
     }
 }
 
@@ -263,7 +257,7 @@ std::optional<AnimatedCursor> ReadAnimatedCursor(ByteView bytes, const std::stri
         checkFrames(cursor, bytes.size());
         return cursor;
     } catch (const DecodeFault& f) {
-        error = {error_code::InvalidPicture, "Invalid picture: " + name + ": " + f.what};
+        error = invalidPicture(name, f.what);
     }
     return std::nullopt;
 }

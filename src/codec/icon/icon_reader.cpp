@@ -445,7 +445,7 @@ std::optional<IconImage> ReadIcon(ByteView bytes, const std::string& name, KilnE
     try {
         return read(bytes, allowance);
     } catch (const DecodeFault& f) {
-        error = {error_code::InvalidPicture, "Invalid picture: " + name + ": " + f.what};
+        error = invalidPicture(name, f.what);
     }
     return std::nullopt;
 }
@@ -456,7 +456,7 @@ std::optional<std::vector<IconImage>> ReadIconImages(ByteView bytes, const std::
     try {
         return readAll(bytes, allowance);
     } catch (const DecodeFault& f) {
-        error = {error_code::InvalidPicture, "Invalid picture: " + name + ": " + f.what};
+        error = invalidPicture(name, f.what);
     }
     return std::nullopt;
 }
@@ -467,7 +467,7 @@ std::optional<IconSides> ReadIconSides(ByteView bytes, std::span<const int> side
     try {
         return readSides(bytes, sides, allowance);
     } catch (const DecodeFault& f) {
-        error = {error_code::InvalidPicture, "Invalid picture: " + name + ": " + f.what};
+        error = invalidPicture(name, f.what);
     }
     return std::nullopt;
 }
@@ -483,7 +483,7 @@ std::optional<ChosenSize> ChosenIconSize(ByteView bytes, const std::string& name
         const auto chosen = choose(usable);
         return ChosenSize{chosen->width, chosen->height};
     } catch (const DecodeFault& f) {
-        error = {error_code::InvalidPicture, "Invalid picture: " + name + ": " + f.what};
+        error = invalidPicture(name, f.what);
     }
     return std::nullopt;
 }
