@@ -1,6 +1,7 @@
 #include "app/hot_spot_commands.h"
 
 #include "app/editor.h"
+#include "codec/kinds/output_kinds.h"
 #include "codec/xcursor/xcursor_writer.h"
 #include "colours/colour_commands.h"
 #include "iconfile/save_as.h"
@@ -31,7 +32,7 @@ void mnuClearHotSpot_Click(Editor& e) {
 
 void mnuExportXCursor_Click(Editor& e) {
     FileDialogRequest request;
-    request.filter = XCursorFilter;
+    request.filter = outputKind(OutputKind::XCursor).filter;
     request.fileName = DefaultSaveName(e.document.CurrentFile, e.document.Caption);
     const std::optional<FileChoice> choice = e.dialogs.saveFile(request);
     if (!choice)

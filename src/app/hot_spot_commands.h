@@ -27,4 +27,3 @@ void mnuExportXCursor_Click(Editor& e);
 constexpr const char* HotSpotQuestion =
     "Click On Pixel In Expanded View To Be The Cursor Hot Spot.";
 constexpr const char* HotSpotTitle = "Cursor Hot Spot";
-constexpr const char* XCursorFilter = "X Cursor (*)|*";

@@ -1,8 +1,7 @@
 #include "iconfile/export_icon_set.h"
 
 #include "app/editor.h"
-#include "codec/icon/icon_set_writer.h"
-#include "codec/xcursor/xcursor_writer.h"
+#include "codec/kinds/output_kinds.h"
 #include "files/write.h"
 #include "iconfile/export_names.h"
 #include "iconfile/export_set.h"
@@ -10,17 +9,13 @@
 
 namespace {
 
+// The set in the kind's writer; an icon set takes no hot spot.
 std::optional<KilnError> writeSet(const std::string& path, const Bitmap& design,
                                   const IconSetChoice& choice, HotSpot hotSpot) {
-    switch (choice.kind) {
-    case SetFileKind::Cursor:
-        return WriteIconSet(path, design, choice.sizes, SetKind::Cursor, hotSpot);
-    case SetFileKind::XCursor:
-        return fileio::replaceFile(path, xcursorSetBytes(design, choice.sizes, hotSpot));
-    case SetFileKind::Icon:
-        break;
-    }
-    return WriteIconSet(path, design, choice.sizes, SetKind::Icon);
+    const OutputKindSpec& kind = outputKind(choice.kind);
+    return fileio::replaceFile(
+        path, kind.write(designImages(design, choice.sizes,
+                                      kind.hotSpot ? std::optional(hotSpot) : std::nullopt)));
 }
 
 } // namespace

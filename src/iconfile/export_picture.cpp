@@ -1,6 +1,7 @@
 #include "iconfile/export_picture.h"
 
 #include "app/editor.h"
+#include "codec/kinds/output_kinds.h"
 #include "codec/picture/masked_picture.h"
 #include "codec/picture/png_encoder.h"
 #include "files/write.h"
@@ -19,7 +20,7 @@ FileDialogRequest exportPictureSaveRequest(const Document& d) {
     const std::string remembered = GetSetting(FolderKey);
     FileDialogRequest r;
     r.title = "Export Picture";
-    r.filter = "PNG pictures (*.png)|*.png";
+    r.filter = outputKind(OutputKind::Png).filter;
     r.initDir = remembered.empty() ? documentFolder(d) : remembered;
     r.fileName = notTheDocument(d, r.initDir, base + ".png", base + "-32.png");
     r.defaultSuffix = "png";

@@ -13,19 +13,9 @@ namespace {
 
 constexpr HotSpot Centre{DesignSide / 2, DesignSide / 2};
 
-const char* sizesKey(SetFileKind kind) {
-    switch (kind) {
-    case SetFileKind::Cursor:
-        return "ExportSetCursorSizes";
-    case SetFileKind::XCursor:
-        return "ExportSetXCursorSizes";
-    case SetFileKind::Icon:
-        break;
-    }
-    return "ExportSetIconSizes";
+const ExportSetOffer& offerOf(OutputKind kind) {
+    return *outputKind(kind).exportSet;
 }
-
-constexpr std::array<const char*, SetFileKinds> KindNames{"icon", "cursor", "xcursor"};
 
 bool offered(int size) {
     return std::find(ExportSetSizes.begin(), ExportSetSizes.end(), size) != ExportSetSizes.end();
@@ -43,21 +33,15 @@ std::vector<SetSizeOption> exportSetOptions() {
     return options;
 }
 
-std::vector<int> defaultExportSizes(SetFileKind kind) {
-    switch (kind) {
-    case SetFileKind::Cursor:
-        return {32, 48, 64, 96, 128};
-    case SetFileKind::XCursor:
-        return {24, 32, 48, 64, 96};
-    case SetFileKind::Icon:
-        break;
-    }
-    return {16, 24, 32, 48, 64, 256};
+std::vector<int> defaultExportSizes(OutputKind kind) {
+    const std::span<const int> sizes = offerOf(kind).defaultSizes;
+    return {sizes.begin(), sizes.end()};
 }
 
-std::vector<int> rememberedExportSizes(SetFileKind kind) {
+std::vector<int> rememberedExportSizes(OutputKind kind) {
     std::string fault;
-    const std::optional<std::vector<int>> stored = parseSetSizes(GetSetting(sizesKey(kind)), fault);
+    const std::optional<std::vector<int>> stored =
+        parseSetSizes(GetSetting(offerOf(kind).sizesKey), fault);
     // A list edited by hand to sizes the dialog has no box for would check
     // nothing it could show: the defaults serve instead.
     if (!stored || stored->empty() || !std::all_of(stored->begin(), stored->end(), offered))
@@ -67,20 +51,20 @@ std::vector<int> rememberedExportSizes(SetFileKind kind) {
     return sizes;
 }
 
-SetFileKind rememberedExportKind() {
+OutputKind rememberedExportKind() {
     const std::string stored = GetSetting("ExportSetKind");
-    for (int k = 0; k < SetFileKinds; ++k)
-        if (stored == KindNames[static_cast<std::size_t>(k)])
-            return static_cast<SetFileKind>(k);
-    return SetFileKind::Icon;
+    for (const OutputKind kind : exportSetKinds())
+        if (stored == offerOf(kind).settingValue)
+            return kind;
+    return OutputKind::IconSet;
 }
 
 void rememberExportChoice(const IconSetChoice& choice) {
     std::string list;
     for (const int size : choice.sizes)
         list += (list.empty() ? "" : ",") + std::to_string(size);
-    SaveSetting("ExportSetKind", KindNames[static_cast<std::size_t>(choice.kind)]);
-    SaveSetting(sizesKey(choice.kind), list);
+    SaveSetting("ExportSetKind", offerOf(choice.kind).settingValue);
+    SaveSetting(offerOf(choice.kind).sizesKey, list);
 }
 
 HotSpot exportHotSpot(const Document& d) {
@@ -104,36 +88,20 @@ IconSetRequest exportSetRequest(const Document& d, const Bitmap& design) {
     r.hotSpotNote = exportHotSpotNote(d);
     r.kind = rememberedExportKind();
     r.options = exportSetOptions();
-    for (int k = 0; k < SetFileKinds; ++k)
-        r.checked[static_cast<std::size_t>(k)] = rememberedExportSizes(static_cast<SetFileKind>(k));
+    for (const OutputKind kind : exportSetKinds())
+        r.checked[kind] = rememberedExportSizes(kind);
     return r;
 }
 
-std::string exportSetFilter(SetFileKind kind) {
-    switch (kind) {
-    case SetFileKind::Cursor:
-        return "Cursor files (*.cur)|*.cur";
-    case SetFileKind::XCursor:
-        return "X cursor files (*)|*";
-    case SetFileKind::Icon:
-        break;
-    }
-    return "Icon files (*.ico)|*.ico";
+std::string exportSetFilter(OutputKind kind) {
+    return offerOf(kind).filter;
 }
 
-std::string exportSetExtension(SetFileKind kind) {
-    switch (kind) {
-    case SetFileKind::Cursor:
-        return ".cur";
-    case SetFileKind::XCursor:
-        return "";
-    case SetFileKind::Icon:
-        break;
-    }
-    return ".ico";
+std::string exportSetExtension(OutputKind kind) {
+    return outputKind(kind).extension;
 }
 
-FileDialogRequest exportSetSaveRequest(const Document& d, SetFileKind kind) {
+FileDialogRequest exportSetSaveRequest(const Document& d, OutputKind kind) {
     const std::string base = DefaultSaveName(d.CurrentFile, d.Caption);
     const std::string extension = exportSetExtension(kind);
     const std::string folder = documentFolder(d);

@@ -2,13 +2,16 @@
 // scale exactly, the sizes each kind of file starts with, the hot spot a
 // cursor set gets, and what the settings store keeps of the last export.
 //
-// Settings: "ExportSetKind" (icon, cursor or xcursor), the sizes last chosen
-// for each kind ("ExportSetIconSizes", "ExportSetCursorSizes",
-// "ExportSetXCursorSizes", as "16,32,48") and the folder last written to
-// ("ExportSetDir"), offered for a document that has no file.
+// The kinds it offers are the rows of codec/kinds/output_kinds.h with an
+// ExportSetOffer. Settings: "ExportSetKind" (the offer's value: icon, cursor
+// or xcursor), the sizes last chosen for each kind (the offer's key,
+// "ExportSetIconSizes", "ExportSetCursorSizes", "ExportSetXCursorSizes", as
+// "16,32,48") and the folder last written to ("ExportSetDir"), offered for a
+// document that has no file.
 #pragma once
 
 #include "codec/icon/hot_spot.h"
+#include "codec/kinds/output_kinds.h"
 #include "platform/dialogs.h"
 
 #include <array>
@@ -24,15 +27,16 @@ constexpr std::array<int, 10> ExportSetSizes{16, 20, 24, 32, 40, 48, 64, 96, 128
 // The check boxes' texts: "32 x 32 (exact)", "20 x 20 (not exact)".
 std::vector<SetSizeOption> exportSetOptions();
 
-// The sizes a kind starts with before any export: those its users' systems
-// ask for (Windows' icon sizes, cursor sizes, X cursor theme sizes).
-std::vector<int> defaultExportSizes(SetFileKind kind);
+// The sizes a kind starts with before any export (its offer's): those its
+// users' systems ask for (Windows' icon sizes, cursor sizes, X cursor theme
+// sizes).
+std::vector<int> defaultExportSizes(OutputKind kind);
 
 // The sizes last chosen for the kind, or its defaults when none are stored or
 // the stored text is no list of offered sizes.
-std::vector<int> rememberedExportSizes(SetFileKind kind);
+std::vector<int> rememberedExportSizes(OutputKind kind);
 // The kind last chosen; an icon at first.
-SetFileKind rememberedExportKind();
+OutputKind rememberedExportKind();
 // Stores the kind and its sizes as the next export's start.
 void rememberExportChoice(const IconSetChoice& choice);
 
@@ -46,10 +50,10 @@ std::string exportHotSpotNote(const Document& d);
 // kind and the sizes checked for each kind.
 IconSetRequest exportSetRequest(const Document& d, const Bitmap& design);
 
-// The save dialog's filter ("Icon files (*.ico)|*.ico") and the kind's
-// extension (".ico", ".cur"; none for an X cursor, as themes hold them).
-std::string exportSetFilter(SetFileKind kind);
-std::string exportSetExtension(SetFileKind kind);
+// The save dialog's filter ("Icon files (*.ico)|*.ico", the offer's) and the
+// kind's extension (".ico", ".cur"; none for an X cursor, as themes hold them).
+std::string exportSetFilter(OutputKind kind);
+std::string exportSetExtension(OutputKind kind);
 
 // The save dialog of the set, titled "Export Icon Set": the name NAME-set.ico
 // or NAME-set.cur (NAME as Save As offers it), or NAME alone for an X cursor
@@ -58,4 +62,4 @@ std::string exportSetExtension(SetFileKind kind);
 // name is never the document's own file (an X cursor named like an
 // extensionless document is offered as NAME-set), so Enter cannot replace
 // the work with the set. A name typed without an extension gets the kind's.
-FileDialogRequest exportSetSaveRequest(const Document& d, SetFileKind kind);
+FileDialogRequest exportSetSaveRequest(const Document& d, OutputKind kind);

@@ -1,7 +1,9 @@
 #include "iconfile/save_filter.h"
 
 std::optional<IconType> iconTypeForFilterIndex(int index) {
-    if (index < 1 || index > 5)
-        return std::nullopt;
-    return static_cast<IconType>(index);
+    std::size_t entry = 0;
+    for (const OutputKindSpec& kind : outputKinds())
+        if (kind.saveType && ++entry == static_cast<std::size_t>(index))
+            return kind.saveType;
+    return std::nullopt;
 }

@@ -2,13 +2,14 @@
 #pragma once
 
 #include "codec/icon/icon_type.h"
+#include "codec/kinds/output_kinds.h"
 
 #include <optional>
+#include <string>
 
-// The save dialog's filter list, exactly; its entries are the types in order.
-inline constexpr const char* SaveFilter =
-    "24-bit Icon (*.ico)|*.ico|256 Color Icon (*.ico)|*.ico|16 Color Icon (*.ico)|*.ico|"
-    "Monochrome Icon (*.ico)|*.ico|Cursor (*.cur)|*.cur";
+// The save dialog's filter list: the save types' entries of the table of
+// kinds in their order.
+inline const std::string SaveFilter = saveDialogFilter();
 
 // The type of the filter entry at a 1-based index; nothing outside the list.
 std::optional<IconType> iconTypeForFilterIndex(int index);

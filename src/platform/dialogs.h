@@ -4,10 +4,11 @@
 // buttons.
 #pragma once
 
+#include "platform/output_kind.h"
 #include "surface/bitmap.h"
 #include "surface/colour.h"
 
-#include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,10 +42,8 @@ struct FileChoice {
     int filterIndex = 1;
 };
 
-// File > Export Icon Set's question: which kind of file, at which sizes.
-enum class SetFileKind { Icon, Cursor, XCursor };
-constexpr int SetFileKinds = 3;
-
+// File > Export Icon Set's question: which kind of file (one of the kinds it
+// offers, codec/kinds/output_kinds.h), at which sizes.
 struct SetSizeOption {
     int size;
     std::string text; // the check box's, "48 x 48 (not exact)"
@@ -54,14 +53,14 @@ struct IconSetRequest {
     Bitmap design; // the 32 x 32 image the previews scale
     int hotSpotX = 16, hotSpotY = 16;
     std::string hotSpotNote; // shown for the two cursor kinds
-    SetFileKind kind = SetFileKind::Icon;
+    OutputKind kind = OutputKind::IconSet;
     std::vector<SetSizeOption> options;
-    // The sizes checked at first for each kind, by the kind's number.
-    std::array<std::vector<int>, SetFileKinds> checked;
+    // The sizes checked at first for each kind offered.
+    std::map<OutputKind, std::vector<int>> checked;
 };
 
 struct IconSetChoice {
-    SetFileKind kind = SetFileKind::Icon;
+    OutputKind kind = OutputKind::IconSet;
     std::vector<int> sizes; // in the order of the request's options, at least one
     friend bool operator==(const IconSetChoice&, const IconSetChoice&) = default;
 };

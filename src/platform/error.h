@@ -8,6 +8,10 @@
 struct KilnError {
     int number = 0;
     std::string description;
+    // For an invalid picture (invalidPicture), what is wrong with it, without
+    // the file's name: a reader of frames or entries names the part and hands
+    // the fault on, as data rather than by taking the description apart.
+    std::string fault = {};
 
     std::string message() const {
         return "Error # " + std::to_string(number) + " - " + description;
@@ -32,3 +36,8 @@ constexpr int BadFileFormat = 321;
 constexpr int InvalidPicture = 481;
 constexpr int Cancelled = 32755; // a cancelled file dialog: the command ends silently
 } // namespace error_code
+
+// Error 481, "Invalid picture: <name>: <fault>", the fault kept as it is.
+inline KilnError invalidPicture(const std::string& name, const std::string& fault) {
+    return {error_code::InvalidPicture, "Invalid picture: " + name + ": " + fault, fault};
+}

@@ -48,7 +48,7 @@ bool usableExtension(const std::string& ext) {
 }
 
 KilnError invalid(const std::string& name, const std::string& fault) {
-    return {error_code::InvalidPicture, "Invalid picture: " + name + ": " + fault};
+    return invalidPicture(name, fault);
 }
 
 std::int64_t areaOfSizes(std::span<const int> sizes) {

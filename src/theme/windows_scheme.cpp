@@ -127,7 +127,7 @@ Bytes cursorSetBytes(const CursorFrame& frame, const std::vector<int>& sizes) {
         SizedImage image = frameAt(frame, size, own);
         images.push_back({std::move(image.picture), image.hotSpot, size == 256});
     }
-    return iconSetBytes(images, SetKind::Cursor);
+    return iconSetBytes(images, OutputKind::CursorSet);
 }
 
 } // namespace

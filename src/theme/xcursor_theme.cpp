@@ -45,10 +45,9 @@ std::optional<KilnError> checkImageBounds(const ThemeSource& source,
         const std::size_t steps = cursor->animated() ? cursor->sequence.size() : 1;
         if (steps * sizes.size() > MaxXCursorImages ||
             static_cast<std::int64_t>(steps) * area > MaxAnimatedXCursorPixels)
-            return KilnError{error_code::InvalidPicture,
-                             "Invalid picture: " + cursor->file + ": " + std::to_string(steps) +
-                                 " steps at " + std::to_string(sizes.size()) +
-                                 " sizes are more than an X cursor file holds"};
+            return invalidPicture(cursor->file, std::to_string(steps) + " steps at " +
+                                                    std::to_string(sizes.size()) +
+                                                    " sizes are more than an X cursor file holds");
     }
     return std::nullopt;
 }

@@ -258,7 +258,7 @@ TEST(HotSpot, ExportXCursorWritesTheImageWithItsHotSpotAndLeavesTheDocument) {
     t.dialogs.saves.push_back(FileChoice{path, 1});
     mnuExportXCursor_Click(t.e);
     ASSERT_EQ(t.dialogs.saveRequests.size(), 1u);
-    EXPECT_EQ(t.dialogs.saveRequests[0].filter, XCursorFilter);
+    EXPECT_EQ(t.dialogs.saveRequests[0].filter, "X Cursor (*)|*");
     EXPECT_EQ(t.dialogs.saveRequests[0].fileName, "arrow");
     EXPECT_EQ(readBytes(path), xcursorBytes(numbered(), {0, 0})) << "(0, 0) without a hot spot";
 

@@ -222,7 +222,7 @@ std::vector<Rgba> parseDib(const Bytes& f, const ParsedEntry& e, int n) {
 TEST(IconSetWriter, IconSetLaysOutEveryImageAsPublished) {
     const Bitmap d = set_design::design();
     const std::vector<int> sizes{16, 24, 32, 48, 1, 33, 256};
-    const Bytes f = iconSetBytes(designSet(d, sizes), SetKind::Icon);
+    const Bytes f = iconSetBytes(designSet(d, sizes), OutputKind::IconSet);
     const std::vector<ParsedEntry> entries = parseDirectory(f, 1);
     ASSERT_EQ(entries.size(), sizes.size());
     std::size_t next = 6 + 16 * sizes.size();
@@ -252,7 +252,7 @@ TEST(IconSetWriter, IconSetLaysOutEveryImageAsPublished) {
 TEST(IconSetWriter, CursorEntriesCarryTheirOwnHotSpot) {
     const Bitmap d = set_design::design();
     const std::vector<int> sizes{32, 16, 48, 64, 256};
-    const Bytes f = iconSetBytes(designSet(d, sizes, {31, 9}), SetKind::Cursor);
+    const Bytes f = iconSetBytes(designSet(d, sizes, {31, 9}), OutputKind::CursorSet);
     const std::vector<ParsedEntry> entries = parseDirectory(f, 2);
     ASSERT_EQ(entries.size(), sizes.size());
     const HotSpot expected[] = {{31, 9}, {15, 4}, {46, 13}, {62, 18}, {248, 72}};
@@ -267,7 +267,7 @@ TEST(IconSetWriter, AnyImageMayBeAPngAndATransparentOneIsAllZero) {
     SetImage small{scaledDesign(set_design::design(), 20), {}, true};
     SetImage clear{scaledDesign(Bitmap(32, 32, TransparentColor), 40), {}, false};
     const SetImage images[] = {small, clear};
-    const Bytes f = iconSetBytes(images, SetKind::Icon);
+    const Bytes f = iconSetBytes(images, OutputKind::IconSet);
     const std::vector<ParsedEntry> e = parseDirectory(f, 1);
     ASSERT_EQ(e.size(), 2u);
     EXPECT_EQ(f.at(e[0].offset + 1), 'P');
@@ -322,7 +322,7 @@ TEST(IconSetWriter, AHalfSizeMeanOnTheTransparentKeyStaysOpaque) {
     d.at(0, 0) = RGB(196, 196, 196);
     d.at(1, 0) = RGB(198, 198, 198);
     const int half[] = {16};
-    const Bytes ico = iconSetBytes(designSet(d, half), SetKind::Icon);
+    const Bytes ico = iconSetBytes(designSet(d, half), OutputKind::IconSet);
     const std::vector<Rgba> px = parseDib(ico, parseDirectory(ico, 1).at(0), 16);
     EXPECT_EQ(px.at(0), (Rgba{197, 197, 197, 255}));
     EXPECT_EQ(px.at(1), Rgba{});
@@ -345,16 +345,16 @@ TEST(KilnconvSets, SizesWriteTheSetForEachOutputType) {
     } rows[] = {
         {"a.ico",
          {"--sizes", "16,24,32,48,64,256"},
-         iconSetBytes(designSet(image, icon), SetKind::Icon)},
+         iconSetBytes(designSet(image, icon), OutputKind::IconSet)},
         {"b.ico",
          {"--type=ico24", "--sizes=32"},
-         iconSetBytes(designSet(image, std::vector{32}), SetKind::Icon)},
+         iconSetBytes(designSet(image, std::vector{32}), OutputKind::IconSet)},
         {"c.cur",
          {"--sizes", "32,48,64,128", "--hotspot", "5,30"},
-         iconSetBytes(designSet(image, pointer, {5, 30}), SetKind::Cursor)},
+         iconSetBytes(designSet(image, pointer, {5, 30}), OutputKind::CursorSet)},
         {"d.ico",
          {"--type", "cur", "--sizes", "32,48,64,128"},
-         iconSetBytes(designSet(image, pointer), SetKind::Cursor)},
+         iconSetBytes(designSet(image, pointer), OutputKind::CursorSet)},
         {"e",
          {"--type", "xcursor", "--sizes", "24,32,48,64,96", "--hotspot", "9,8"},
          xcursorSetBytes(image, theme, {9, 8})},
@@ -377,16 +377,17 @@ TEST(KilnconvSets, ACursorInputLendsItsHotSpotAndBatchesTakeTheSizes) {
     const std::vector<int> sizes{16, 64};
     ASSERT_EQ(kilnconv({cursor, dir.file("set.cur"), "--sizes", "16,64"}).exitCode, 0);
     EXPECT_EQ(readBytes(dir.file("set.cur")),
-              iconSetBytes(designSet(image, sizes, {7, 3}), SetKind::Cursor));
+              iconSetBytes(designSet(image, sizes, {7, 3}), OutputKind::CursorSet));
 
     std::filesystem::create_directory(dir.file("out"));
     const ProgramRun batch = kilnconv({"--type", "ico24", "--sizes", "16,64", "--out-dir",
                                        dir.file("out"), cursor, Valid + "pattern.png"});
     ASSERT_EQ(batch.exitCode, 0) << batch.err;
     EXPECT_EQ(readBytes(dir.file("out/arrow.ico")),
-              iconSetBytes(designSet(image, sizes), SetKind::Icon));
-    EXPECT_EQ(readBytes(dir.file("out/pattern.ico")),
-              iconSetBytes(designSet(placedInput(Valid + "pattern.png"), sizes), SetKind::Icon));
+              iconSetBytes(designSet(image, sizes), OutputKind::IconSet));
+    EXPECT_EQ(
+        readBytes(dir.file("out/pattern.ico")),
+        iconSetBytes(designSet(placedInput(Valid + "pattern.png"), sizes), OutputKind::IconSet));
 }
 
 TEST(KilnconvSets, BadListsAreUsageErrors) {

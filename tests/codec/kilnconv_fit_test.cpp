@@ -176,8 +176,8 @@ TEST(KilnconvFit, ACursorKeepsItsHotSpotAtEverySize) {
             picture.colours.at(x, y) = RGB(c.r, c.g, c.b);
         }
     const std::string in = dir.file("pointer.cur");
-    writeBytes(in,
-               iconSetBytes(std::vector<SetImage>{{picture, {13, 40}, false}}, SetKind::Cursor));
+    writeBytes(
+        in, iconSetBytes(std::vector<SetImage>{{picture, {13, 40}, false}}, OutputKind::CursorSet));
     struct Expected {
         int size, x, y;
     };

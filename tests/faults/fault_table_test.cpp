@@ -280,7 +280,7 @@ protected:
             return shown();
         case Writer::ExportIconSet:
             // Bitmap images and the 256 x 256 PNG one.
-            t.dialogs.iconSets.push_back(IconSetChoice{SetFileKind::Icon, {16, 32, 48, 256}});
+            t.dialogs.iconSets.push_back(IconSetChoice{OutputKind::IconSet, {16, 32, 48, 256}});
             t.dialogs.saves.push_back(FileChoice{target, 1});
             mnuExportIconSet_Click(e);
             return shown();

@@ -33,7 +33,7 @@ struct ExportEditor : StartedEditor {
     }
     ~ExportEditor() { UseSettingsFolder(""); }
     // Runs the command with the dialog's answer and the path chosen.
-    void exportTo(SetFileKind kind, std::vector<int> sizes, const std::string& path) {
+    void exportTo(OutputKind kind, std::vector<int> sizes, const std::string& path) {
         dialogs.iconSets.push_back(IconSetChoice{kind, std::move(sizes)});
         dialogs.saves.push_back(FileChoice{path, 1});
         mnuExportIconSet_Click(e);
@@ -64,18 +64,18 @@ TEST(ExportSet, EachKindStartsWithTheSizesItsSystemAsksFor) {
     TempFolder dir;
     UseSettingsFolder(dir.file("settings"));
     const struct {
-        SetFileKind kind;
+        OutputKind kind;
         std::vector<int> sizes;
     } rows[] = {
-        {SetFileKind::Icon, {16, 24, 32, 48, 64, 256}},
-        {SetFileKind::Cursor, {32, 48, 64, 96, 128}},
-        {SetFileKind::XCursor, {24, 32, 48, 64, 96}},
+        {OutputKind::IconSet, {16, 24, 32, 48, 64, 256}},
+        {OutputKind::CursorSet, {32, 48, 64, 96, 128}},
+        {OutputKind::XCursor, {24, 32, 48, 64, 96}},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(defaultExportSizes(r.kind), r.sizes);
         EXPECT_EQ(rememberedExportSizes(r.kind), r.sizes) << "nothing stored yet";
     }
-    EXPECT_EQ(rememberedExportKind(), SetFileKind::Icon);
+    EXPECT_EQ(rememberedExportKind(), OutputKind::IconSet);
     UseSettingsFolder("");
 }
 
@@ -92,7 +92,7 @@ TEST(ExportSet, SixteenAndTheMultiplesOf32AreMarkedExact) {
 
 TEST(ExportSet, TheNextExportStartsWithTheLastChoiceOfEachKind) {
     ExportEditor t;
-    t.dialogs.iconSets.push_back(IconSetChoice{SetFileKind::Cursor, {20, 96}});
+    t.dialogs.iconSets.push_back(IconSetChoice{OutputKind::CursorSet, {20, 96}});
     t.dialogs.saves.push_back(std::nullopt); // the choice is kept even so
     mnuExportIconSet_Click(t.e);
     t.dialogs.iconSets.push_back(std::nullopt);
@@ -100,28 +100,29 @@ TEST(ExportSet, TheNextExportStartsWithTheLastChoiceOfEachKind) {
 
     ASSERT_EQ(t.dialogs.iconSetRequests.size(), 2u);
     const IconSetRequest& next = t.dialogs.iconSetRequests[1];
-    EXPECT_EQ(next.kind, SetFileKind::Cursor);
-    EXPECT_EQ(next.checked[1], (std::vector<int>{20, 96}));
-    EXPECT_EQ(next.checked[0], defaultExportSizes(SetFileKind::Icon)) << "other kinds as they were";
-    EXPECT_EQ(next.checked[2], defaultExportSizes(SetFileKind::XCursor));
+    EXPECT_EQ(next.kind, OutputKind::CursorSet);
+    EXPECT_EQ(next.checked.at(OutputKind::CursorSet), (std::vector<int>{20, 96}));
+    EXPECT_EQ(next.checked.at(OutputKind::IconSet), defaultExportSizes(OutputKind::IconSet))
+        << "other kinds as they were";
+    EXPECT_EQ(next.checked.at(OutputKind::XCursor), defaultExportSizes(OutputKind::XCursor));
     EXPECT_EQ(t.dialogs.saveRequests.size(), 1u) << "Cancel on the sizes asks for no file";
 
     // A stored list the dialog cannot show falls back to the defaults.
     for (const char* stored : {"", "16,,32", "16,300", "17,32", "32,32", "abc"}) {
         SaveSetting("ExportSetCursorSizes", stored);
-        EXPECT_EQ(rememberedExportSizes(SetFileKind::Cursor),
-                  defaultExportSizes(SetFileKind::Cursor))
+        EXPECT_EQ(rememberedExportSizes(OutputKind::CursorSet),
+                  defaultExportSizes(OutputKind::CursorSet))
             << stored;
     }
     SaveSetting("ExportSetKind", "png");
-    EXPECT_EQ(rememberedExportKind(), SetFileKind::Icon);
+    EXPECT_EQ(rememberedExportKind(), OutputKind::IconSet);
 }
 
 TEST(ExportSet, AnIconSetHoldsTheChosenSizesAndLeavesTheDocumentAlone) {
     ExportEditor t;
     const std::size_t undo = t.e.history.undoSize();
     const std::string path = t.dir.file("arrow.ico");
-    t.exportTo(SetFileKind::Icon, {16, 24, 48, 256}, path);
+    t.exportTo(OutputKind::IconSet, {16, 24, 48, 256}, path);
 
     ASSERT_EQ(t.dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(t.dialogs.saveRequests[0].filter, "Icon files (*.ico)|*.ico");
@@ -186,7 +187,7 @@ TEST(ExportSet, ACursorSetTakesTheHotSpotOrTheCentre) {
     };
     for (const Row& r : rows) {
         t.e.document.CursorHotSpot = r.set;
-        t.exportTo(SetFileKind::Cursor, {24, 32, 96}, path);
+        t.exportTo(OutputKind::CursorSet, {24, 32, 96}, path);
         const std::vector<Entry> entries = directoryOf(readBytes(path), 2);
         ASSERT_EQ(entries.size(), r.at.size());
         for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -207,7 +208,7 @@ TEST(ExportSet, AnXCursorSetHasAnImageForEachNominalSize) {
     ExportEditor t;
     t.e.document.CursorHotSpot = HotSpot{3, 1};
     const std::string path = t.dir.file("left_ptr");
-    t.exportTo(SetFileKind::XCursor, {24, 48}, path);
+    t.exportTo(OutputKind::XCursor, {24, 48}, path);
     EXPECT_EQ(t.dialogs.saveRequests.back().filter, "X cursor files (*)|*");
     EXPECT_EQ(t.dialogs.saveRequests.back().fileName, "arrow");
     const Bytes f = readBytes(path);
@@ -235,7 +236,7 @@ TEST(ExportSet, AFailedWriteShowsTheErrorAndLeavesTheOldFileWhole) {
     writeBytes(path, old);
     {
         const testfaults::FileSizeLimit full(1024);
-        t.exportTo(SetFileKind::Icon, {16, 32, 64}, path);
+        t.exportTo(OutputKind::IconSet, {16, 32, 64}, path);
     }
     ASSERT_EQ(t.dialogs.shown.size(), 1u);
     EXPECT_EQ(t.dialogs.shown[0].text.rfind("Error # ", 0), 0u) << t.dialogs.shown[0].text;
@@ -248,7 +249,7 @@ TEST(ExportSet, AFailedWriteShowsTheErrorAndLeavesTheOldFileWhole) {
     EXPECT_FALSE(t.e.document.ImageModified);
 
     // A folder that is not there: error 76, as the other commands say it.
-    t.exportTo(SetFileKind::XCursor, {32}, t.dir.file("missing/left_ptr"));
+    t.exportTo(OutputKind::XCursor, {32}, t.dir.file("missing/left_ptr"));
     ASSERT_EQ(t.dialogs.shown.size(), 2u);
     EXPECT_EQ(t.dialogs.shown[1].text.rfind("Error # 76 - ", 0), 0u) << t.dialogs.shown[1].text;
 }
@@ -261,19 +262,20 @@ TEST(ExportSet, TheSaveDialogOffersANameBesideTheDocumentAndNeverTheDocument) {
     const struct {
         const char* file;
         const char* caption; // nullptr: the caption that names the file
-        SetFileKind kind;
+        OutputKind kind;
         const char *folder, *name, *suffix;
     } rows[] = {
-        {"/icons/MyApp.ico", nullptr, SetFileKind::Icon, "/icons/", "myapp-set.ico", "ico"},
-        {"/icons/MyApp.ico", nullptr, SetFileKind::Cursor, "/icons/", "myapp-set.cur", "cur"},
-        {"/icons/MyApp.ico", nullptr, SetFileKind::XCursor, "/icons/", "myapp", ""},
-        {"/icons/pointer.cur", nullptr, SetFileKind::Cursor, "/icons/", "pointer-set.cur", "cur"},
+        {"/icons/MyApp.ico", nullptr, OutputKind::IconSet, "/icons/", "myapp-set.ico", "ico"},
+        {"/icons/MyApp.ico", nullptr, OutputKind::CursorSet, "/icons/", "myapp-set.cur", "cur"},
+        {"/icons/MyApp.ico", nullptr, OutputKind::XCursor, "/icons/", "myapp", ""},
+        {"/icons/pointer.cur", nullptr, OutputKind::CursorSet, "/icons/", "pointer-set.cur", "cur"},
         // After New the caption names no file: the folder last exported to.
-        {"/icons/MyApp.ico", "Untitled", SetFileKind::Icon, "/exports/", "Created-set.ico", "ico"},
-        {"", "Untitled", SetFileKind::XCursor, "/exports/", "Created", ""},
+        {"/icons/MyApp.ico", "Untitled", OutputKind::IconSet, "/exports/", "Created-set.ico",
+         "ico"},
+        {"", "Untitled", OutputKind::XCursor, "/exports/", "Created", ""},
         // An extensionless document is offered as "Created", its own name.
-        {"/x/Created", nullptr, SetFileKind::XCursor, "/x/", "Created-set", ""},
-        {"/x/Created", nullptr, SetFileKind::Icon, "/x/", "Created-set.ico", "ico"},
+        {"/x/Created", nullptr, OutputKind::XCursor, "/x/", "Created-set", ""},
+        {"/x/Created", nullptr, OutputKind::IconSet, "/x/", "Created-set.ico", "ico"},
     };
     for (const auto& r : rows) {
         t.e.document.CurrentFile = r.file;
@@ -290,7 +292,7 @@ TEST(ExportSet, TheSaveDialogOffersANameBesideTheDocumentAndNeverTheDocument) {
     // What the command hands the dialog is that request.
     t.e.document.CurrentFile = "/icons/MyApp.ico";
     t.e.document.Caption = captionFor(t.e.document.CurrentFile);
-    t.dialogs.iconSets.push_back(IconSetChoice{SetFileKind::Cursor, {32}});
+    t.dialogs.iconSets.push_back(IconSetChoice{OutputKind::CursorSet, {32}});
     t.dialogs.saves.push_back(std::nullopt);
     mnuExportIconSet_Click(t.e);
     ASSERT_EQ(t.dialogs.saveRequests.size(), 1u);
@@ -304,15 +306,15 @@ TEST(ExportSet, TheSaveDialogOffersANameBesideTheDocumentAndNeverTheDocument) {
 TEST(ExportSet, ANameTypedWithoutAnExtensionGetsTheKinds) {
     ExportEditor t;
     const struct {
-        SetFileKind kind;
+        OutputKind kind;
         const char* typed;
         const char* written;
     } rows[] = {
-        {SetFileKind::Cursor, "pointer-set", "pointer-set.cur"},
-        {SetFileKind::Icon, "app", "app.ico"},
-        {SetFileKind::Icon, "app.set", "app.set"},
-        {SetFileKind::Cursor, "Pointer.CUR", "Pointer.CUR"},
-        {SetFileKind::XCursor, "left_ptr", "left_ptr"},
+        {OutputKind::CursorSet, "pointer-set", "pointer-set.cur"},
+        {OutputKind::IconSet, "app", "app.ico"},
+        {OutputKind::IconSet, "app.set", "app.set"},
+        {OutputKind::CursorSet, "Pointer.CUR", "Pointer.CUR"},
+        {OutputKind::XCursor, "left_ptr", "left_ptr"},
     };
     for (const auto& r : rows) {
         const TempFolder out;
@@ -323,7 +325,7 @@ TEST(ExportSet, ANameTypedWithoutAnExtensionGetsTheKinds) {
     // A folder whose name holds a dot does not count as the name's extension.
     const TempFolder out;
     std::filesystem::create_directory(out.file("v1.2"));
-    t.exportTo(SetFileKind::Icon, {16}, out.file("v1.2/app"));
+    t.exportTo(OutputKind::IconSet, {16}, out.file("v1.2/app"));
     EXPECT_EQ(testfaults::namesIn(out.path / "v1.2"), (std::vector<std::string>{"app.ico"}));
     EXPECT_TRUE(t.dialogs.shown.empty()) << t.dialogs.shown.front().text;
 }
@@ -338,7 +340,7 @@ TEST(ExportSet, AnExistingFileNamedByTheAddedExtensionIsReplacedOnlyOnYes) {
     writeBytes(written, old);
 
     t.dialogs.answers.push_back(Answer::No);
-    t.exportTo(SetFileKind::Cursor, {32}, typed);
+    t.exportTo(OutputKind::CursorSet, {32}, typed);
     ASSERT_EQ(t.dialogs.shown.size(), 1u);
     EXPECT_EQ(t.dialogs.shown[0],
               (Message{"pointer-set.cur already exists.\nDo you want to replace it?",
@@ -347,14 +349,14 @@ TEST(ExportSet, AnExistingFileNamedByTheAddedExtensionIsReplacedOnlyOnYes) {
     EXPECT_FALSE(std::filesystem::exists(typed));
 
     t.dialogs.answers.push_back(Answer::Yes);
-    t.exportTo(SetFileKind::Cursor, {32}, typed);
+    t.exportTo(OutputKind::CursorSet, {32}, typed);
     EXPECT_EQ(t.dialogs.shown.size(), 2u);
     const Bytes f = readBytes(written);
     ASSERT_GE(f.size(), 6u);
     EXPECT_EQ(u16(f, 2), 2) << "the cursor set";
 
     // A name chosen whole in the dialog was asked about there.
-    t.exportTo(SetFileKind::Cursor, {48}, written);
+    t.exportTo(OutputKind::CursorSet, {48}, written);
     EXPECT_EQ(t.dialogs.shown.size(), 2u);
 }
 

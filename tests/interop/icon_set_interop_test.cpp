@@ -82,7 +82,8 @@ struct SetFile {
         for (SetImage& i : images)
             i.png = kind == PngCursor;
         const std::string path = dir.file(kind == Icon ? "set.ico" : "set.cur");
-        writeBytes(path, iconSetBytes(images, kind == Icon ? SetKind::Icon : SetKind::Cursor));
+        writeBytes(
+            path, iconSetBytes(images, kind == Icon ? OutputKind::IconSet : OutputKind::CursorSet));
         return path;
     }
 };

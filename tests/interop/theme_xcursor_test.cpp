@@ -115,7 +115,7 @@ ProgramRun makeTheme(const std::string& theme, const std::vector<std::string>& e
     writeBytes(source.path / "pointer.png", encodePng(maskedDesign(HandDesign)));
     writeBytes(source.path / "hotspots", textOf("# pointer's hot spot\npointer.png 7 9\n"));
     const SetImage text[] = {{maskedDesign(TextDesign), TextHot}, {own48(), Text48Hot}};
-    writeBytes(source.path / "xterm.cur", iconSetBytes(text, SetKind::Cursor));
+    writeBytes(source.path / "xterm.cur", iconSetBytes(text, OutputKind::CursorSet));
     std::vector<std::string> args = {source.path.string(), "--name", theme, "--out-dir",
                                      outputRoot().string()};
     args.insert(args.end(), extra.begin(), extra.end());

@@ -33,8 +33,8 @@ const std::set<std::string> WithoutQt = {"surface", "files", "options", "codec",
 
 // The rooms of codec/, one sub-folder a job; every source of the codec lives
 // in one, and src/README.md lists each.
-const std::set<std::string> CodecRooms = {"bytes", "picture", "icon",   "xcursor",
-                                          "scale", "program", "convert"};
+const std::set<std::string> CodecRooms = {"bytes", "picture", "icon",  "xcursor",
+                                          "scale", "program", "kinds", "convert"};
 
 struct Include {
     std::string file; // relative to the source root

@@ -178,7 +178,7 @@ TEST(Kilntheme, HotSpotsOfIconsAndOfCursorsWithout32Pixels) {
     writeBytes(source.path / "hotspots",
                textOf("# X Y in design pixels\r\ncrosshair.ico 20 12\r\n"));
     const SetImage big[] = {{maskedPicture(Bitmap(64, 64, RGB(1, 2, 3))), {40, 8}}};
-    writeBytes(source.path / "SizeAll.cur", iconSetBytes(big, SetKind::Cursor));
+    writeBytes(source.path / "SizeAll.cur", iconSetBytes(big, OutputKind::CursorSet));
     const ProgramRun run = kilntheme({source.path.string(), "--name", "H", "--out-dir",
                                       out.path.string(), "--windows", "--sizes", "32,48,64"});
     ASSERT_EQ(run.exitCode, 0) << run.err;

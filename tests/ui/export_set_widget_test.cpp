@@ -54,7 +54,7 @@ TEST(ExportSetWidgets, TheMenuItemFollowsExportXCursorAndWritesTheSet) {
     EXPECT_EQ(file.value(at + 1), item);
 
     const std::string path = t.file("set.ico");
-    t.dialogs.iconSets.push_back(IconSetChoice{SetFileKind::Icon, {16, 32, 64}});
+    t.dialogs.iconSets.push_back(IconSetChoice{OutputKind::IconSet, {16, 32, 64}});
     t.dialogs.saves.push_back(FileChoice{path, 1});
     const std::string caption = t.e().document.Caption;
     item->trigger();
@@ -96,7 +96,7 @@ TEST(ExportSetWidgets, TheDialogShowsEachKindsSizesAndWantsOneForOk) {
     EXPECT_FALSE(ok->isEnabled());
     d.findChild<QCheckBox*>("chkSize32")->click();
     EXPECT_TRUE(ok->isEnabled());
-    EXPECT_EQ(d.choice(), (IconSetChoice{SetFileKind::XCursor, {32}}));
+    EXPECT_EQ(d.choice(), (IconSetChoice{OutputKind::XCursor, {32}}));
 
     // The preview holds the 32 x 32 image at its own pixels, the transparent
     // quarter in the editor's grey.
@@ -121,7 +121,7 @@ TEST(ExportSetWidgets, TheQtAnswerIsTheDialogsChoice) {
     MainWindow t({.ownFolder = true});
     QtDialogs dialogs;
     IconSetRequest request = exportSetRequest(t.e().document, quarters());
-    request.kind = SetFileKind::Cursor;
+    request.kind = OutputKind::CursorSet;
     auto answer = [](bool accept) {
         whenModal<ExportSetDialog>([accept](ExportSetDialog& d) {
             d.findChild<QCheckBox*>("chkSize128")->click();
@@ -133,7 +133,7 @@ TEST(ExportSetWidgets, TheQtAnswerIsTheDialogsChoice) {
     };
     answer(true);
     EXPECT_EQ(dialogs.chooseIconSet(request),
-              (IconSetChoice{SetFileKind::Cursor, {32, 48, 64, 96}}));
+              (IconSetChoice{OutputKind::CursorSet, {32, 48, 64, 96}}));
     answer(false);
     EXPECT_EQ(dialogs.chooseIconSet(request), std::nullopt);
 }

@@ -177,14 +177,13 @@ std::string notAFolder(const std::string& path) {
 // What the options ask of the converter, into `target`; the usage error
 // when they cannot be used together, else empty.
 std::string readTarget(const Arguments& a, ConvertTarget& target) {
-    // No save type stands for the X cursor (convert.h); "--type=" is none.
+    // "--type=" names no type.
     const std::string typeName = a.type.value_or("");
     const bool typeGiven = !typeName.empty();
-    if (typeName == "png") {
-        target.png = true;
-    } else if (typeGiven && typeName != "xcursor") {
-        target.type = iconTypeForName(typeName);
-        if (!target.type)
+    const OutputKindSpec* kind = nullptr;
+    if (typeGiven) {
+        kind = outputKindNamed(typeName);
+        if (!kind)
             return "unknown type " + typeName + " (ico24, ico8, ico4, ico1, cur, xcursor or png)";
     }
 
@@ -199,16 +198,16 @@ std::string readTarget(const Arguments& a, ConvertTarget& target) {
         if (a.files.size() != 2)
             return "expected INPUT and OUTPUT";
         if (!typeGiven) {
-            target.png = isPngName(a.files[1]);
-            target.type = iconTypeForExtension(a.files[1]);
-            if (!target.type && !target.png)
+            kind = outputKindForPath(a.files[1]);
+            if (!kind)
                 return "cannot tell the type from " + fileio::shownPath(a.files[1]) +
                        "; give --type";
         }
     }
+    target.kind = kind->kind;
 
     if (a.hotSpot) {
-        if (target.png || (target.type && *target.type != IconType::Cursor))
+        if (!kind->hotSpot)
             return "--hotspot needs the type cur or xcursor; icons and PNG pictures have no hot "
                    "spot";
         target.hotSpot = parseHotSpot(*a.hotSpot);
@@ -218,13 +217,14 @@ std::string readTarget(const Arguments& a, ConvertTarget& target) {
     }
 
     if (a.sizes) {
-        if (target.type && *target.type != IconType::Cursor && *target.type != IconType::Icon24)
+        if (!kind->withSizes)
             return "--sizes needs the type ico24, cur, xcursor or png; sets are 32-bit";
         std::string fault;
         const std::optional<std::vector<int>> sizes = parseSetSizes(*a.sizes, fault);
         if (!sizes)
             return "bad --sizes '" + *a.sizes + "': " + fault +
                    " (numbers from 1 to 256 joined by commas, such as 16,32,48,256)";
+        target.kind = *kind->withSizes;
         target.sizes = *sizes;
     }
 

@@ -1,6 +1,7 @@
 #include "app/ui/export_set_dialog.h"
 
 #include "app/ui/qt_convert.h"
+#include "codec/kinds/output_kinds.h"
 #include "codec/scale/set_scaling.h"
 
 #include <QButtonGroup>
@@ -60,18 +61,6 @@ private:
     std::vector<QImage> images_;
 };
 
-namespace {
-
-constexpr std::array<const char*, SetFileKinds> KindTexts{"Windows &icon (.ico)",
-                                                          "Windows &cursor (.cur)", "&X cursor"};
-constexpr std::array<const char*, SetFileKinds> KindNames{"optIcon", "optCursor", "optXCursor"};
-
-std::size_t indexOf(SetFileKind kind) {
-    return static_cast<std::size_t>(kind);
-}
-
-} // namespace
-
 ExportSetDialog::ExportSetDialog(const IconSetRequest& request, QWidget* parent)
     : QDialog(parent), request_(request), kind_(request.kind) {
     setObjectName("frmExportSet");
@@ -80,11 +69,13 @@ ExportSetDialog::ExportSetDialog(const IconSetRequest& request, QWidget* parent)
     auto* kinds = new QGroupBox("Kind of file", this);
     auto* kindLayout = new QVBoxLayout(kinds);
     auto* kindGroup = new QButtonGroup(this);
-    for (int k = 0; k < SetFileKinds; ++k) {
-        const auto kind = static_cast<SetFileKind>(k);
-        auto* radio = new QRadioButton(KindTexts[indexOf(kind)], kinds);
-        radio->setObjectName(KindNames[indexOf(kind)]);
-        kindGroup->addButton(radio, k);
+    const std::vector<OutputKind> offered = exportSetKinds();
+    for (std::size_t k = 0; k < offered.size(); ++k) {
+        const OutputKind kind = offered[k];
+        const ExportSetOffer& offer = *outputKind(kind).exportSet;
+        auto* radio = new QRadioButton(offer.choiceText, kinds);
+        radio->setObjectName(offer.choiceName);
+        kindGroup->addButton(radio, static_cast<int>(k));
         kindLayout->addWidget(radio);
         kinds_[kind] = radio;
     }
@@ -130,22 +121,22 @@ ExportSetDialog::ExportSetDialog(const IconSetRequest& request, QWidget* parent)
     layout->addWidget(buttons);
 
     showKind(kind_);
-    connect(kindGroup, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+    connect(kindGroup, &QButtonGroup::idToggled, this, [this, offered](int id, bool on) {
         if (!on)
             return;
-        request_.checked[indexOf(kind_)] = choice().sizes;
-        showKind(static_cast<SetFileKind>(id));
+        request_.checked[kind_] = choice().sizes;
+        showKind(offered[static_cast<std::size_t>(id)]);
     });
 }
 
-void ExportSetDialog::showKind(SetFileKind kind) {
+void ExportSetDialog::showKind(OutputKind kind) {
     kind_ = kind;
-    const std::vector<int>& checked = request_.checked[indexOf(kind)];
+    const std::vector<int>& checked = request_.checked[kind];
     for (const auto& [size, box] : boxes_) {
         const QSignalBlocker quiet(box);
         box->setChecked(std::find(checked.begin(), checked.end(), size) != checked.end());
     }
-    hotSpot_->setVisible(kind != SetFileKind::Icon);
+    hotSpot_->setVisible(outputKind(kind).hotSpot);
     sizesChanged();
 }
 

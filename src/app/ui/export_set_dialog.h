@@ -1,5 +1,6 @@
-// The dialog of File > "Export Icon Set...": the kind of file (radio buttons
-// optIcon, optCursor, optXCursor), a check box a size (chkSize<n>), each
+// The dialog of File > "Export Icon Set...": the kind of file (a radio button
+// a kind it offers, codec/kinds/output_kinds.h: optIcon, optCursor,
+// optXCursor), a check box a size (chkSize<n>), each
 // chosen size previewed at its actual pixels (picSetPreview), the cursor's
 // hot spot (lblHotSpot) and OK (cmdOK), enabled only with a size checked.
 // Switching the kind shows that kind's sizes; changes made to the sizes of
@@ -27,13 +28,13 @@ public:
     IconSetChoice choice() const;
 
 private:
-    void showKind(SetFileKind kind);
+    void showKind(OutputKind kind);
     void sizesChanged();
 
     IconSetRequest request_;
-    SetFileKind kind_;
+    OutputKind kind_;
     std::map<int, QCheckBox*> boxes_;
-    std::map<SetFileKind, QRadioButton*> kinds_;
+    std::map<OutputKind, QRadioButton*> kinds_;
     QLabel* hotSpot_ = nullptr;
     SetPreview* preview_ = nullptr;
     QPushButton* ok_ = nullptr;

@@ -1,18 +1,16 @@
 #include "codec/convert/convert.h"
 
-#include "codec/xcursor/animated_xcursor.h"
+#include "codec/icon/animated_cursor.h"
+#include "codec/program/pe_resources.h"
 #include "codec/scale/box_fit.h"
 #include "codec/scale/fit_picture.h"
-#include "codec/icon/icon_set_writer.h"
-#include "codec/program/pe_resources.h"
-#include "codec/picture/png_encoder.h"
 #include "codec/scale/set_scaling.h"
-#include "codec/xcursor/xcursor_writer.h"
+#include "codec/xcursor/animated_xcursor.h"
+#include "files/errors.h"
 #include "files/staged_files.h"
 #include "files/write.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -29,9 +27,18 @@ bool endsWith(const std::string& s, std::string_view end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-bool isProgram(const ByteSource& source) {
-    std::array<std::uint8_t, 2> head{};
-    return source.read(0, head) == head.size() && head[0] == 'M' && head[1] == 'Z';
+// An input opened once, with its format recognised once.
+struct Input {
+    ByteSource source;
+    PictureFormat format = PictureFormat::Unknown;
+};
+
+std::optional<Input> openInput(const std::string& input, KilnError& error) {
+    std::optional<ByteSource> source = ByteSource::openFile(input, error);
+    if (!source)
+        return std::nullopt;
+    const PictureFormat format = recognisedFormat(*source);
+    return Input{std::move(*source), format};
 }
 
 // The icon that the editor's Extract shows for a program, at its own size.
@@ -41,23 +48,20 @@ std::optional<Bitmap> programIcon(const ByteSource& source, const std::string& i
     if (!icon)
         return std::nullopt;
     if (!icon->image) {
-        error = {error_code::InvalidPicture,
-                 "Invalid picture: " + input + ": the program holds no icon"};
+        error = invalidPicture(input, "the program holds no icon");
         return std::nullopt;
     }
     return icon->image->picture();
 }
 
-// A program or library (a file that starts "MZ") gives the icon that the
-// editor's Extract shows for it, scaled to 32 x 32 as Extract scales it;
-// anything else is decoded as a picture.
-std::optional<DecodedPicture> decodeInput(const std::string& input, KilnError& error) {
-    const std::optional<ByteSource> source = ByteSource::openFile(input, error);
-    if (!source)
-        return std::nullopt;
-    if (!isProgram(*source))
-        return decodePictureSource(*source, input, error);
-    const std::optional<Bitmap> icon = programIcon(*source, input, error);
+// A program or library gives the icon that the editor's Extract shows for
+// it, scaled to 32 x 32 as Extract scales it; anything else is decoded as a
+// picture.
+std::optional<DecodedPicture> decodeInput(const Input& in, const std::string& input,
+                                          KilnError& error) {
+    if (in.format != PictureFormat::Program)
+        return decodeRecognised(in.source, in.format, input, error);
+    const std::optional<Bitmap> icon = programIcon(in.source, input, error);
     if (!icon)
         return std::nullopt;
     constexpr int Side = 32;
@@ -65,17 +69,33 @@ std::optional<DecodedPicture> decodeInput(const std::string& input, KilnError& e
 }
 
 // The whole input at each size.
-std::optional<FittedPicture> fittedInput(const std::string& input, std::span<const int> sizes,
-                                         KilnError& error) {
-    const std::optional<ByteSource> source = ByteSource::openFile(input, error);
-    if (!source)
-        return std::nullopt;
-    if (!isProgram(*source))
-        return fitPictureSource(*source, input, sizes, error);
-    const std::optional<Bitmap> icon = programIcon(*source, input, error);
+std::optional<FittedPicture> fittedInput(const Input& in, const std::string& input,
+                                         std::span<const int> sizes, KilnError& error) {
+    if (in.format != PictureFormat::Program)
+        return fitRecognised(in.source, in.format, input, sizes, error);
+    const std::optional<Bitmap> icon = programIcon(in.source, input, error);
     if (!icon)
         return std::nullopt;
     return FittedPicture{fitBitmap(*icon, sizes), {}, {}};
+}
+
+// An animated cursor as the animation of a kind that takes frames, read
+// whole within its format's bound.
+std::optional<Bytes> animationBytes(const Input& in, const std::string& input,
+                                    const ConvertTarget& target, KilnError& error) {
+    Bytes bytes;
+    try {
+        bytes = readWholeFile(in.source, *inputFormat(in.format));
+    } catch (const DecodeFault& f) {
+        // A read the file system refused is the file's fault, not the picture's.
+        error = in.source.failed() ? fileio::errorFromErrno(in.source.failed(), input)
+                                   : invalidPicture(input, f.what);
+        return std::nullopt;
+    }
+    const std::optional<AnimatedCursor> cursor = ReadAnimatedCursor(bytes, input, error);
+    if (!cursor)
+        return std::nullopt;
+    return animatedXCursorBytes(*cursor, {target.sizes, target.hotSpot, target.fit}, input, error);
 }
 
 // The first warning of a conversion is the one kept: they all speak of the
@@ -85,41 +105,26 @@ void note(ConvertNotes* notes, const std::string& sandboxWarning) {
         notes->sandboxWarning = sandboxWarning;
 }
 
-std::optional<Bytes> fittedBytes(const std::string& input, const ConvertTarget& target,
-                                 KilnError& error, ConvertNotes* notes) {
+std::optional<Bytes> fittedBytes(const Input& in, const std::string& input,
+                                 const ConvertTarget& target, KilnError& error,
+                                 ConvertNotes* notes) {
     const std::vector<int> single{DesignSide};
     const std::span<const int> sizes = target.sizes.empty() ? single : target.sizes;
-    const std::optional<FittedPicture> fitted = fittedInput(input, sizes, error);
+    const std::optional<FittedPicture> fitted = fittedInput(in, input, sizes, error);
     if (!fitted)
         return std::nullopt;
     note(notes, fitted->sandboxWarning);
     // The hot spot asked for is in the 32 x 32 design's pixels; a cursor's own
     // was fitted with its picture.
-    std::vector<HotSpot> hotSpots;
+    OutputImages images;
+    images.hotSpotGiven = target.hotSpot || !fitted->hotSpots.empty();
     for (std::size_t k = 0; k < sizes.size(); ++k)
-        hotSpots.push_back(target.hotSpot             ? scaledHotSpot(*target.hotSpot, sizes[k])
-                           : fitted->hotSpots.empty() ? HotSpot{}
-                                                      : fitted->hotSpots[k]);
-    const bool anyHotSpot = target.hotSpot || !fitted->hotSpots.empty();
-    if (target.sizes.empty()) {
-        const Bitmap image = keyedPicture(fitted->squares.front());
-        if (!target.type)
-            return xcursorBytes(image, hotSpots.front());
-        return savedFileBytes(image, *target.type,
-                              anyHotSpot ? std::optional(hotSpots.front()) : std::nullopt);
-    }
-    if (!target.type) {
-        std::vector<XCursorImage> images;
-        for (std::size_t k = 0; k < sizes.size(); ++k)
-            images.push_back({sizes[k], fitted->squares[k], hotSpots[k], 0});
-        return xcursorImagesBytes(images);
-    }
-    std::vector<SetImage> set;
-    set.reserve(sizes.size());
-    for (std::size_t k = 0; k < sizes.size(); ++k)
-        set.push_back({fitted->squares[k], hotSpots[k], sizes[k] == 256});
-    const SetKind kind = *target.type == IconType::Cursor ? SetKind::Cursor : SetKind::Icon;
-    return iconSetBytes(set, kind);
+        images.images.push_back({fitted->squares[k],
+                                 target.hotSpot ? scaledHotSpot(*target.hotSpot, sizes[k])
+                                 : fitted->hotSpots.empty() ? HotSpot{}
+                                                            : fitted->hotSpots[k],
+                                 sizes[k] == 256});
+    return outputKind(target.kind).write(images);
 }
 
 // The PNG's pictures: the picture as the editor opens it, or fitted whole,
@@ -129,14 +134,17 @@ std::optional<std::vector<MaskedPicture>> pngPictures(const std::string& input,
                                                       ConvertNotes* notes) {
     const std::vector<int> single{DesignSide};
     const std::span<const int> sizes = target.sizes.empty() ? single : target.sizes;
+    const std::optional<Input> in = openInput(input, error);
+    if (!in)
+        return std::nullopt;
     if (target.fit) {
-        std::optional<FittedPicture> fitted = fittedInput(input, sizes, error);
+        std::optional<FittedPicture> fitted = fittedInput(*in, input, sizes, error);
         if (!fitted)
             return std::nullopt;
         note(notes, fitted->sandboxWarning);
         return std::move(fitted->squares);
     }
-    const std::optional<DecodedPicture> picture = decodeInput(input, error);
+    const std::optional<DecodedPicture> picture = decodeInput(*in, input, error);
     if (!picture)
         return std::nullopt;
     note(notes, picture->sandboxWarning);
@@ -150,7 +158,7 @@ std::optional<std::vector<MaskedPicture>> pngPictures(const std::string& input,
 
 // The paths convertedFiles writes for `output`.
 std::vector<std::string> outputPaths(const std::string& output, const ConvertTarget& target) {
-    if (!target.png || target.sizes.empty())
+    if (outputKind(target.kind).sizes != OutputSizes::FilePerSize || target.sizes.empty())
         return {output};
     std::vector<std::string> paths;
     for (const int size : target.sizes)
@@ -175,7 +183,8 @@ std::optional<std::vector<ConvertedFile>> convertedFiles(const std::string& inpu
                                                          KilnError& error, ConvertNotes* notes) {
     const std::vector<std::string> paths = outputPaths(output, target);
     std::vector<ConvertedFile> files;
-    if (!target.png) {
+    const OutputKindSpec& kind = outputKind(target.kind);
+    if (kind.sizes != OutputSizes::FilePerSize) {
         std::optional<Bytes> bytes = convertedBytes(input, target, error, notes);
         if (!bytes)
             return std::nullopt;
@@ -187,35 +196,8 @@ std::optional<std::vector<ConvertedFile>> convertedFiles(const std::string& inpu
     if (!pictures)
         return std::nullopt;
     for (std::size_t k = 0; k < pictures->size(); ++k)
-        files.push_back({paths[k], encodePng((*pictures)[k])});
+        files.push_back({paths[k], kind.write({{{(*pictures)[k], {}, false}}, false})});
     return files;
-}
-
-std::optional<IconType> iconTypeForName(std::string_view name) {
-    if (name == "ico24")
-        return IconType::Icon24;
-    if (name == "ico8")
-        return IconType::Icon256;
-    if (name == "ico4")
-        return IconType::Icon16;
-    if (name == "ico1")
-        return IconType::Monochrome;
-    if (name == "cur")
-        return IconType::Cursor;
-    return std::nullopt;
-}
-
-std::optional<IconType> iconTypeForExtension(const std::string& path) {
-    const std::string p = lowerCase(path);
-    if (endsWith(p, ".ico"))
-        return IconType::Icon24;
-    if (endsWith(p, ".cur"))
-        return IconType::Cursor;
-    return std::nullopt;
-}
-
-const char* extensionFor(IconType type) {
-    return type == IconType::Cursor ? ".cur" : ".ico";
 }
 
 Bitmap placedPicture(const DecodedPicture& picture) {
@@ -230,26 +212,24 @@ Bitmap placedPicture(const DecodedPicture& picture) {
 
 std::optional<Bytes> convertedBytes(const std::string& input, const ConvertTarget& target,
                                     KilnError& error, ConvertNotes* notes) {
-    if (target.png) {
+    const OutputKindSpec& kind = outputKind(target.kind);
+    if (kind.sizes == OutputSizes::FilePerSize) {
         std::optional<std::vector<MaskedPicture>> pictures =
             pngPictures(input, target, error, notes);
         if (!pictures)
             return std::nullopt;
-        return encodePng(pictures->front());
+        return kind.write({{{pictures->front(), {}, false}}, false});
     }
-    if (!target.type) {
-        // An animated cursor makes an animated X cursor; for the other types
-        // it is a picture, its first step's frame.
-        const std::optional<ByteSource> source = ByteSource::openFile(input, error);
-        if (!source)
-            return std::nullopt;
-        if (isAnimatedCursor(*source))
-            return animatedXCursorBytes(*source, {target.sizes, target.hotSpot, target.fit}, input,
-                                        error);
-    }
+    const std::optional<Input> in = openInput(input, error);
+    if (!in)
+        return std::nullopt;
+    // An animated cursor makes an animation for a kind that takes frames;
+    // for the others it is a picture, its first step's frame.
+    if (kind.frames && in->format == PictureFormat::AnimatedCursor)
+        return animationBytes(*in, input, target, error);
     if (target.fit)
-        return fittedBytes(input, target, error, notes);
-    const std::optional<DecodedPicture> picture = decodeInput(input, error);
+        return fittedBytes(*in, input, target, error, notes);
+    const std::optional<DecodedPicture> picture = decodeInput(*in, input, error);
     if (!picture)
         return std::nullopt;
     note(notes, picture->sandboxWarning);
@@ -260,19 +240,11 @@ std::optional<Bytes> convertedBytes(const std::string& input, const ConvertTarge
     if (!hotSpot && picture->hotSpot &&
         hotSpotInside(*picture->hotSpot, image.width(), image.height()))
         hotSpot = picture->hotSpot;
-    if (!target.sizes.empty()) {
-        if (!target.type)
-            return xcursorSetBytes(image, target.sizes, hotSpot.value_or(HotSpot{}));
-        const SetKind kind = *target.type == IconType::Cursor ? SetKind::Cursor : SetKind::Icon;
-        return iconSetBytes(designSet(image, target.sizes, hotSpot.value_or(HotSpot{})), kind);
-    }
-    if (!target.type)
-        return xcursorBytes(image, hotSpot.value_or(HotSpot{}));
-    return savedFileBytes(image, *target.type, hotSpot);
+    return kind.write(designImages(image, target.sizes, hotSpot));
 }
 
 std::optional<Bytes> convertedBytes(const std::string& input, IconType type, KilnError& error) {
-    return convertedBytes(input, ConvertTarget{type, std::nullopt, {}}, error);
+    return convertedBytes(input, ConvertTarget{outputKind(type).kind, std::nullopt, {}}, error);
 }
 
 std::optional<KilnError> ConvertPicture(const std::string& input, const std::string& output,
@@ -296,27 +268,25 @@ std::optional<KilnError> ConvertPicture(const std::string& input, const std::str
 
 std::optional<KilnError> ConvertPicture(const std::string& input, const std::string& output,
                                         IconType type) {
-    return ConvertPicture(input, output, ConvertTarget{type, std::nullopt, {}});
+    return ConvertPicture(input, output, ConvertTarget{outputKind(type).kind, std::nullopt, {}});
 }
 
 std::string batchOutputPath(const std::string& outDir, const std::string& input,
                             const ConvertTarget& target) {
-    const std::string extension = target.png    ? ".png"
-                                  : target.type ? extensionFor(*target.type)
-                                                : "";
-    const std::string name = std::filesystem::path(input).stem().string() + extension;
+    const std::string name =
+        std::filesystem::path(input).stem().string() + outputKind(target.kind).extension;
     if (outDir.empty())
         return name;
     return outDir + (outDir.back() == '/' ? "" : "/") + name;
 }
 
 std::string batchOutputPath(const std::string& outDir, const std::string& input, IconType type) {
-    return batchOutputPath(outDir, input, ConvertTarget{type, std::nullopt, {}});
+    return batchOutputPath(outDir, input, ConvertTarget{outputKind(type).kind, std::nullopt, {}});
 }
 
 std::vector<BatchFailure> ConvertBatch(const std::vector<std::string>& inputs,
                                        const std::string& outDir, IconType type) {
-    return ConvertBatch(inputs, outDir, ConvertTarget{type, std::nullopt, {}});
+    return ConvertBatch(inputs, outDir, ConvertTarget{outputKind(type).kind, std::nullopt, {}});
 }
 
 std::vector<BatchFailure> ConvertBatch(const std::vector<std::string>& inputs,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "codec/icon/icon_type.h"
+#include "codec/kinds/output_kinds.h"
 #include "codec/picture/picture_decoder.h"
 #include "platform/error.h"
 
@@ -10,13 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// "ico24", "ico8", "ico4", "ico1" or "cur".
-std::optional<IconType> iconTypeForName(std::string_view name);
-// .ico gives the 24-bit icon, .cur the cursor (any letter case); others nothing.
-std::optional<IconType> iconTypeForExtension(const std::string& path);
-// ".cur" for a cursor, ".ico" for the icons.
-const char* extensionFor(IconType type);
 
 // The edit image the editor makes of a picture: 32 x 32 of TransparentColor
 // with the picture's top-left corner at (0, 0), clipped.
@@ -28,35 +22,33 @@ struct BatchFailure {
     KilnError error;
 };
 
-// What a conversion writes: one of the save types, or, with no type, an X
-// cursor (xcursor_writer.h). The hot spot makes a cursor the standard cursor
-// (cursor_writer.h); an X cursor without one clicks at (0, 0).
+// What a conversion writes: a file of the kind (output_kinds.h). The hot spot
+// makes a cursor the standard cursor (cursor_writer.h); an X cursor without
+// one clicks at (0, 0).
 //
-// With sizes, a set of the design at those sizes instead: an icon set
-// (icon_set_writer.h) for any icon type, a cursor set for the cursor (hot spot
-// (0, 0) when it has none), a multi-size X cursor with no type. The hot spot
-// is given in the 32 x 32 design's pixels and scaled with each image.
+// The sizes are those of a kind of several sizes: an icon set or a cursor
+// set (icon_set_writer.h; a cursor set's hot spot (0, 0) when it has none), a
+// multi-size X cursor, one PNG a size. The hot spot is given in the 32 x 32
+// design's pixels and scaled with each image.
 //
 // With fit, the whole picture is scaled to each size (to 32 without sizes)
 // by fit_picture.h instead of its top-left 32 x 32 being kept; a cursor's own
 // hot spot, unless another is given, is fitted with it.
 //
-// An animated cursor (.ani) with no type becomes an animated X cursor, every
-// frame at each size (animated_xcursor.h); for a save type it is a picture
-// like any other: the frame of its first step.
+// An animated cursor (.ani) becomes an animation for a kind that takes
+// frames, the X cursor: every frame at each size (animated_xcursor.h); for
+// any other kind it is a picture like any other: the frame of its first step.
 //
-// With png, a PNG picture (png_encoder.h) instead of any type: 8-bit RGBA,
-// every transparent pixel alpha 0. It holds the 32 x 32 image, or with sizes
-// one image a size, each in a file of its own (pngSizePath), scaled as a set
-// scales the design (set_scaling.h); with fit, the whole picture fitted to
-// each. A PNG has no hot spot, and an animated cursor is the frame of its
-// first step.
+// A PNG picture (png_encoder.h) is 8-bit RGBA, every transparent pixel alpha
+// 0. It holds the 32 x 32 image, or with sizes one image a size, each in a
+// file of its own (pngSizePath), scaled as a set scales the design
+// (set_scaling.h); with fit, the whole picture fitted to each. A PNG has no
+// hot spot.
 struct ConvertTarget {
-    std::optional<IconType> type;
+    OutputKind kind = OutputKind::Icon24;
     std::optional<HotSpot> hotSpot;
     std::vector<int> sizes;
     bool fit = false;
-    bool png = false;
 };
 
 // What a conversion has to tell besides its errors, for the caller to say
@@ -95,8 +87,8 @@ std::optional<Bytes> convertedBytes(const std::string& input, const ConvertTarge
 // with one flush and none is left half-written.
 std::optional<KilnError> ConvertPicture(const std::string& input, const std::string& output,
                                         const ConvertTarget& target, ConvertNotes* notes = nullptr);
-// An X cursor's batch output has no extension, as in cursor themes; a PNG's
-// is ".png" (and with sizes names one file a size, pngSizePath).
+// The batch output takes the kind's extension: none for an X cursor, as in
+// cursor themes; a PNG's ".png" names one file a size with sizes (pngSizePath).
 std::string batchOutputPath(const std::string& outDir, const std::string& input,
                             const ConvertTarget& target);
 std::vector<BatchFailure> ConvertBatch(const std::vector<std::string>& inputs,
@@ -112,7 +104,7 @@ std::optional<KilnError> ConvertPicture(const std::string& input, const std::str
                                         IconType type);
 
 // The output for an input in a batch: the folder, the input's name without
-// folder and last extension, and the type's extension.
+// folder and last extension, and the kind's extension.
 std::string batchOutputPath(const std::string& outDir, const std::string& input, IconType type);
 
 // Converts every input into `outDir` under batchOutputPath. A failing input

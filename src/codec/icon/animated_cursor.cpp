@@ -190,12 +190,6 @@ AnimatedCursor parse(ByteView file) {
     return cursor;
 }
 
-std::string faultOf(const KilnError& error, const std::string& name) {
-    const std::string prefix = "Invalid picture: " + name + ": ";
-    const std::string& m = error.description;
-    return m.rfind(prefix, 0) == 0 ? m.substr(prefix.size()) : m;
-}
-
 // Every frame must read, and all of them together stay within
 // MaxAnimatedCursorPixels (the one image of each that the icon reader
 // chooses, which is what every use starts from). Every frame's headers are
@@ -209,7 +203,7 @@ void checkFrames(AnimatedCursor& cursor, std::size_t fileBytes) {
         KilnError error;
         std::optional<IconHeaders> headers = IconHeaders::read(cursor.frames[i], name, error);
         if (!headers)
-            decodeFault(frameName(i, cursor.frames.size()) + ": " + faultOf(error, name));
+            decodeFault(frameName(i, cursor.frames.size()) + ": " + error.fault);
         const ChosenSize size = headers->chosenSize();
         pixels += std::int64_t{size.width} * size.height;
         if (pixels > MaxAnimatedCursorPixels)
@@ -221,7 +215,7 @@ void checkFrames(AnimatedCursor& cursor, std::size_t fileBytes) {
     for (std::size_t i = 0; i < cursor.frames.size(); ++i) {
         KilnError error;
         if (!ReadIcon(cursor.frames[i], cursor.headers[i], name, error, allowance))
-            decodeFault(frameName(i, cursor.frames.size()) + ": " + faultOf(error, name));
+            decodeFault(frameName(i, cursor.frames.size()) + ": " + error.fault);
     }
 }
 
@@ -266,7 +260,7 @@ std::optional<AnimatedCursor> ReadAnimatedCursor(ByteView bytes, const std::stri
         checkFrames(cursor, bytes.size());
         return cursor;
     } catch (const DecodeFault& f) {
-        error = {error_code::InvalidPicture, "Invalid picture: " + name + ": " + f.what};
+        error = invalidPicture(name, f.what);
     }
     return std::nullopt;
 }

@@ -4,7 +4,6 @@
 #include "codec/icon/icon_format.h"
 #include "codec/picture/png_encoder.h"
 #include "codec/scale/set_scaling.h"
-#include "files/write.h"
 
 namespace {
 
@@ -48,7 +47,7 @@ Bytes dibBytes(const MaskedPicture& p) {
 
 } // namespace
 
-Bytes iconSetBytes(std::span<const SetImage> images, SetKind kind) {
+Bytes iconSetBytes(std::span<const SetImage> images, OutputKind kind) {
     std::vector<Bytes> resources;
     resources.reserve(images.size());
     for (const SetImage& image : images)
@@ -57,7 +56,8 @@ Bytes iconSetBytes(std::span<const SetImage> images, SetKind kind) {
     Bytes out;
     ByteWriter w(out);
     IconDirectory d;
-    d.type = static_cast<std::uint16_t>(kind);
+    const bool cursor = kind == OutputKind::CursorSet;
+    d.type = cursor ? 2 : 1;
     d.count = static_cast<std::uint16_t>(images.size());
     putDirectory(w, d);
     std::size_t offset = IconDirectory::Size + IconDirEntry::Size * images.size();
@@ -65,7 +65,7 @@ Bytes iconSetBytes(std::span<const SetImage> images, SetKind kind) {
         const int n = images[i].picture.side();
         IconDirEntry e;
         e.width = e.height = static_cast<std::uint8_t>(n == 256 ? 0 : n);
-        if (kind == SetKind::Cursor) {
+        if (cursor) {
             e.planes = static_cast<std::uint16_t>(images[i].hotSpot.x);
             e.bitCount = static_cast<std::uint16_t>(images[i].hotSpot.y);
         } else {
@@ -88,9 +88,4 @@ std::vector<SetImage> designSet(const Bitmap& design, std::span<const int> sizes
     for (const int size : sizes)
         set.push_back({scaledDesign(design, size), scaledHotSpot(hotSpot, size), size == 256});
     return set;
-}
-
-std::optional<KilnError> WriteIconSet(const std::string& path, const Bitmap& design,
-                                      std::span<const int> sizes, SetKind kind, HotSpot hotSpot) {
-    return fileio::replaceFile(path, iconSetBytes(designSet(design, sizes, hotSpot), kind));
 }

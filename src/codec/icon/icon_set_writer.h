@@ -19,6 +19,7 @@
 #include "codec/picture/masked_picture.h"
 #include "files/bytes.h"
 #include "platform/error.h"
+#include "platform/output_kind.h"
 
 #include <optional>
 #include <span>
@@ -31,17 +32,11 @@ struct SetImage {
     bool png = false;
 };
 
-enum class SetKind { Icon = 1, Cursor = 2 };
-
-// The file for the images in their order (1 to 65535 of them).
-Bytes iconSetBytes(std::span<const SetImage> images, SetKind kind);
+// The file for the images in their order (1 to 65535 of them): of resource
+// type 2 for OutputKind::CursorSet, 1 (an icon) for any other kind.
+Bytes iconSetBytes(std::span<const SetImage> images, OutputKind kind);
 
 // The design (set_scaling.h) at each size in order, its hot spot scaled with
 // it; the 256 x 256 image as a PNG, the others as bitmaps.
 std::vector<SetImage> designSet(const Bitmap& design, std::span<const int> sizes,
                                 HotSpot hotSpot = {});
-
-// iconSetBytes(designSet(...)) written through fileio::replaceFile.
-std::optional<KilnError> WriteIconSet(const std::string& path, const Bitmap& design,
-                                      std::span<const int> sizes, SetKind kind,
-                                      HotSpot hotSpot = {});

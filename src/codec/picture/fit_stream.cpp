@@ -1,14 +1,7 @@
 #include "codec/picture/fit_stream.h"
 
-#include "codec/picture/bmp_decoder.h"
-#include "codec/scale/box_fit.h"
-#include "codec/picture/gif_decoder.h"
-#include "codec/picture/jpeg_decoder.h"
 #include "codec/picture/kept_picture.h"
-#include "codec/picture/picture_decoder.h"
-#include "codec/picture/png_decoder.h"
-
-#include <array>
+#include "codec/scale/box_fit.h"
 
 namespace {
 
@@ -33,33 +26,19 @@ private:
     std::optional<BoxFit> fit_;
 };
 
-using Stream = void (*)(const ByteSource&, PictureRows&);
-
-Stream streamFor(PictureFormat format) {
-    switch (format) {
-    case PictureFormat::Png:
-        return [](const ByteSource& s, PictureRows& r) { streamPng(s, r); };
-    case PictureFormat::Bmp:
-        return streamBmp;
-    case PictureFormat::Jpeg:
-        return streamJpeg;
-    case PictureFormat::Gif:
-        return streamGif;
-    default:
-        return nullptr;
-    }
-}
-
 } // namespace
 
 std::optional<std::vector<MaskedPicture>> fitStreamed(const ByteSource& source,
                                                       std::span<const int> sizes) {
-    std::array<std::uint8_t, 8> head{};
-    const std::size_t got = source.read(0, head);
-    const Stream stream = streamFor(detectPictureFormat(std::span(head).first(got)));
-    if (!stream)
+    return fitStreamed(source, recognisedFormat(source), sizes);
+}
+
+std::optional<std::vector<MaskedPicture>>
+fitStreamed(const ByteSource& source, PictureFormat format, std::span<const int> sizes) {
+    const InputFormat* row = inputFormat(format);
+    if (row == nullptr || row->stream == nullptr)
         return std::nullopt;
     FitRows rows(sizes);
-    stream(source, rows);
+    row->stream(source, rows);
     return rows.pictures();
 }

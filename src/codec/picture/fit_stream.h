@@ -4,6 +4,7 @@
 #pragma once
 
 #include "codec/bytes/byte_source.h"
+#include "codec/kinds/input_formats.h"
 #include "codec/picture/masked_picture.h"
 
 #include <optional>
@@ -15,3 +16,6 @@
 // DecodeFault (kept_picture.h), as its decoder does.
 std::optional<std::vector<MaskedPicture>> fitStreamed(const ByteSource& source,
                                                       std::span<const int> sizes);
+// The same for a source whose format is already recognised.
+std::optional<std::vector<MaskedPicture>>
+fitStreamed(const ByteSource& source, PictureFormat format, std::span<const int> sizes);

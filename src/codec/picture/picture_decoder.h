@@ -22,40 +22,15 @@
 #pragma once
 
 #include "codec/bytes/byte_source.h"
-#include "codec/icon/hot_spot.h"
-#include "codec/icon/icon_type.h"
+#include "codec/kinds/input_formats.h"
+#include "codec/picture/decoded_picture.h"
 #include "codec/picture/picture_limits.h"
 #include "platform/error.h"
-#include "surface/bitmap.h"
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
-
-enum class PictureFormat { Unknown, Icon, AnimatedCursor, Bmp, Png, Jpeg, Gif, Wmf };
-
-// The format the bytes start like; Unknown when none. The first 12 bytes
-// decide (an animated cursor's "RIFF" size "ACON"); 8 do for the others, and
-// fewer may.
-inline constexpr std::size_t FormatHeadSize = 12;
-PictureFormat detectPictureFormat(std::span<const std::uint8_t> head);
-
-struct DecodedPicture {
-    int width = 0; // the picture's natural size
-    int height = 0;
-    Bitmap topLeft;                 // its top-left min(width, keep) x min(height, keep) pixels
-    std::optional<HotSpot> hotSpot; // a cursor's, as the file gives it
-    // An icon or cursor file's kind as a save type (iconTypeOf); nothing for
-    // the other formats, which no save type writes. An animated cursor has
-    // none either: Save must not put one frame in the place of the animation.
-    std::optional<IconType> iconType;
-    // A metafile's: the helper's lines for the layers of its sandbox it drew
-    // without (MetafilePicture::sandboxWarning); empty for the other formats.
-    std::string sandboxWarning;
-};
-
-inline constexpr int KeptSide = 32;
 
 // Decodes a picture held in memory. `name` names it in error texts
 // ("Error # 481 - Invalid picture: <name>: <fault>"). `keep` is at most
@@ -72,3 +47,7 @@ std::optional<DecodedPicture> decodePictureFile(const std::string& path, KilnErr
 // The same for a file already open as `source`, named `name`.
 std::optional<DecodedPicture> decodePictureSource(const ByteSource& source, const std::string& name,
                                                   KilnError& error, int keep = KeptSide);
+// The same for a source whose format is already recognised (input_formats.h).
+std::optional<DecodedPicture> decodeRecognised(const ByteSource& source, PictureFormat format,
+                                               const std::string& name, KilnError& error,
+                                               int keep = KeptSide);

@@ -8,10 +8,16 @@
 
 std::optional<FittedPicture> fitPictureSource(const ByteSource& source, const std::string& name,
                                               std::span<const int> sizes, KilnError& error) {
+    return fitRecognised(source, recognisedFormat(source), name, sizes, error);
+}
+
+std::optional<FittedPicture> fitRecognised(const ByteSource& source, PictureFormat format,
+                                           const std::string& name, std::span<const int> sizes,
+                                           KilnError& error) {
     std::optional<std::vector<MaskedPicture>> squares;
     std::optional<DecodeFault> fault;
     try {
-        squares = fitStreamed(source, sizes);
+        squares = fitStreamed(source, format, sizes);
     } catch (const DecodeFault& f) {
         fault = f;
     }
@@ -21,13 +27,13 @@ std::optional<FittedPicture> fitPictureSource(const ByteSource& source, const st
         return std::nullopt;
     }
     if (fault) {
-        error = {error_code::InvalidPicture, "Invalid picture: " + name + ": " + fault->what};
+        error = invalidPicture(name, fault->what);
         return std::nullopt;
     }
     if (squares)
         return FittedPicture{std::move(*squares), {}, {}};
     const std::optional<DecodedPicture> picture =
-        decodePictureSource(source, name, error, static_cast<int>(MaxPictureSide));
+        decodeRecognised(source, format, name, error, static_cast<int>(MaxPictureSide));
     if (!picture)
         return std::nullopt;
     FittedPicture fitted{fitBitmap(picture->topLeft, sizes), {}, picture->sandboxWarning};

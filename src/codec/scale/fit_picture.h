@@ -9,6 +9,7 @@
 
 #include "codec/bytes/byte_source.h"
 #include "codec/icon/hot_spot.h"
+#include "codec/kinds/input_formats.h"
 #include "codec/picture/masked_picture.h"
 #include "platform/error.h"
 
@@ -31,6 +32,10 @@ struct FittedPicture {
 // errors as decodePictureSource's.
 std::optional<FittedPicture> fitPictureSource(const ByteSource& source, const std::string& name,
                                               std::span<const int> sizes, KilnError& error);
+// The same for a source whose format is already recognised (input_formats.h).
+std::optional<FittedPicture> fitRecognised(const ByteSource& source, PictureFormat format,
+                                           const std::string& name, std::span<const int> sizes,
+                                           KilnError& error);
 
 // A fitted square as the editor's image holds it: transparent pixels
 // TransparentColor.

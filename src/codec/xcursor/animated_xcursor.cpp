@@ -95,12 +95,11 @@ std::optional<Bytes> animatedXCursorBytes(const AnimatedCursor& cursor,
         area += std::int64_t{side} * side;
     if (steps * sizes.size() > MaxXCursorImages ||
         static_cast<std::int64_t>(steps) * area > MaxAnimatedXCursorPixels) {
-        error = {error_code::InvalidPicture,
-                 "Invalid picture: " + name + ": the X cursor would hold " +
-                     std::to_string(steps * sizes.size()) + " images of " +
-                     std::to_string(static_cast<std::int64_t>(steps) * area) +
-                     " pixels in all, more than " + std::to_string(MaxXCursorImages) +
-                     " images or " + std::to_string(MaxAnimatedXCursorPixels) + " pixels"};
+        error = invalidPicture(
+            name, "the X cursor would hold " + std::to_string(steps * sizes.size()) +
+                      " images of " + std::to_string(static_cast<std::int64_t>(steps) * area) +
+                      " pixels in all, more than " + std::to_string(MaxXCursorImages) +
+                      " images or " + std::to_string(MaxAnimatedXCursorPixels) + " pixels");
         return std::nullopt;
     }
 
@@ -133,33 +132,4 @@ std::optional<Bytes> animatedXCursorBytes(const AnimatedCursor& cursor,
                               jiffiesToMilliseconds(cursor.jiffiesOfStep(step))});
         }
     return xcursorImagesBytes(images);
-}
-
-bool isAnimatedCursor(const ByteSource& source) {
-    std::array<std::uint8_t, 12> head{};
-    return source.read(0, head) == head.size() && looksLikeAnimatedCursor(head);
-}
-
-std::optional<Bytes> animatedXCursorBytes(const ByteSource& source,
-                                          const AnimatedXCursorTarget& target,
-                                          const std::string& name, KilnError& error) {
-    if (source.size() > MaxIconFileBytes) {
-        error = {error_code::InvalidPicture, "Invalid picture: " + name +
-                                                 ": the animated cursor is too large (more than " +
-                                                 std::to_string(MaxIconFileBytes) + " bytes)"};
-        return std::nullopt;
-    }
-    Bytes bytes(static_cast<std::size_t>(source.size()));
-    if (source.read(0, bytes) != bytes.size()) {
-        // A read the file system refused is the file's fault, not the picture's.
-        error = source.failed()
-                    ? fileio::errorFromErrno(source.failed(), name)
-                    : KilnError{error_code::InvalidPicture,
-                                "Invalid picture: " + name + ": the file could not be read whole"};
-        return std::nullopt;
-    }
-    const std::optional<AnimatedCursor> cursor = ReadAnimatedCursor(bytes, name, error);
-    if (!cursor)
-        return std::nullopt;
-    return animatedXCursorBytes(*cursor, target, name, error);
 }

@@ -43,12 +43,3 @@ struct AnimatedXCursorTarget {
 std::optional<Bytes> animatedXCursorBytes(const AnimatedCursor& cursor,
                                           const AnimatedXCursorTarget& target,
                                           const std::string& name, KilnError& error);
-
-// Whether the source starts as an animated cursor (looksLikeAnimatedCursor).
-bool isAnimatedCursor(const ByteSource& source);
-
-// The same for the animated cursor in `source`, read whole (up to
-// MaxIconFileBytes) and named `name`; errors as decodePictureSource's.
-std::optional<Bytes> animatedXCursorBytes(const ByteSource& source,
-                                          const AnimatedXCursorTarget& target,
-                                          const std::string& name, KilnError& error);
