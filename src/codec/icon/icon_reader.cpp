@@ -425,10 +425,6 @@ IconSides readSides(ByteView file, const IconHeaders::Parsed& parsed, std::span<
     return out;
 }
 
-KilnError invalidPicture(const std::string& name, const std::string& fault) {
-    return {error_code::InvalidPicture, "Invalid picture: " + name + ": " + fault};
-}
-
 } // namespace
 
 Bitmap IconImage::picture() const {
