@@ -8,6 +8,7 @@
 #include "codec/picture/picture_decoder.h"
 #include "codec/picture/png_decoder.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -23,6 +24,9 @@ public:
     void pixels(int y, const std::uint8_t* rgba, int x0, int dx) override {
         if (fit_)
             fit_->addPixels(y, rgba, x0, dx);
+    }
+    int largestSideWanted() const override {
+        return sizes_.empty() ? 0 : *std::max_element(sizes_.begin(), sizes_.end());
     }
     std::vector<MaskedPicture> pictures() const {
         return fit_ ? fit_->pictures() : fitBitmap(Bitmap(), sizes_);
