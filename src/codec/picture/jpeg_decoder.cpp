@@ -315,16 +315,18 @@ Frame checkedFrame(const ByteSource& source, SizeBound bound) {
     return frame;
 }
 
-// The smallest scale of the inverse DCT, 1/8 to 8/8, that leaves the
-// picture's longer side at least `wanted` pixels (0: the whole picture). A
-// block then decodes straight to its 1 to 8 pixels a side, the cheapest
-// reduction there is, and what the receiver reduces further is still at
-// least its size.
+// The smallest scale of the inverse DCT, 1/8 to 4/8, that leaves the
+// picture's longer side at least `wanted` pixels (0: the whole picture); the
+// whole picture when even half of it is too small. A block then decodes
+// straight to its 1 to 4 pixels a side, the cheapest reduction there is, and
+// what the receiver reduces further is still at least its size. The scaled
+// transform rounds otherwise than a full decode (a level or three), which
+// only a reduction of at least a half is worth.
 unsigned scaleInEighths(const Frame& frame, int wanted) {
     const std::uint64_t longer = std::max(frame.width, frame.height);
     if (wanted <= 0)
         return 8;
-    for (unsigned num = 1; num < 8; ++num)
+    for (unsigned num = 1; num <= 4; ++num)
         if (longer * num >= std::uint64_t{8} * static_cast<std::uint64_t>(wanted))
             return num;
     return 8;
