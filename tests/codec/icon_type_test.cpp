@@ -25,6 +25,16 @@ Bitmap noise(int w, int h) {
     return b;
 }
 
+// Colours that carry bits above their 24, the outside colour's among them:
+// none of those bits may reach the file.
+Bitmap highBits() {
+    Bitmap b = noise(32, 31);
+    b.at(0, 0) = OutsideColour;
+    b.at(1, 0) = static_cast<Colour>(0xFF000000u | TransparentColor);
+    b.at(2, 0) = static_cast<Colour>(0x80123456u);
+    return b;
+}
+
 struct PictureCase {
     const char* name;
     Bitmap picture;
@@ -37,6 +47,8 @@ std::vector<PictureCase> pictures() {
         {"all black", Bitmap(32, 32, Black)},
         {"smaller than 32 x 32", noise(20, 9)},
         {"larger than 32 x 32", noise(40, 33)},
+        {"empty", Bitmap()},
+        {"bits above the colour's 24 set", highBits()},
     };
 }
 
@@ -57,6 +69,21 @@ TEST(EncodeIcon24, TheBytesAreTheFirstPassReadAndRewritten) {
         const EncodedIcon icon = encodeIcon24(c.picture);
         EXPECT_EQ(icon.file, firstPassReadAndRewritten(c.picture)) << c.name;
         EXPECT_EQ(icon.file, savedFileBytes(c.picture, IconType::Icon24)) << c.name;
+    }
+}
+
+TEST(EncodeIcon24, ThePictureKeptIsTheFirstPassReadBack) {
+    for (const PictureCase& c : pictures()) {
+        KilnError error;
+        const std::optional<IconImage> back = ReadIcon(firstPassBytes(c.picture, 24), "", error);
+        ASSERT_TRUE(back) << c.name << ": " << error.message();
+        const EncodedIcon icon = encodeIcon24(c.picture);
+        ASSERT_TRUE(icon.picture) << c.name;
+        EXPECT_EQ(icon.picture->bitCount, back->bitCount) << c.name;
+        EXPECT_EQ(icon.picture->png, back->png) << c.name;
+        EXPECT_EQ(icon.picture->colours, back->colours) << c.name;
+        EXPECT_EQ(icon.picture->mask, back->mask) << c.name;
+        EXPECT_EQ(icon.picture->hotSpot, back->hotSpot) << c.name;
     }
 }
 

@@ -202,8 +202,10 @@ std::optional<std::vector<ConvertedFile>> convertedFiles(const std::string& inpu
 
 Bitmap placedPicture(const DecodedPicture& picture) {
     constexpr int Side = 32;
-    Bitmap image(Side, Side, TransparentColor);
     const Bitmap& p = picture.topLeft;
+    if (p.width() == Side && p.height() == Side)
+        return p;
+    Bitmap image(Side, Side, TransparentColor);
     for (int y = 0; y < Side && y < p.height(); ++y)
         for (int x = 0; x < Side && x < p.width(); ++x)
             image.at(x, y) = p.at(x, y);

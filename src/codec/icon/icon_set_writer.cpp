@@ -5,6 +5,8 @@
 #include "codec/picture/png_encoder.h"
 #include "codec/scale/set_scaling.h"
 
+#include <vector>
+
 namespace {
 
 // Bitmap header, colour rows and mask rows of one image.
@@ -22,18 +24,19 @@ Bytes dibBytes(const MaskedPicture& p) {
     h.bitCount = 32;
     h.imageSize = static_cast<std::uint32_t>(rows);
     putBitmapInfoHeader(w, h);
-    for (int y = n - 1; y >= 0; --y)
+    // B, G, R, A in a little-endian word.
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(n));
+    for (int y = n - 1; y >= 0; --y) {
         for (int x = 0; x < n; ++x) {
-            if (p.transparent(x, y)) {
-                w.u32(0);
-                continue;
-            }
             const Colour c = p.colours.at(x, y);
-            w.u8(static_cast<std::uint8_t>(blueOf(c)));
-            w.u8(static_cast<std::uint8_t>(greenOf(c)));
-            w.u8(static_cast<std::uint8_t>(redOf(c)));
-            w.u8(255);
+            row[static_cast<std::size_t>(x)] =
+                p.transparent(x, y) ? 0
+                                    : 0xFF000000u | static_cast<std::uint32_t>(redOf(c)) << 16 |
+                                          static_cast<std::uint32_t>(greenOf(c)) << 8 |
+                                          static_cast<std::uint32_t>(blueOf(c));
         }
+        w.u32s(row);
+    }
     for (int y = n - 1; y >= 0; --y) {
         const std::size_t rowAt = out.size();
         out.resize(rowAt + maskRow, 0);

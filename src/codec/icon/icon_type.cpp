@@ -4,6 +4,8 @@
 #include "codec/icon/icon_writer.h"
 #include "files/write.h"
 
+#include <algorithm>
+
 namespace {
 
 // Where the bitmap information header keeps its bit count and its count of
@@ -24,6 +26,25 @@ bool isFirstPass24(ByteView file) {
            le32(file, entry.imageOffset + InfoColoursUsedAt) == 1;
 }
 
+// What reading the 24-bit first pass back gives: the source padded with
+// black to 32 x 32, TransparentColor blacked out and marked in the mask.
+IconImage firstPassPicture24(const Bitmap& source) {
+    constexpr int Side = 32;
+    IconImage picture;
+    picture.bitCount = 24;
+    picture.colours = Bitmap(Side, Side, Black);
+    picture.mask = Bitmap(Side, Side, Black);
+    for (int y = 0; y < std::min(source.height(), Side); ++y)
+        for (int x = 0; x < std::min(source.width(), Side); ++x) {
+            const Colour c = source.at(x, y);
+            if (c == TransparentColor)
+                picture.mask.at(x, y) = White;
+            else
+                picture.colours.at(x, y) = c & 0xFFFFFF;
+        }
+    return picture;
+}
+
 } // namespace
 
 int depthOf(IconType type) {
@@ -42,17 +63,12 @@ int depthOf(IconType type) {
 }
 
 EncodedIcon encodeIcon24(const Bitmap& image) {
-    EncodedIcon icon{firstPassBytes(image, depthOf(IconType::Icon24)), std::nullopt};
-    KilnError error;
-    icon.picture = ReadIcon(icon.file, "", error);
-    if (icon.picture)
-        putSecondPass(icon.file, icon.picture->colours, icon.picture->mask);
-    return icon;
+    return {finishedIcon24Bytes(image), firstPassPicture24(image)};
 }
 
 Bytes savedFileBytes(const Bitmap& image, IconType type) {
     if (type == IconType::Icon24)
-        return encodeIcon24(image).file;
+        return finishedIcon24Bytes(image);
     return firstPassBytes(image, depthOf(type));
 }
 

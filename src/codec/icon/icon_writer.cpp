@@ -295,6 +295,49 @@ Bytes secondPassBytes(const Bitmap& image, const Bitmap& mask) {
     return out;
 }
 
+Bytes finishedIcon24Bytes(const Bitmap& source) {
+    Bytes out;
+    out.reserve(icon_layout::firstPassLength(24));
+    ByteWriter w(out);
+    putDirectory(w, FixedIconHeader.directory);
+    putDirEntry(w, FixedIconHeader.entry);
+    putBitmapInfoHeader(w, FixedIconHeader.info);
+    // The first pass pads the source with black to 32 x 32 and blacks out
+    // TransparentColor, whose pixels alone its mask marks; reading it back
+    // gives those colours and that mask, which the second pass writes.
+    MaskRows mask{};
+    std::array<std::uint8_t, 3 * Side> colourRow;
+    for (int row = 0; row < Side; ++row) {
+        const int y = Side - 1 - row;
+        const int width = y < source.height() ? std::min(source.width(), Side) : 0;
+        const Colour* from =
+            width ? source.pixels().data() +
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(source.width())
+                  : nullptr;
+        std::uint32_t bits = 0; // the row's mask, x 0 in bit 31
+        std::uint8_t* to = colourRow.data();
+        for (int x = 0; x < width; ++x, to += 3) {
+            Colour c = from[x];
+            if (c == TransparentColor) {
+                bits |= 0x80000000u >> x;
+                c = Black;
+            }
+            to[0] = channel(blueOf(c));
+            to[1] = channel(greenOf(c));
+            to[2] = channel(redOf(c));
+        }
+        std::fill(to, colourRow.data() + colourRow.size(), std::uint8_t{0});
+        w.bytes(colourRow);
+        for (int i = 0; i < 4; ++i)
+            mask[static_cast<std::size_t>(row * 4 + i)] =
+                static_cast<std::uint8_t>(bits >> (24 - 8 * i));
+    }
+    w.bytes(mask);
+    // The first pass's last four bytes, left after the second pass's end.
+    w.bytes(ByteView(mask).last(4));
+    return out;
+}
+
 void putSecondPass(Bytes& file, const Bitmap& image, const Bitmap& mask) {
     const Bytes second = secondPassBytes(image, mask);
     if (file.size() < second.size())

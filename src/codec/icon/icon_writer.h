@@ -69,6 +69,12 @@ Bytes secondPassBytes(const Bitmap& image, const Bitmap& mask);
 // bytes after them as they were. Every caller of the second pass comes here.
 void putSecondPass(Bytes& file, const Bitmap& image, const Bitmap& mask);
 
+// The finished 24-bit icon in one pass over the source: the bytes that
+// putSecondPass leaves over firstPassBytes(source, 24) once that first pass is
+// read back, the first pass's length kept (its last four bytes, the top row's
+// mask, after the second pass's 3262).
+Bytes finishedIcon24Bytes(const Bitmap& source);
+
 // Copies the w x h area at (x, y) of the source to the same place in the
 // destination, each pixel equal to `transparent` replaced by `fill`. False,
 // with nothing copied, when the area is empty or lies outside either bitmap.

@@ -3,6 +3,8 @@
 #include "codec/picture/kept_picture.h"
 #include "codec/scale/box_fit.h"
 
+#include <algorithm>
+
 namespace {
 
 class FitRows : public PictureRows {
@@ -16,6 +18,9 @@ public:
     void pixels(int y, const std::uint8_t* rgba, int x0, int dx) override {
         if (fit_)
             fit_->addPixels(y, rgba, x0, dx);
+    }
+    int largestSideWanted() const override {
+        return sizes_.empty() ? 0 : *std::max_element(sizes_.begin(), sizes_.end());
     }
     std::vector<MaskedPicture> pictures() const {
         return fit_ ? fit_->pictures() : fitBitmap(Bitmap(), sizes_);

@@ -163,6 +163,7 @@ struct Decode {
     std::uint32_t expectHeight = 0;
     int keptW = 0;
     int keptH = 0;
+    unsigned scaleNum = 8;          // the inverse DCT's scale, in eighths
     std::vector<std::uint8_t> rows; // keptH rows of keptW pixels, 4 bytes each
     std::vector<std::uint8_t> line;
     PictureRows* out = nullptr; // when streaming: every row goes here, none is kept
@@ -226,6 +227,8 @@ bool runLibjpeg(Decode& d) {
         jpeg_destroy_decompress(cinfo);
         return false;
     }
+    cinfo->scale_num = d.scaleNum;
+    cinfo->scale_denom = 8;
     jpeg_start_decompress(cinfo);
     // The kept columns and one column of blocks beyond them, which the
     // upsampling of the last kept columns looks at.
@@ -234,7 +237,8 @@ bool runLibjpeg(Decode& d) {
         JDIMENSION x = 0, w = cropped;
         jpeg_crop_scanline(cinfo, &x, &w);
     }
-    d.line.resize(static_cast<std::size_t>(cinfo->output_width) * 4);
+    d.line.resize(std::max<std::size_t>(cinfo->output_width, static_cast<std::size_t>(d.keptW)) *
+                  4);
     for (int y = 0; y < d.keptH; ++y) {
         JSAMPROW out = d.line.data();
         if (jpeg_read_scanlines(cinfo, &out, 1) != 1)
@@ -244,7 +248,7 @@ bool runLibjpeg(Decode& d) {
         // beyond the bound of one decoded whole stops there, so that a few
         // bytes cannot cost billions of pixels.
         const bool padded = d.src.ended || cinfo->err->num_warnings > 0;
-        if (d.out && padded && pictureTooLarge(cinfo->output_width, d.keptH)) {
+        if (d.out && padded && pictureTooLarge(cinfo->image_width, cinfo->image_height)) {
             std::snprintf(d.err.message, sizeof d.err.message,
                           "its data is cut short or damaged before row %d of %d", y + 1, d.keptH);
             jpeg_destroy_decompress(cinfo);
@@ -311,6 +315,23 @@ Frame checkedFrame(const ByteSource& source, SizeBound bound) {
     return frame;
 }
 
+// The smallest scale of the inverse DCT, 1/8 to 4/8, that leaves the
+// picture's longer side at least `wanted` pixels (0: the whole picture); the
+// whole picture when even half of it is too small. A block then decodes
+// straight to its 1 to 4 pixels a side, the cheapest reduction there is, and
+// what the receiver reduces further is still at least its size. The scaled
+// transform rounds otherwise than a full decode (a level or three), which
+// only a reduction of at least a half is worth.
+unsigned scaleInEighths(const Frame& frame, int wanted) {
+    const std::uint64_t longer = std::max(frame.width, frame.height);
+    if (wanted <= 0)
+        return 8;
+    for (unsigned num = 1; num <= 4; ++num)
+        if (longer * num >= std::uint64_t{8} * static_cast<std::uint64_t>(wanted))
+            return num;
+    return 8;
+}
+
 } // namespace
 
 KeptPicture decodeJpeg(const ByteSource& source, int keep) {
@@ -341,10 +362,15 @@ KeptPicture decodeJpeg(const ByteSource& source, int keep) {
 
 void streamJpeg(const ByteSource& source, PictureRows& rows) {
     const Frame frame = checkedFrame(source, SizeBound::Streamed);
-    rows.begin(static_cast<int>(frame.width), static_cast<int>(frame.height));
     auto d = std::make_unique<Decode>();
-    d->keptW = static_cast<int>(frame.width);
-    d->keptH = static_cast<int>(frame.height);
+    d->scaleNum = scaleInEighths(frame, rows.largestSideWanted());
+    // libjpeg's size at that scale (jpeg_calc_output_dimensions).
+    auto scaled = [&](std::uint32_t side) {
+        return static_cast<int>((std::uint64_t{side} * d->scaleNum + 7) / 8);
+    };
+    d->keptW = scaled(frame.width);
+    d->keptH = scaled(frame.height);
+    rows.begin(d->keptW, d->keptH);
     d->out = &rows;
     decodeFrame(*d, source, frame, frame.height);
 }

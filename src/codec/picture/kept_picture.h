@@ -34,6 +34,11 @@ public:
     virtual ~PictureRows() = default;
     virtual void begin(int width, int height) = 0;
     virtual void pixels(int y, const std::uint8_t* rgba, int x0, int dx) = 0;
+    // The longest side the receiver makes of the picture, 0 for the picture's
+    // own. A decoder that can reduce while it decodes (JPEG's scaled inverse
+    // DCT) may then hand a smaller picture to begin(), one whose longer side
+    // still has at least this many pixels.
+    virtual int largestSideWanted() const { return 0; }
 };
 
 struct DecodeFault {

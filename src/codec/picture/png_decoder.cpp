@@ -77,6 +77,51 @@ std::vector<std::uint8_t> keptRows(spng_ctx* ctx, const spng_ihdr& ihdr, int kep
     return kept;
 }
 
+// How rows come out of libspng. A non-interlaced 8-bit RGB picture's rows
+// come as the file holds them and are expanded here, its colour key (tRNS)
+// applied as libspng applies it: libspng's own expansion to RGBA goes a pixel
+// at a time. Any other picture comes as libspng's RGBA, tRNS applied.
+struct RowLayout {
+    int format = SPNG_FMT_RGBA8;
+    int flags = SPNG_DECODE_TRNS;
+    std::size_t pixelBytes = 4;
+    bool keyed = false;
+    std::uint8_t key[3] = {};
+};
+
+RowLayout rowLayout(spng_ctx* ctx, const spng_ihdr& ihdr) {
+    RowLayout layout;
+    if (ihdr.color_type != SPNG_COLOR_TYPE_TRUECOLOR || ihdr.bit_depth != 8 ||
+        ihdr.interlace_method != 0)
+        return layout;
+    layout.format = SPNG_FMT_PNG;
+    layout.flags = 0;
+    layout.pixelBytes = 3;
+    spng_trns trns{};
+    layout.keyed = spng_get_trns(ctx, &trns) == 0;
+    // An 8-bit key keeps its low byte, as libspng reads it.
+    layout.key[0] = static_cast<std::uint8_t>(trns.red);
+    layout.key[1] = static_cast<std::uint8_t>(trns.green);
+    layout.key[2] = static_cast<std::uint8_t>(trns.blue);
+    return layout;
+}
+
+bool keyedOut(const RowLayout& layout, const std::uint8_t* px) {
+    return layout.keyed && px[0] == layout.key[0] && px[1] == layout.key[1] &&
+           px[2] == layout.key[2];
+}
+
+// A row of `width` pixels in `layout` as R, G, B, A.
+void toRgba(const RowLayout& layout, const std::uint8_t* row, std::size_t width,
+            std::uint8_t* rgba) {
+    for (std::size_t x = 0; x < width; ++x, row += 3, rgba += 4) {
+        rgba[0] = row[0];
+        rgba[1] = row[1];
+        rgba[2] = row[2];
+        rgba[3] = keyedOut(layout, row) ? 0 : 255;
+    }
+}
+
 using Ctx = std::unique_ptr<spng_ctx, CtxFree>;
 
 // A context reading from `in` with the bounds set, and the picture's header,
@@ -115,11 +160,14 @@ void streamPng(const ByteSource& source, PictureRows& rows, const std::string& n
     rows.begin(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height));
     if (ihdr.width == 0 || ihdr.height == 0)
         return;
-    if (int r = spng_decode_image(ctx, nullptr, 0, SPNG_FMT_RGBA8,
-                                  SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE))
+    const RowLayout layout = rowLayout(ctx, ihdr);
+    if (int r = spng_decode_image(ctx, nullptr, 0, layout.format,
+                                  layout.flags | SPNG_DECODE_PROGRESSIVE))
         spngFault(r, name);
     const bool interlaced = ihdr.interlace_method != 0;
+    const bool expand = layout.format != SPNG_FMT_RGBA8;
     std::vector<std::uint8_t> row(static_cast<std::size_t>(ihdr.width) * 4);
+    std::vector<std::uint8_t> raw(expand ? static_cast<std::size_t>(ihdr.width) * 3 : 0);
     for (;;) {
         spng_row_info info{};
         int r = spng_get_row_info(ctx, &info);
@@ -127,9 +175,12 @@ void streamPng(const ByteSource& source, PictureRows& rows, const std::string& n
             break;
         if (r)
             spngFault(r, name);
-        r = spng_decode_row(ctx, row.data(), row.size());
+        r = expand ? spng_decode_row(ctx, raw.data(), raw.size())
+                   : spng_decode_row(ctx, row.data(), row.size());
         if (r && r != SPNG_EOI)
             spngFault(r, name);
+        if (expand)
+            toRgba(layout, raw.data(), ihdr.width, row.data());
         const int pass = interlaced ? std::clamp(info.pass, 0, 6) : 6;
         rows.pixels(static_cast<int>(info.row_num), row.data(), PassStart[pass], PassStep[pass]);
         if (r == SPNG_EOI)
@@ -153,6 +204,8 @@ KeptPicture decodePng(const ByteSource& source, int keep, const std::string& nam
     const bool whole = ihdr.height <= static_cast<std::uint32_t>(keptH) &&
                        spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &wholeBytes) == 0 &&
                        wholeBytes <= WholeImageLimit;
+    // Rows read progressively are kept as RGBA.
+    const RowLayout layout = whole ? rowLayout(ctx, ihdr) : RowLayout{};
     // Every pixel of a whole decode is written by one row or pass, so the
     // buffer is not cleared first.
     std::unique_ptr<std::uint8_t[]> image;
@@ -160,24 +213,40 @@ KeptPicture decodePng(const ByteSource& source, int keep, const std::string& nam
     const std::uint8_t* pixels = nullptr;
     std::size_t stride = keptBytes;
     if (whole) {
+        if (layout.format != SPNG_FMT_RGBA8 &&
+            spng_decoded_image_size(ctx, layout.format, &wholeBytes) != 0)
+            spngFault(SPNG_EINTERNAL, name);
         image = std::make_unique_for_overwrite<std::uint8_t[]>(wholeBytes);
-        if (int r =
-                spng_decode_image(ctx, image.get(), wholeBytes, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS))
+        if (int r = spng_decode_image(ctx, image.get(), wholeBytes, layout.format, layout.flags))
             spngFault(r, name);
         pixels = image.get();
-        stride = static_cast<std::size_t>(ihdr.width) * 4;
+        stride = static_cast<std::size_t>(ihdr.width) * layout.pixelBytes;
     } else {
         rows = keptRows(ctx, ihdr, keptW, keptH, name);
         pixels = rows.data();
     }
 
-    for (int y = 0; y < keptH; ++y)
-        for (int x = 0; x < keptW; ++x) {
-            const std::uint8_t* px =
-                pixels + stride * static_cast<std::size_t>(y) + static_cast<std::size_t>(x) * 4;
-            p.colours.at(x, y) = RGB(px[0], px[1], px[2]);
-            if (px[3] < 128)
-                p.mask.at(x, y) = White;
+    // Row by row through plain pointers, every pixel and mask entry written
+    // without a branch.
+    for (int y = 0; y < keptH; ++y) {
+        const std::uint8_t* px = pixels + stride * static_cast<std::size_t>(y);
+        Colour* colours = &p.colours.at(0, y);
+        Colour* mask = &p.mask.at(0, y);
+        if (layout.pixelBytes == 3) {
+            // The key as one value, held apart from `layout`, which the
+            // stores below could otherwise be taken to change.
+            const Colour key = layout.keyed ? RGB(layout.key[0], layout.key[1], layout.key[2]) : -1;
+            for (int x = 0; x < keptW; ++x, px += 3) {
+                const Colour c = RGB(px[0], px[1], px[2]);
+                colours[x] = c;
+                mask[x] = c == key ? White : Black;
+            }
+            continue;
         }
+        for (int x = 0; x < keptW; ++x, px += 4) {
+            colours[x] = RGB(px[0], px[1], px[2]);
+            mask[x] = px[3] < 128 ? White : Black;
+        }
+    }
     return p;
 }

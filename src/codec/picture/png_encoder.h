@@ -1,8 +1,9 @@
-// PNG through libspng, for the large images of icon and cursor sets: 8-bit
-// RGBA, no chunks beyond IHDR, IDAT and IEND, and compressed hard (zlib level
-// 9, rows filtered by libspng's adaptive choice and again by the choice of
-// "sub" and "up" alone, the smaller kept), since a set's 256 x 256 image is
-// most of its file.
+// PNG for the large images of icon and cursor sets: 8-bit RGBA, no chunks
+// beyond IHDR, IDAT and IEND. Each row takes the filter whose bytes sum
+// smallest (the usual guess at what deflate packs best), and the rows are
+// compressed once, at zlib level 9: at a set's sizes (256 x 256 at most)
+// level 9 costs hardly more than the default level and packs a design's
+// enlargement tighter.
 #pragma once
 
 #include "codec/picture/masked_picture.h"

@@ -5,6 +5,7 @@
 #include "files/write.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -49,9 +50,12 @@ Bytes xcursorBytes(const Bitmap& image, HotSpot hotSpot) {
     w.u32(inside(hotSpot.x));
     w.u32(inside(hotSpot.y));
     w.u32(0); // delay: a still cursor
-    for (int y = 0; y < Side; ++y)
+    std::array<std::uint32_t, Side> row;
+    for (int y = 0; y < Side; ++y) {
         for (int x = 0; x < Side; ++x)
-            w.u32(image.contains(x, y) ? argb(image.at(x, y)) : 0);
+            row[static_cast<std::size_t>(x)] = image.contains(x, y) ? argb(image.at(x, y)) : 0;
+        w.u32s(row);
+    }
     return out;
 }
 
@@ -105,10 +109,14 @@ Bytes xcursorImagesBytes(std::span<const XCursorImage> images) {
         w.u32(static_cast<std::uint32_t>(std::clamp(image.hotSpot.x, 0, side - 1)));
         w.u32(static_cast<std::uint32_t>(std::clamp(image.hotSpot.y, 0, side - 1)));
         w.u32(image.delayMs);
-        for (int y = 0; y < side; ++y)
+        std::vector<std::uint32_t> row(static_cast<std::size_t>(side));
+        for (int y = 0; y < side; ++y) {
             for (int x = 0; x < side; ++x)
-                w.u32(image.picture.transparent(x, y) ? 0
-                                                      : opaqueArgb(image.picture.colours.at(x, y)));
+                row[static_cast<std::size_t>(x)] = image.picture.transparent(x, y)
+                                                       ? 0
+                                                       : opaqueArgb(image.picture.colours.at(x, y));
+            w.u32s(row);
+        }
     }
     return out;
 }
