@@ -22,7 +22,7 @@ void WindowsIconSet(benchmark::State& state) {
     const Bitmap d = design();
     const std::vector<int> sizes{16, 24, 32, 48, 64, 256};
     for (auto _ : state)
-        benchmark::DoNotOptimize(iconSetBytes(designSet(d, sizes), SetKind::Icon));
+        benchmark::DoNotOptimize(iconSetBytes(designSet(d, sizes), OutputKind::IconSet));
 }
 BENCHMARK(WindowsIconSet)->Unit(benchmark::kMillisecond);
 

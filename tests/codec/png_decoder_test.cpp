@@ -3,6 +3,7 @@
 // the same faults; the pictures are made here, so their sizes can straddle
 // the point where one way gives over to the other.
 #include "codec/picture/png_decoder.h"
+#include "support/png_chunks.h"
 
 #include <gtest/gtest.h>
 
@@ -27,19 +28,8 @@ Rgba pixelAt(int x, int y) {
             static_cast<std::uint8_t>(x + 2 * y), Alphas[(x + y) % 4]};
 }
 
-void putBe32(Bytes& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
-
-void putChunk(Bytes& out, const char* type, const Bytes& data) {
-    putBe32(out, static_cast<std::uint32_t>(data.size()));
-    const std::size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    const uLong crc = crc32(0, out.data() + start, static_cast<uInt>(out.size() - start));
-    putBe32(out, static_cast<std::uint32_t>(crc));
-}
+using png_chunks::putBe32;
+using png_chunks::putChunk;
 
 // An 8-bit RGBA PNG, not interlaced, every row unfiltered.
 Bytes makePng(int width, int height) {

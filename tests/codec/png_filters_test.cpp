@@ -4,6 +4,7 @@
 // samples written unfiltered decode through no filter arithmetic at all, so
 // the two files must give the same pixels, by either way of reading.
 #include "codec/picture/png_decoder.h"
+#include "support/png_chunks.h"
 
 #include <gtest/gtest.h>
 
@@ -86,19 +87,8 @@ Bytes filtered(int filter, const Bytes& row, const Bytes& above, std::size_t bpp
     return out;
 }
 
-void putBe32(Bytes& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
-
-void putChunk(Bytes& out, const char* type, const Bytes& data) {
-    putBe32(out, static_cast<std::uint32_t>(data.size()));
-    const std::size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    putBe32(out, static_cast<std::uint32_t>(
-                     crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
-}
+using png_chunks::putBe32;
+using png_chunks::putChunk;
 
 // A PNG of `width` x `height` in the format, its samples from `seed`, rows
 // filtered by `filter`; a palette picture has a full palette whose alphas

@@ -51,7 +51,7 @@ Bytes aniOfLargeFrames() {
     AnimatedCursor ani;
     for (int f = 0; f < 2; ++f) {
         const SetImage image{frameImage(f), FrameHotSpots[f], false};
-        ani.frames.push_back(iconSetBytes(std::span(&image, 1), SetKind::Cursor));
+        ani.frames.push_back(iconSetBytes(std::span(&image, 1), OutputKind::CursorSet));
     }
     return animatedCursorBytes(ani);
 }
