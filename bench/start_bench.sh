@@ -13,7 +13,9 @@
 #   bench/start_bench.sh [build-dir] [runs] [profile-dir]
 #
 # With a profile-dir the two callgrind profiles are kept there
-# (kilnedit.out, bare_window.out) for callgrind_annotate.
+# (kilnedit.out, bare_window.out) for callgrind_annotate. With
+# START_BENCH_BEFORE naming another kilnedit (an earlier build), it is timed
+# in the same runs, in turn with the other two (times only).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -46,12 +48,21 @@ mkdir -p "$work/bin"
 cp "$editor" "$work/bin/kilnedit"
 editor=$work/bin/kilnedit
 
+before=
+if [ -n "${START_BENCH_BEFORE:-}" ]; then
+    before=$work/before/kilnedit
+    mkdir -p "$work/before"
+    cp "$START_BENCH_BEFORE" "$before"
+fi
+
 # One warm-up start each, then the runs taken in turn.
 "$timer" "$editor" >/dev/null
 "$timer" "$bare" >/dev/null
+[ -n "$before" ] && "$timer" "$before" >/dev/null
 for _ in $(seq 1 "$runs"); do
     "$timer" "$editor" >>"$work/editor.txt"
     "$timer" "$bare" >>"$work/bare.txt"
+    [ -n "$before" ] && "$timer" "$before" >>"$work/before.txt"
 done
 
 # The median of column $2 of file $1.
@@ -81,5 +92,13 @@ printf '  %-28s %12s %12s %8s\n' "fork to MapNotify (ms)" "$e_ms" "$b_ms" "$(rat
 printf '  %-28s %12s %12s %8s\n' "peak RSS (kB)" "$e_kb" "$b_kb" "$(ratio "$e_kb" "$b_kb")"
 printf '  %-28s %12s %12s %8s\n' "instructions to first paint" "$editorIr" "$bareIr" \
     "$(ratio "$editorIr" "$bareIr")"
+if [ -n "$before" ]; then
+    f_ms=$(median "$work/before.txt" 1) f_kb=$(median "$work/before.txt" 2)
+    printf '  %-28s %12s %12s %8s\n' "before: fork to MapNotify" "$f_ms" "$b_ms" \
+        "$(ratio "$f_ms" "$b_ms")"
+    printf '  %-28s %12s %12s %8s\n' "before: peak RSS (kB)" "$f_kb" "$b_kb" \
+        "$(ratio "$f_kb" "$b_kb")"
+    echo "  all runs (ms, kB): before   $(awk '{ printf "%s/%s ", $1, $2 }' "$work/before.txt")"
+fi
 echo "  all runs (ms, kB): kilnedit $(awk '{ printf "%s/%s ", $1, $2 }' "$work/editor.txt")"
 echo "                     bare     $(awk '{ printf "%s/%s ", $1, $2 }' "$work/bare.txt")"
