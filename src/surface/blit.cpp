@@ -1,6 +1,7 @@
 #include "surface/blit.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -53,6 +54,23 @@ void StretchBlt(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, 
         return;
     const bool flipX = dX.mirrored != sX.mirrored;
     const bool flipY = dY.mirrored != sY.mirrored;
+    // Each destination column's source column, worked out once for all the
+    // rows (a division each); columns outside either bitmap are left out.
+    struct Column {
+        int target, source;
+    };
+    std::vector<Column> columns;
+    columns.reserve(static_cast<std::size_t>(dX.count));
+    for (int i = 0; i < dX.count; ++i) {
+        const int tx = dX.first + i;
+        if (tx < 0 || tx >= dst.width())
+            continue;
+        const int ii = flipX ? dX.count - 1 - i : i;
+        const int srcX =
+            sX.first + static_cast<int>(static_cast<long long>(ii) * sX.count / dX.count);
+        if (srcX >= 0 && srcX < src.width())
+            columns.push_back({tx, srcX});
+    }
     for (int j = 0; j < dY.count; ++j) {
         const int ty = dY.first + j;
         if (ty < 0 || ty >= dst.height())
@@ -60,17 +78,11 @@ void StretchBlt(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, 
         const int jj = flipY ? dY.count - 1 - j : j;
         const int srcY =
             sY.first + static_cast<int>(static_cast<long long>(jj) * sY.count / dY.count);
-        for (int i = 0; i < dX.count; ++i) {
-            const int tx = dX.first + i;
-            if (tx < 0 || tx >= dst.width())
-                continue;
-            const int ii = flipX ? dX.count - 1 - i : i;
-            const int srcX =
-                sX.first + static_cast<int>(static_cast<long long>(ii) * sX.count / dX.count);
-            if (!src.contains(srcX, srcY))
-                continue;
-            Colour& d = dst.at(tx, ty);
-            d = combine(d, src.at(srcX, srcY), op);
+        if (srcY < 0 || srcY >= src.height())
+            continue;
+        for (const Column& c : columns) {
+            Colour& d = dst.at(c.target, ty);
+            d = combine(d, src.at(c.source, srcY), op);
         }
     }
 }

@@ -9,7 +9,10 @@
 #include "platform/settings.h"
 
 #include <QApplication>
+#include <QExposeEvent>
 #include <QStringList>
+#include <QTimer>
+#include <QWindow>
 
 #include <cstdlib>
 #include <iostream>
@@ -32,6 +35,22 @@ void setEnvironment(const char* name, const std::optional<std::string>& value) {
     else
         unsetenv(name);
 }
+
+// For the start-up benchmark (bench/start_bench.sh) alone: with
+// PIXELKILN_QUIT_AFTER_PAINT set the program ends once the window's first
+// exposure has been painted, so that callgrind counts the start and no more.
+constexpr const char* QuitAfterPaintVariable = "PIXELKILN_QUIT_AFTER_PAINT";
+
+class QuitAfterFirstPaint : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The window paints while it handles the exposure; the quit queued
+        // here runs after that.
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return false;
+    }
+};
 
 } // namespace
 
@@ -95,5 +114,8 @@ int main(int argc, char* argv[]) {
         return *ended;
     dialogs.setParent(&window);
     window.show();
+    QuitAfterFirstPaint quitAfterPaint;
+    if (std::getenv(QuitAfterPaintVariable) != nullptr)
+        window.windowHandle()->installEventFilter(&quitAfterPaint);
     return QApplication::exec();
 }
