@@ -2,6 +2,7 @@
 // encodings, the smaller kept), the PNG alone, and a cursor theme's X cursor.
 #include "codec/icon/icon_set_writer.h"
 #include "codec/picture/png_encoder.h"
+#include "codec/scale/set_scaling.h"
 #include "codec/xcursor/xcursor_writer.h"
 
 #include <benchmark/benchmark.h>

@@ -8,6 +8,7 @@
 #include "codec/icon/icon_set_writer.h"
 #include "codec/icon/icon_type.h"
 #include "codec/picture/png_encoder.h"
+#include "codec/scale/set_scaling.h"
 #include "codec/xcursor/xcursor_writer.h"
 #include "support/hand_made_icon.h"
 #include "support/icon_set_design.h"
