@@ -40,6 +40,16 @@ int readSource(spng_ctx*, void* user, void* dest, std::size_t length) {
                 " is damaged or cut short (" + spng_strerror(r) + ")");
 }
 
+// The place of the next row libspng hands out; false once the image is read.
+bool nextRow(spng_ctx* ctx, spng_row_info& info, const std::string& name) {
+    const int r = spng_get_row_info(ctx, &info);
+    if (r == SPNG_EOI)
+        return false;
+    if (r)
+        spngFault(r, name);
+    return true;
+}
+
 // The kept rows, `keptW` pixels each, read progressively: reading stops once
 // the last kept row is whole.
 std::vector<std::uint8_t> keptRows(spng_ctx* ctx, const spng_ihdr& ihdr, int keptW, int keptH,
@@ -51,20 +61,14 @@ std::vector<std::uint8_t> keptRows(spng_ctx* ctx, const spng_ihdr& ihdr, int kep
     const std::size_t keptBytes = static_cast<std::size_t>(keptW) * 4;
     std::vector<std::uint8_t> row(static_cast<std::size_t>(ihdr.width) * 4);
     std::vector<std::uint8_t> kept(keptBytes * static_cast<std::size_t>(keptH));
-    for (;;) {
-        spng_row_info info{};
-        int r = spng_get_row_info(ctx, &info);
-        if (r == SPNG_EOI)
-            break;
-        if (r)
-            spngFault(r, name);
+    for (spng_row_info info{}; nextRow(ctx, info, name);) {
         const bool wanted = info.row_num < static_cast<std::uint32_t>(keptH);
         std::uint8_t* store = wanted ? kept.data() + keptBytes * info.row_num : nullptr;
         // An interlaced pass writes only its own pixels into the row; the
         // others must be what the earlier passes left.
         if (wanted && interlaced)
             std::copy(store, store + keptBytes, row.begin());
-        r = spng_decode_row(ctx, row.data(), row.size());
+        const int r = spng_decode_row(ctx, row.data(), row.size());
         if (r && r != SPNG_EOI)
             spngFault(r, name);
         if (wanted)
@@ -168,15 +172,9 @@ void streamPng(const ByteSource& source, PictureRows& rows, const std::string& n
     const bool expand = layout.format != SPNG_FMT_RGBA8;
     std::vector<std::uint8_t> row(static_cast<std::size_t>(ihdr.width) * 4);
     std::vector<std::uint8_t> raw(expand ? static_cast<std::size_t>(ihdr.width) * 3 : 0);
-    for (;;) {
-        spng_row_info info{};
-        int r = spng_get_row_info(ctx, &info);
-        if (r == SPNG_EOI)
-            break;
-        if (r)
-            spngFault(r, name);
-        r = expand ? spng_decode_row(ctx, raw.data(), raw.size())
-                   : spng_decode_row(ctx, row.data(), row.size());
+    for (spng_row_info info{}; nextRow(ctx, info, name);) {
+        const int r = expand ? spng_decode_row(ctx, raw.data(), raw.size())
+                             : spng_decode_row(ctx, row.data(), row.size());
         if (r && r != SPNG_EOI)
             spngFault(r, name);
         if (expand)
