@@ -77,7 +77,7 @@ std::string themeReport(const ThemeSource& source, const ReportFacts& facts) {
     if (!exact.empty())
         out += "  exact: " + sizesText(exact) + "\n";
     if (!notExact.empty())
-        out += "  not exact (nearest neighbour): " + sizesText(notExact) + "\n";
+        out += "  not exact (lines kept): " + sizesText(notExact) + "\n";
     for (Role role : allRoles()) {
         const std::optional<RoleCursor>& c = source.roles[static_cast<std::size_t>(role)];
         if (!c)

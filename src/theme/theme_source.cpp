@@ -90,7 +90,8 @@ std::optional<CursorFrame> frameOfIconFile(ByteView bytes, const IconHeaders& he
     CursorFrame frame;
     const int side = chosen->width();
     ownHotSpot = chosen->hotSpot.has_value();
-    const HotSpot h = chosen->hotSpot ? inside(*chosen->hotSpot, side) : scaledHotSpot(given, side);
+    const HotSpot h =
+        chosen->hotSpot ? inside(*chosen->hotSpot, side) : proportionalHotSpot(given, side);
     frame.design = designOfPicture(chosen->picture());
     frame.hotSpot = designHotSpot(h, side, side);
     // Of several images of one size, the one with the most colours.
@@ -100,7 +101,7 @@ std::optional<CursorFrame> frameOfIconFile(ByteView bytes, const IconHeaders& he
             continue;
         const int n = own[i];
         const HotSpot spot =
-            image->hotSpot ? inside(*image->hotSpot, n) : scaledHotSpot(frame.hotSpot, n);
+            image->hotSpot ? inside(*image->hotSpot, n) : proportionalHotSpot(frame.hotSpot, n);
         frame.ownSizes.push_back(
             {MaskedPicture{std::move(image->colours), std::move(image->mask)}, spot});
     }
@@ -123,7 +124,8 @@ std::optional<CursorFrame> frameOfPng(ByteView bytes, const std::string& name, H
     frame.hotSpot = given;
     frame.design = designOfPicture(picture->topLeft);
     if (side != DesignSide)
-        frame.ownSizes.push_back({maskedPicture(picture->topLeft), scaledHotSpot(given, side)});
+        frame.ownSizes.push_back(
+            {maskedPicture(picture->topLeft), proportionalHotSpot(given, side)});
     return frame;
 }
 
@@ -301,7 +303,8 @@ SizedImage frameAt(const CursorFrame& frame, int size, bool& own) {
         }
     }
     own = false;
-    return {scaledDesign(frame.design, size), scaledHotSpot(frame.hotSpot, size)};
+    return {scaledDesign(frame.design, size, frame.hotSpot),
+            scaledHotSpot(frame.design, frame.hotSpot, size)};
 }
 
 std::array<bool, RoleCount> ThemeSource::present() const {

@@ -107,22 +107,41 @@ TEST(SetScaling, TheSmallViewAndTheSetShareTheHalfSizeRule) {
 }
 
 TEST(SetScaling, HotSpotsFollowTheirPixel) {
+    // At sizes that are not exact, where the hot spot's pixel goes depends on
+    // the design: worked out by set_design.
+    const Bitmap d = set_design::design();
     const struct {
         HotSpot design;
         int size;
         HotSpot scaled;
     } rows[] = {
-        {{31, 31}, 16, {15, 15}}, {{31, 31}, 64, {62, 62}}, {{31, 0}, 256, {248, 0}},
-        {{31, 31}, 24, {23, 23}}, {{31, 31}, 48, {46, 46}}, {{5, 17}, 48, {7, 25}},
-        {{1, 1}, 16, {0, 0}},     {{16, 15}, 20, {10, 9}},  {{31, 31}, 1, {0, 0}},
+        {{31, 31}, 16, {15, 15}},
+        {{31, 31}, 64, {62, 62}},
+        {{31, 0}, 256, {248, 0}},
+        {{1, 1}, 16, {0, 0}},
         {{7, 3}, 32, {7, 3}},
+        {{31, 31}, 24, set_design::expectedHotSpot(d, {31, 31}, 24)},
+        {{1, 1}, 24, set_design::expectedHotSpot(d, {1, 1}, 24)},
+        {{31, 31}, 48, set_design::expectedHotSpot(d, {31, 31}, 48)},
+        {{5, 17}, 48, set_design::expectedHotSpot(d, {5, 17}, 48)},
+        {{3, 3}, 40, set_design::expectedHotSpot(d, {3, 3}, 40)},
+        {{16, 15}, 20, set_design::expectedHotSpot(d, {16, 15}, 20)},
+        {{31, 31}, 1, set_design::expectedHotSpot(d, {31, 31}, 1)},
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(scaledHotSpot(r.design, r.size), r.scaled) << r.size;
-        // The pixel it names covers part of the design pixel.
+        EXPECT_EQ(scaledHotSpot(d, r.design, r.size), r.scaled) << r.size;
+        // Outside the 16 x 16 means, the hot spot's pixel is its design
+        // pixel, kept with its row and column.
+        if (r.size != 16) {
+            EXPECT_EQ(rgbaOf(scaledDesign(d, r.size, r.design))[r.scaled.y * r.size + r.scaled.x],
+                      set_design::rgbaOf(d.at(r.design.x, r.design.y)))
+                << r.size;
+        }
+        // The pixel it names covers part of the design pixel or of one
+        // beside it.
         const double k = r.size / 32.0;
-        EXPECT_LT(r.scaled.x, (r.design.x + 1) * k);
-        EXPECT_GT(r.scaled.x + 1, r.design.x * k);
+        EXPECT_LT(r.scaled.x, (r.design.x + 2) * k);
+        EXPECT_GT(r.scaled.x + 1, (r.design.x - 1) * k);
     }
 }
 
@@ -293,10 +312,19 @@ TEST(XCursorSet, OneImagePerNominalSizeAndTheSingleSizeIsTodaysFile) {
         EXPECT_EQ(u32(f, toc + 4), n);
         const std::size_t at = u32(f, toc + 8);
         EXPECT_EQ(at, next);
-        const std::uint32_t header[] = {36, 0xFFFD0002u, n, 1, n, n, 31 * n / 32, 2 * n / 32, 0};
+        const HotSpot h = set_design::expectedHotSpot(d, {31, 2}, sizes[i]);
+        const std::uint32_t header[] = {36,
+                                        0xFFFD0002u,
+                                        n,
+                                        1,
+                                        n,
+                                        n,
+                                        static_cast<std::uint32_t>(h.x),
+                                        static_cast<std::uint32_t>(h.y),
+                                        0};
         for (std::size_t k = 0; k < 9; ++k)
             EXPECT_EQ(u32(f, at + 4 * k), header[k]) << n << " field " << k;
-        const std::vector<Rgba> want = set_design::expected(d, sizes[i]);
+        const std::vector<Rgba> want = set_design::expected(d, sizes[i], HotSpot{31, 2});
         std::size_t wrong = 0;
         for (std::size_t p = 0; p < want.size(); ++p) {
             const Rgba& c = want[p];
@@ -417,6 +445,7 @@ TEST(KilnconvSets, BadListsAreUsageErrors) {
     }
     const ProgramRun help = kilnconv({"--help"});
     EXPECT_NE(help.out.find("floor((i + 0.5) * 32 / N)"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("outlines stay connected"), std::string::npos) << help.out;
 }
 
 } // namespace

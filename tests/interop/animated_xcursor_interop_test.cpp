@@ -1,9 +1,10 @@
 // kilnconv's animated X cursors as libXcursor loads them: for each nominal
 // size one image a step, in step order, with the step's delay, the frame's
 // pixels and its hot spot. The expected pixels are those make_fixtures.py
-// drew (support/animated_frames.h), scaled by the nearest-neighbour rule
-// where the frame holds no image of the size.
+// drew (support/animated_frames.h), scaled by the set rule where the frame
+// holds no image of the size (worked out by support/icon_set_design.h).
 #include "support/animated_frames.h"
+#include "support/icon_set_design.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
@@ -28,26 +29,29 @@ XcursorPixel argb(Colour c) {
            static_cast<XcursorPixel>(greenOf(c)) << 8 | blueOf(c);
 }
 
-// Where the frame's file holds an image of the side: that image as drawn.
-// Elsewhere: the 32 x 32 image, pixel i taking pixel floor((i + 0.5) 32 / n).
-struct Expected {
-    int frame;
-    int side;
-    bool own;
-    XcursorPixel at(int x, int y) const {
-        if (own)
-            return argb(animated_frames::pixel(frame, side, x, y));
-        const auto design = [&](int i) { return (2 * i + 1) * 32 / (2 * side); };
-        return argb(animated_frames::pixel(frame, 32, design(x), design(y)));
-    }
-};
+Bitmap frameDesign(int frame) {
+    Bitmap d(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            d.at(x, y) = animated_frames::pixel(frame, 32, x, y);
+    return d;
+}
 
-std::size_t wrongPixels(const XcursorImage* image, const Expected& want) {
-    std::size_t wrong = 0;
-    for (int y = 0; y < want.side; ++y)
-        for (int x = 0; x < want.side; ++x)
-            wrong += image->pixels[y * want.side + x] != want.at(x, y);
-    return wrong;
+// Where the frame's file holds an image of the side: that image as drawn.
+// Elsewhere: the 32 x 32 image at the side, keeping the hot spot's row and
+// column.
+std::vector<XcursorPixel> expectedPixels(int frame, int side, bool own, HotSpot designHotSpot) {
+    std::vector<XcursorPixel> out;
+    if (own) {
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                out.push_back(argb(animated_frames::pixel(frame, side, x, y)));
+        return out;
+    }
+    for (const set_design::Rgba& p : set_design::expected(frameDesign(frame), side, designHotSpot))
+        out.push_back(
+            p.a == 0 ? 0u : 0xFF000000u | XcursorPixel{p.r} << 16 | XcursorPixel{p.g} << 8 | p.b);
+    return out;
 }
 
 struct Step {
@@ -55,7 +59,8 @@ struct Step {
     XcursorUInt delay;
 };
 
-// The images libXcursor loads for `side` are the steps, in order.
+// The images libXcursor loads for `side` are the steps, in order. The hot
+// spots are the images' own, or without `own`, the 32 x 32 design's.
 void expectSteps(const std::string& path, int side, bool own, const std::vector<Step>& steps,
                  const std::vector<HotSpot>& hotSpots) {
     XcursorImages* images = XcursorFilenameLoadImages(path.c_str(), side);
@@ -68,9 +73,17 @@ void expectSteps(const std::string& path, int side, bool own, const std::vector<
         ASSERT_EQ(image->width, n) << side << " step " << s;
         ASSERT_EQ(image->height, n) << side << " step " << s;
         EXPECT_EQ(image->delay, steps[s].delay) << side << " step " << s;
-        EXPECT_EQ(image->xhot, static_cast<XcursorDim>(hotSpots[s].x)) << side << " step " << s;
-        EXPECT_EQ(image->yhot, static_cast<XcursorDim>(hotSpots[s].y)) << side << " step " << s;
-        EXPECT_EQ(wrongPixels(image, {steps[s].frame, side, own}), 0u) << side << " step " << s;
+        const HotSpot h =
+            own ? hotSpots[s]
+                : set_design::expectedHotSpot(frameDesign(steps[s].frame), hotSpots[s], side);
+        EXPECT_EQ(image->xhot, static_cast<XcursorDim>(h.x)) << side << " step " << s;
+        EXPECT_EQ(image->yhot, static_cast<XcursorDim>(h.y)) << side << " step " << s;
+        const std::vector<XcursorPixel> want =
+            expectedPixels(steps[s].frame, side, own, hotSpots[s]);
+        std::size_t wrong = 0;
+        for (std::size_t p = 0; p < want.size(); ++p)
+            wrong += image->pixels[p] != want[p];
+        EXPECT_EQ(wrong, 0u) << side << " step " << s;
     }
     XcursorImagesDestroy(images);
 }
@@ -116,8 +129,8 @@ TEST(AnimatedXCursor, TheSequenceRepeatsFramesAtEverySize) {
     const std::vector<Step> steps{{2, 100}, {0, 100}, {1, 100}, {0, 100}, {2, 100}};
     expectSteps(out, 32, true, steps, ownHotSpots(steps, 32));
     // No 24 x 24 image in the frames: the 32 x 32 one scaled, the hot spot
-    // floor(h 24 / 32).
-    expectSteps(out, 24, false, steps, ownHotSpots(steps, 24));
+    // with it.
+    expectSteps(out, 24, false, steps, ownHotSpots(steps, 32));
 }
 
 TEST(AnimatedXCursor, AFramesOwnImageOfTheSizeIsUsedAsItIs) {
@@ -129,7 +142,7 @@ TEST(AnimatedXCursor, AFramesOwnImageOfTheSizeIsUsedAsItIs) {
     const std::vector<Step> steps{{0, 100}, {1, 100}};
     expectSteps(out, 16, true, steps, ownHotSpots(steps, 16));
     expectSteps(out, 48, true, steps, ownHotSpots(steps, 48));
-    expectSteps(out, 24, false, steps, ownHotSpots(steps, 24));
+    expectSteps(out, 24, false, steps, ownHotSpots(steps, 32));
 }
 
 TEST(AnimatedXCursor, AGivenHotSpotReplacesEveryFramesOwn) {
@@ -140,20 +153,20 @@ TEST(AnimatedXCursor, AGivenHotSpotReplacesEveryFramesOwn) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<Step> steps{{0, 100}, {1, 100}};
     expectSteps(out, 16, true, steps, {{15, 0}, {15, 0}});
-    expectSteps(out, 24, false, steps, {{23, 0}, {23, 0}});
+    expectSteps(out, 24, false, steps, {{31, 1}, {31, 1}});
     expectSteps(out, 48, true, steps, {{46, 1}, {46, 1}});
 }
 
-// Fitted, a frame enlarged twice is every pixel a 2 x 2 block, as the
-// nearest neighbour rule makes it, and each frame's own hot spot goes with its
-// pixel: floor(h 64 / 32) for these 32 x 32 frames.
+// Fitted, a frame enlarged twice is every pixel a 2 x 2 block, as the set
+// rule makes it, and each frame's own hot spot goes with its pixel:
+// floor(h 64 / 32) for these 32 x 32 frames.
 TEST(AnimatedXCursor, FitScalesEveryFrameWhole) {
     TempFolder dir;
     const std::string out = dir.file("busy");
     const ProgramRun run = convert("ani_two_frames_rate.ani", out, {"--fit", "--sizes", "64"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<Step> steps{{0, 100}, {1, 200}};
-    expectSteps(out, 64, false, steps, ownHotSpots(steps, 64));
+    expectSteps(out, 64, false, steps, ownHotSpots(steps, 32));
 }
 
 } // namespace

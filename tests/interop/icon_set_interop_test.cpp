@@ -71,6 +71,15 @@ struct SetFile {
     std::vector<int> sizes = IconSizes;
     HotSpot hotSpot{};
 
+    // A cursor's hot spot, which keeps its row and column at every size.
+    std::optional<HotSpot> kept() const {
+        return kind == Icon ? std::nullopt : std::optional(hotSpot);
+    }
+    // Where the hot spot goes at size n, worked out by set_design.
+    HotSpot hotSpotAt(int n) const {
+        return set_design::expectedHotSpot(set_design::design(), hotSpot, n);
+    }
+
     // The file in `dir`; its path.
     std::string write(const TempFolder& dir) const {
         const Bitmap design = set_design::design();
@@ -79,7 +88,8 @@ struct SetFile {
             writeBytes(path, xcursorSetBytes(design, sizes, hotSpot));
             return path;
         }
-        std::vector<SetImage> images = designSet(design, sizes, hotSpot);
+        std::vector<SetImage> images =
+            kind == Icon ? designSet(design, sizes) : designSet(design, sizes, hotSpot);
         for (SetImage& i : images)
             i.png = kind == PngCursor;
         const std::string path = dir.file(kind == Icon ? "set.ico" : "set.cur");
@@ -275,8 +285,8 @@ std::vector<Reader> readers(bool windows) {
 }
 
 // Each image the reader gives at its size, with the design's pixels and,
-// where it tells one, the hot spot scaled as floor(x n / 32) (worked out here
-// rather than by set_scaling).
+// where it tells one, the hot spot on the pixel its design pixel becomes
+// (both worked out by set_design rather than by set_scaling).
 void expectTheDesign(const Reader& r, const ReadContext& context) {
     const std::string file = r.file.write(context.dir);
     const std::vector<int>& sizes = r.gives.empty() ? r.file.sizes : r.gives;
@@ -291,11 +301,11 @@ void expectTheDesign(const Reader& r, const ReadContext& context) {
         EXPECT_EQ(got->width.value_or(n), n) << r.name;
         EXPECT_EQ(got->height.value_or(n), n) << r.name;
         if (got->hotSpot) {
-            EXPECT_EQ(got->hotSpot->x, r.file.hotSpot.x * n / 32) << r.name << " " << n;
-            EXPECT_EQ(got->hotSpot->y, r.file.hotSpot.y * n / 32) << r.name << " " << n;
+            EXPECT_EQ(got->hotSpot->x, r.file.hotSpotAt(n).x) << r.name << " " << n;
+            EXPECT_EQ(got->hotSpot->y, r.file.hotSpotAt(n).y) << r.name << " " << n;
         }
         std::vector<Rgba> pixels = got->pixels,
-                          want = set_design::expected(set_design::design(), n);
+                          want = set_design::expected(set_design::design(), n, r.file.kept());
         if (r.coloursOnly)
             for (std::vector<Rgba>* v : {&pixels, &want})
                 for (Rgba& p : *v)
@@ -329,8 +339,8 @@ std::string icotoolListing(const SetFile& f) {
                    " --index=" + std::to_string(i + 1) + " --width=" + std::to_string(n) +
                    " --height=" + std::to_string(n) + " --bit-depth=32 --palette-size=0";
         if (f.kind != SetFile::Icon)
-            listing += " --hotspot-x=" + std::to_string(f.hotSpot.x * n / 32) +
-                       " --hotspot-y=" + std::to_string(f.hotSpot.y * n / 32);
+            listing += " --hotspot-x=" + std::to_string(f.hotSpotAt(n).x) +
+                       " --hotspot-y=" + std::to_string(f.hotSpotAt(n).y);
         listing += "\n";
     }
     return listing;
@@ -401,8 +411,8 @@ TEST(IconSetReaders, LibXcursorListsEveryNominalSizeWithItsHotSpot) {
         EXPECT_EQ(image->size, n);
         EXPECT_EQ(image->width, n);
         EXPECT_EQ(image->height, n);
-        EXPECT_EQ(image->xhot, 31 * n / 32);
-        EXPECT_EQ(image->yhot, 17 * n / 32);
+        EXPECT_EQ(image->xhot, static_cast<XcursorDim>(f.hotSpotAt(f.sizes[i]).x));
+        EXPECT_EQ(image->yhot, static_cast<XcursorDim>(f.hotSpotAt(f.sizes[i]).y));
     }
     XcursorImagesDestroy(all);
 }

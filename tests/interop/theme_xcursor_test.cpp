@@ -1,14 +1,16 @@
 // kilntheme's X cursor themes as toolkits find cursors in them: libXcursor's
 // XcursorLibraryLoadImages(name, theme, size), with XCURSOR_PATH naming the
 // tests' output folder alone. The source is made here, each role a pattern
-// whose every pixel differs; what each size should show is worked out here
-// from the scaling rule (pixel i takes design pixel floor((i + 0.5) 32 / n),
-// the hot spot floor(x n / 32)), not by the program's own scaler.
+// whose every pixel differs; what each size should show is worked out from
+// the scaling rule by support/icon_set_design.h (the design rows and columns
+// each size shows, the hot spot on the pixel its design pixel becomes), not by
+// the program's own scaler.
 #include "codec/icon/icon_set_writer.h"
 #include "codec/icon/icon_type.h"
 #include "codec/picture/png_encoder.h"
 
 #include "support/argb.h"
+#include "support/icon_set_design.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
@@ -63,13 +65,13 @@ Bytes textOf(const std::string& s) {
     return Bytes(s.begin(), s.end());
 }
 
-// What a nearest-neighbour (and at 32 k, block) scaling shows at `size`.
-std::vector<std::uint32_t> expectedPixels(const Bitmap& d, int size) {
+// What the set rule shows at `size` (not 16) of a cursor's design.
+std::vector<std::uint32_t> expectedPixels(const Bitmap& d, int size, HotSpot h) {
+    const auto [columns, rows] = set_design::lineMaps(d, size, h);
     std::vector<std::uint32_t> out;
     for (int j = 0; j < size; ++j)
         for (int i = 0; i < size; ++i)
-            out.push_back(
-                argbOf(d.at((2 * i + 1) * 32 / (2 * size), (2 * j + 1) * 32 / (2 * size))));
+            out.push_back(argbOf(d.at(columns[i], rows[j])));
     return out;
 }
 
@@ -154,9 +156,10 @@ void expectImage(const std::string& name, const std::string& theme, int size, co
     EXPECT_EQ(image.size, static_cast<unsigned>(size));
     ASSERT_EQ(image.width, static_cast<unsigned>(size));
     ASSERT_EQ(image.height, static_cast<unsigned>(size));
-    EXPECT_EQ(image.xhot, static_cast<unsigned>(h.x * size / 32));
-    EXPECT_EQ(image.yhot, static_cast<unsigned>(h.y * size / 32));
-    EXPECT_EQ(pixelsOf(image), expectedPixels(d, size));
+    const HotSpot scaled = set_design::expectedHotSpot(d, h, size);
+    EXPECT_EQ(image.xhot, static_cast<unsigned>(scaled.x));
+    EXPECT_EQ(image.yhot, static_cast<unsigned>(scaled.y));
+    EXPECT_EQ(pixelsOf(image), expectedPixels(d, size, h));
 }
 
 TEST(ThemeLookup, EveryNameOfARoleGivesItsImageAtEverySize) {
@@ -239,8 +242,7 @@ TEST(ThemeLookup, TheReportNamesTheFilesAndTheSizesThatAreNotExact) {
          {"  Arrow       Arrow.cur, hot spot from the file -> cursors/default\n",
           "  Hand        pointer.png, hot spot from hotspots line 2 -> cursors/pointer\n",
           "  IBeam       xterm.cur, hot spot from the file -> cursors/text\n",
-          "  Wait        (none)\n", "  exact: 32 64 96\n",
-          "  not exact (nearest neighbour): 24 48\n"})
+          "  Wait        (none)\n", "  exact: 32 64 96\n", "  not exact (lines kept): 24 48\n"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "in\n" << run.out;
 }
 
@@ -312,9 +314,11 @@ void expectAnimation(const std::string& name, const std::string& theme, int size
         const int f = static_cast<int>(Steps[s]);
         ASSERT_EQ(image.width, static_cast<unsigned>(size));
         EXPECT_EQ(image.delay, StepMs[s]) << "step " << s;
-        EXPECT_EQ(image.xhot, static_cast<unsigned>(FrameHots[f].x * size / 32)) << "step " << s;
-        EXPECT_EQ(image.yhot, static_cast<unsigned>(FrameHots[f].y * size / 32)) << "step " << s;
-        EXPECT_EQ(pixelsOf(image), expectedPixels(FrameDesigns[f], size)) << "step " << s;
+        const HotSpot h = set_design::expectedHotSpot(FrameDesigns[f], FrameHots[f], size);
+        EXPECT_EQ(image.xhot, static_cast<unsigned>(h.x)) << "step " << s;
+        EXPECT_EQ(image.yhot, static_cast<unsigned>(h.y)) << "step " << s;
+        EXPECT_EQ(pixelsOf(image), expectedPixels(FrameDesigns[f], size, FrameHots[f]))
+            << "step " << s;
     }
 }
 

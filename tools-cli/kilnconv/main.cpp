@@ -123,10 +123,19 @@ std::vector<options::Option> optionTable(Arguments& a) {
          "  16         every 2 x 2 block the rounded mean of its\n"
          "             opaque pixels, transparent when fewer than\n"
          "             two are opaque (the editor's 16 x 16 view)\n"
-         "  others     not exact: nearest neighbour, pixel i taking\n"
-         "             design pixel floor((i + 0.5) * 32 / N)\n"
+         "  others     not exact: each row and column one design\n"
+         "             row and column. Above 32 pixel i takes\n"
+         "             design pixel floor((i + 0.5) * 32 / N),\n"
+         "             so none is dropped; below 32, of the\n"
+         "             design lines an image line covers (or\n"
+         "             the one beyond either side), those whose\n"
+         "             loss costs least: a 1-pixel line or an\n"
+         "             odd colour out counts most, an outline\n"
+         "             between fill and background next, so\n"
+         "             outlines stay connected\n"
          "--hotspot stays in the design's pixels; at size N it\n"
-         "becomes floor(X * N / 32), floor(Y * N / 32)"},
+         "goes to the pixel its design pixel becomes (its row\n"
+         "and column are kept): k X at 32 k, X / 2 at 16"},
         {"--fit", "", Flag{&a.fit},
          "scale the whole picture (as large as the limits below\n"
          "allow) to each output size (each size of --sizes, else\n"

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 // Every chosen size at its actual pixels, side by side and bottom-aligned,
 // transparent pixels in the editor's light grey.
@@ -26,10 +27,11 @@ public:
     explicit SetPreview(Bitmap design, QWidget* parent = nullptr)
         : QWidget(parent), design_(std::move(design)) {}
 
-    void showSizes(const std::vector<int>& sizes) {
+    // A cursor's hot spot keeps its row and column, as in the file written.
+    void showSizes(const std::vector<int>& sizes, std::optional<HotSpot> hotSpot) {
         images_.clear();
         for (const int size : sizes) {
-            const MaskedPicture scaled = scaledDesign(design_, size);
+            const MaskedPicture scaled = scaledDesign(design_, size, hotSpot);
             Bitmap shown = scaled.colours;
             for (int y = 0; y < size; ++y)
                 for (int x = 0; x < size; ++x)
@@ -143,7 +145,10 @@ void ExportSetDialog::showKind(OutputKind kind) {
 void ExportSetDialog::sizesChanged() {
     const std::vector<int> sizes = choice().sizes;
     ok_->setEnabled(!sizes.empty());
-    preview_->showSizes(sizes);
+    const std::optional<HotSpot> hotSpot =
+        outputKind(kind_).hotSpot ? std::optional(HotSpot{request_.hotSpotX, request_.hotSpotY})
+                                  : std::nullopt;
+    preview_->showSizes(sizes, hotSpot);
 }
 
 IconSetChoice ExportSetDialog::choice() const {

@@ -120,7 +120,7 @@ std::optional<Bytes> fittedBytes(const Input& in, const std::string& input,
     images.hotSpotGiven = target.hotSpot || !fitted->hotSpots.empty();
     for (std::size_t k = 0; k < sizes.size(); ++k)
         images.images.push_back({fitted->squares[k],
-                                 target.hotSpot ? scaledHotSpot(*target.hotSpot, sizes[k])
+                                 target.hotSpot ? proportionalHotSpot(*target.hotSpot, sizes[k])
                                  : fitted->hotSpots.empty() ? HotSpot{}
                                                             : fitted->hotSpots[k],
                                  sizes[k] == 256});

@@ -85,10 +85,24 @@ Bytes iconSetBytes(std::span<const SetImage> images, OutputKind kind) {
     return out;
 }
 
-std::vector<SetImage> designSet(const Bitmap& design, std::span<const int> sizes, HotSpot hotSpot) {
+namespace {
+
+std::vector<SetImage> scaledSet(const Bitmap& design, std::span<const int> sizes,
+                                std::optional<HotSpot> hotSpot) {
     std::vector<SetImage> set;
     set.reserve(sizes.size());
     for (const int size : sizes)
-        set.push_back({scaledDesign(design, size), scaledHotSpot(hotSpot, size), size == 256});
+        set.push_back({scaledDesign(design, size, hotSpot),
+                       hotSpot ? scaledHotSpot(design, *hotSpot, size) : HotSpot{}, size == 256});
     return set;
+}
+
+} // namespace
+
+std::vector<SetImage> designSet(const Bitmap& design, std::span<const int> sizes) {
+    return scaledSet(design, sizes, std::nullopt);
+}
+
+std::vector<SetImage> designSet(const Bitmap& design, std::span<const int> sizes, HotSpot hotSpot) {
+    return scaledSet(design, sizes, hotSpot);
 }

@@ -36,7 +36,8 @@ struct SetImage {
 // type 2 for OutputKind::CursorSet, 1 (an icon) for any other kind.
 Bytes iconSetBytes(std::span<const SetImage> images, OutputKind kind);
 
-// The design (set_scaling.h) at each size in order, its hot spot scaled with
-// it; the 256 x 256 image as a PNG, the others as bitmaps.
-std::vector<SetImage> designSet(const Bitmap& design, std::span<const int> sizes,
-                                HotSpot hotSpot = {});
+// The design (set_scaling.h) at each size in order, hot spots 0, 0; the
+// 256 x 256 image as a PNG, the others as bitmaps.
+std::vector<SetImage> designSet(const Bitmap& design, std::span<const int> sizes);
+// The same for a cursor: its hot spot scaled with it, its row and column kept.
+std::vector<SetImage> designSet(const Bitmap& design, std::span<const int> sizes, HotSpot hotSpot);

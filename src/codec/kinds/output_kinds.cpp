@@ -140,5 +140,6 @@ OutputImages designImages(const Bitmap& design, std::span<const int> sizes,
     const HotSpot h = hotSpot.value_or(HotSpot{});
     if (sizes.empty())
         return {{SetImage{maskedDesign(design), h, false}}, hotSpot.has_value()};
-    return {designSet(design, sizes, h), hotSpot.has_value()};
+    return {hotSpot ? designSet(design, sizes, *hotSpot) : designSet(design, sizes),
+            hotSpot.has_value()};
 }

@@ -1,5 +1,7 @@
 #include "codec/scale/set_scaling.h"
 
+#include "codec/scale/line_keeping.h"
+
 #include <algorithm>
 
 Bitmap keyedBlockMeans(const Bitmap& picture, int side) {
@@ -50,21 +52,23 @@ MaskedPicture blockMeans(const Bitmap& colours, const Bitmap& mask, int side, Co
     return out;
 }
 
-MaskedPicture scaledDesign(const Bitmap& design, int size) {
+MaskedPicture scaledDesign(const Bitmap& design, int size, std::optional<HotSpot> hotSpot) {
     const MaskedPicture source = maskedDesign(design);
     if (size == DesignSide / 2)
         return blockMeans(source.colours, source.mask, size, Black);
-    MaskedPicture out{Bitmap(size, size, Black), Bitmap(size, size, White)};
-    // For a multiple of 32 the centre rule gives i / k: the exact enlargement.
-    auto from = [size](int i) { return (2 * i + 1) * DesignSide / (2 * size); };
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            out.colours.at(x, y) = source.colours.at(from(x), from(y));
-            out.mask.at(x, y) = source.mask.at(from(x), from(y));
-        }
-    return out;
+    // At a multiple of 32 the maps repeat each line k times: the exact
+    // enlargement.
+    const LineMaps maps = lineKeepingMaps(source, size, hotSpot);
+    return {mappedPlane(source.colours, maps), mappedPlane(source.mask, maps)};
 }
 
-HotSpot scaledHotSpot(HotSpot hotSpot, int size) {
+HotSpot scaledHotSpot(const Bitmap& design, HotSpot hotSpot, int size) {
+    if (size == DesignSide / 2)
+        return proportionalHotSpot(hotSpot, size);
+    const LineMaps maps = lineKeepingMaps(maskedDesign(design), size, hotSpot);
+    return {mappedIndex(maps.columns, hotSpot.x), mappedIndex(maps.rows, hotSpot.y)};
+}
+
+HotSpot proportionalHotSpot(HotSpot hotSpot, int size) {
     return {hotSpot.x * size / DesignSide, hotSpot.y * size / DesignSide};
 }

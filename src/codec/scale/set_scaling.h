@@ -5,18 +5,20 @@
 //   16       each 2 x 2 block the rounded mean of its opaque pixels, or
 //            transparent when fewer than two of its four are opaque: the
 //            editor's 16 x 16 view (blockMeans);
-//   other n  (1 to 256) nearest neighbour by pixel centres, not exact: pixel i
-//            takes design pixel floor((i + 0.5) * 32 / n).
+//   other n  (1 to 256) one design row and column for each row and column,
+//            chosen to keep 1-pixel lines (line_keeping.h), not exact.
 //
-// A hot spot (x, y) goes to (k x, k y), to (x / 2, y / 2) at 16, and to
-// (floor(x n / 32), floor(y n / 32)) at any other n: in every case
-// floor(x n / 32), so the pixel it names covers (part of) the design pixel.
+// A hot spot (x, y) goes to (k x, k y), to (x / 2, y / 2) at 16, and at any
+// other n to the pixel that shows design pixel (x, y), or the nearest one
+// shown where its row or column was left out (mappedIndex).
 #pragma once
 
 #include "codec/icon/hot_spot.h"
 #include "codec/picture/masked_picture.h"
 #include "codec/scale/set_sizes.h"
 #include "surface/bitmap.h"
+
+#include <optional>
 
 // The picture divided into side x side blocks (block t spans pixels
 // t w / side up to (t + 1) w / side, at least one), each the rounded mean of
@@ -39,7 +41,15 @@ Bitmap designOfPicture(const Bitmap& picture);
 // (floor(x 32 / width), floor(y 32 / height)).
 HotSpot designHotSpot(HotSpot hotSpot, int width, int height);
 
-// The design at `size` pixels (SmallestSetSize to LargestSetSize).
-MaskedPicture scaledDesign(const Bitmap& design, int size);
-// The design's hot spot at `size` pixels.
-HotSpot scaledHotSpot(HotSpot hotSpot, int size);
+// The design at `size` pixels (SmallestSetSize to LargestSetSize); a
+// cursor's, with its hot spot, keeps the hot spot's row and column.
+MaskedPicture scaledDesign(const Bitmap& design, int size,
+                           std::optional<HotSpot> hotSpot = std::nullopt);
+// The design's hot spot at `size` pixels, on the pixel of scaledDesign that
+// the design's hot spot pixel becomes.
+HotSpot scaledHotSpot(const Bitmap& design, HotSpot hotSpot, int size);
+// A hot spot in the design's pixels on a picture of `size` pixels not made
+// from the design (one fitted to the size, a file's own image of the size):
+// (floor(x size / 32), floor(y size / 32)), the pixel covering (part of) the
+// design pixel.
+HotSpot proportionalHotSpot(HotSpot hotSpot, int size);

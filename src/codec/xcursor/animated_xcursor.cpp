@@ -58,7 +58,7 @@ std::vector<SizedFrame> frameAtSizes(const AnimatedCursor& cursor, std::uint32_t
         const bool ownInside = chosen->hotSpot && hotSpotInside(*chosen->hotSpot, w, h);
         std::vector<MaskedPicture> fitted = fitBitmap(chosen->picture(), sizes);
         for (std::size_t i = 0; i < fitted.size(); ++i) {
-            const HotSpot spot = target.hotSpot ? scaledHotSpot(*target.hotSpot, sizes[i])
+            const HotSpot spot = target.hotSpot ? proportionalHotSpot(*target.hotSpot, sizes[i])
                                  : ownInside    ? fittedHotSpot(*chosen->hotSpot, w, h, sizes[i])
                                                 : HotSpot{};
             out.push_back({std::move(fitted[i]), spot});
@@ -70,13 +70,14 @@ std::vector<SizedFrame> frameAtSizes(const AnimatedCursor& cursor, std::uint32_t
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         const int side = sizes[i];
         if (const std::optional<IconImage>& own = read->ofSide[i]) {
-            HotSpot h = target.hotSpot ? scaledHotSpot(*target.hotSpot, side)
+            HotSpot h = target.hotSpot ? proportionalHotSpot(*target.hotSpot, side)
                                        : own->hotSpot.value_or(HotSpot{});
             if (!hotSpotInside(h, side, side))
                 h = {};
             out.push_back({MaskedPicture{own->colours, own->mask}, h});
         } else {
-            out.push_back({scaledDesign(design.picture, side), scaledHotSpot(designHotSpot, side)});
+            out.push_back({scaledDesign(design.picture, side, designHotSpot),
+                           scaledHotSpot(design.picture, designHotSpot, side)});
         }
     }
     return out;

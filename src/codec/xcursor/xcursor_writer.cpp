@@ -65,19 +65,11 @@ std::optional<KilnError> WriteXCursorFile(const std::string& path, const Bitmap&
 }
 
 Bytes xcursorSetBytes(const Bitmap& design, std::span<const int> sizes, HotSpot hotSpot) {
-    std::vector<MaskedPicture> images;
-    images.reserve(sizes.size());
-    for (const int size : sizes)
-        images.push_back(scaledDesign(design, size));
-    return xcursorSetBytes(images, hotSpot);
-}
-
-Bytes xcursorSetBytes(std::span<const MaskedPicture> images, HotSpot hotSpot) {
     const HotSpot h{static_cast<int>(inside(hotSpot.x)), static_cast<int>(inside(hotSpot.y))};
     std::vector<XCursorImage> list;
-    list.reserve(images.size());
-    for (const MaskedPicture& image : images)
-        list.push_back({image.side(), image, scaledHotSpot(h, image.side()), 0});
+    list.reserve(sizes.size());
+    for (const int size : sizes)
+        list.push_back({size, scaledDesign(design, size, h), scaledHotSpot(design, h, size), 0});
     return xcursorImagesBytes(list);
 }
 

@@ -50,10 +50,6 @@ std::optional<KilnError> WriteXCursorFile(const std::string& path, const Bitmap&
 // design, whose hot spot lies inside 32 x 32.
 Bytes xcursorSetBytes(const Bitmap& design, std::span<const int> sizes, HotSpot hotSpot);
 
-// The same for images already at their sizes (square, 1 to 256 a side, none
-// twice), each image's nominal size its side.
-Bytes xcursorSetBytes(std::span<const MaskedPicture> images, HotSpot hotSpot);
-
 // One image of an X cursor file. Several images of the same nominal size
 // are the frames of an animation, played in file order, each shown for its
 // delay.
