@@ -178,12 +178,17 @@ TEST(ExportSet, ACursorSetTakesTheHotSpotOrTheCentre) {
               "No hot spot is set: the cursor's hot spot is the centre, (16, 16).");
 
     const std::string path = t.dir.file("pointer.cur");
+    // At 24, not exact, the pixel the hot spot's pixel becomes, worked out by
+    // set_design.
+    const Bitmap d = set_design::design();
     struct Row {
         std::optional<HotSpot> set;
         std::vector<std::pair<int, HotSpot>> at; // size, hot spot there
     } rows[] = {
-        {std::nullopt, {{24, {12, 12}}, {32, {16, 16}}, {96, {48, 48}}}},
-        {HotSpot{7, 31}, {{24, {5, 23}}, {32, {7, 31}}, {96, {21, 93}}}},
+        {std::nullopt,
+         {{24, set_design::expectedHotSpot(d, {16, 16}, 24)}, {32, {16, 16}}, {96, {48, 48}}}},
+        {HotSpot{7, 31},
+         {{24, set_design::expectedHotSpot(d, {7, 31}, 24)}, {32, {7, 31}}, {96, {21, 93}}}},
     };
     for (const Row& r : rows) {
         t.e.document.CursorHotSpot = r.set;
