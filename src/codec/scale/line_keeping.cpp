@@ -85,9 +85,10 @@ std::vector<int> centreLines(int size) {
 
 // Below 32: of the ascending maps that give each output line one of the
 // design lines it may show, leave out no more lines in a row than an output
-// line covers and keep line `keep` (if any), the one that loses least; of those, the one nearest
-// the centre rule (the least sum of the distances of pixel centres). By dynamic programming over
-// the output lines.
+// line covers and keep line `keep` (if any), the one that loses least; of
+// those, the one nearest the centre rule (the least sum of the distances of
+// pixel centres); of those, the least read from its last line back. By
+// dynamic programming over the output lines.
 std::vector<int> keptLines(const Lines& lines, int size, std::optional<int> keep) {
     const Losses lost = losses(lines);
     // Losses first, nearness after: the distances of a whole map stay below
@@ -113,9 +114,11 @@ std::vector<int> keptLines(const Lines& lines, int size, std::optional<int> keep
         auto& here = least[static_cast<std::size_t>(i)];
         here.fill(Never);
         for (int s = firstShown(i, size); s <= lastShown(i, size); ++s) {
-            long long before = i == 0 ? cost(-1, s) : Never;
+            long long before = Never;
             int previous = -1;
-            for (int p = firstShown(i - 1 < 0 ? 0 : i - 1, size); i > 0 && p < s; ++p) {
+            if (i == 0)
+                before = cost(-1, s);
+            for (int p = i == 0 ? s : firstShown(i - 1, size); p < s; ++p) {
                 const long long c =
                     least[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(p)];
                 if (c < Never && c + cost(p, s) < before) {
