@@ -5,6 +5,7 @@
 #include "app/ui/frm_main.h"
 #include "app/ui/view_widgets.h"
 #include "app/view_settings.h"
+#include "history/undo_commands.h"
 #include "image/paint_down.h"
 #include "support/main_window.h"
 
@@ -14,6 +15,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -37,8 +39,10 @@ struct Window : MainWindow {
         b.at(3, 4) = TransparentColor;
         e().surfaces.picReal.setPicture(b);
         PaintDown(e());
+        ClearHistory(e());
+        PushUndo(e());
+        zoomed()->refreshAll();
         w.sync();
-        view()->update();
     }
     ViewWidget* zoomed() { return static_cast<ViewWidget*>(view()); }
     int cellPx() { return zoomed()->look().cellPx; }
@@ -155,6 +159,77 @@ TEST(ZoomedView, AClickAtZoomSixteenPaintsTheCellUnderIt) {
     QApplication::sendEvent(t.view(), &move);
     EXPECT_EQ(t.find<QLineEdit>("TextX")->text(), "8");
     EXPECT_EQ(t.find<QLineEdit>("TextY")->text(), "9");
+}
+
+// Every pixel of cell (c, r)'s interior at z pixels a cell, unscrolled.
+std::string interiorOf(const QImage& shot, int c, int r, int z, Colour colour) {
+    const QRgb want = qRgb(redOf(colour), greenOf(colour), blueOf(colour)) & 0xFFFFFF;
+    for (int y = r * z + 1; y < (r + 1) * z; ++y)
+        for (int x = c * z + 1; x < (c + 1) * z; ++x)
+            if ((shot.pixel(x, y) & 0xFFFFFF) != want)
+                return "cell (" + std::to_string(c) + ", " + std::to_string(r) + ") at (" +
+                       std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                       QColor(shot.pixel(x, y)).name().toStdString();
+    return "";
+}
+
+// What the tools draw into the view while a gesture goes on, and the
+// overlays above it, show at the zoom in whole cells.
+TEST(ZoomedView, DrawingsAndOverlaysFollowTheZoom) {
+    Window t;
+    constexpr Colour Red = RGB(255, 0, 0), Blue = RGB(0, 0, 255), Green = RGB(0, 160, 0);
+    t.e().colours.PicMseColor = Red;
+    t.trigger("mnuZoomIn");
+    t.trigger("mnuZoomIn");
+    ASSERT_EQ(t.cellPx(), 16);
+    t.find<QScrollBar>("viewScrollH")->setValue(0);
+    t.find<QScrollBar>("viewScrollV")->setValue(0);
+
+    // A pencil stroke under way: its cells show before the release.
+    auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+        QMouseEvent ev(type, at, t.view()->mapToGlobal(at),
+                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                       Qt::NoModifier);
+        QApplication::sendEvent(t.view(), &ev);
+    };
+    send(QEvent::MouseButtonPress, {88, 120}, Qt::LeftButton);
+    send(QEvent::MouseMove, {104, 120}, Qt::LeftButton);
+    QImage shot = t.shown();
+    EXPECT_EQ(interiorOf(shot, 5, 7, 16, Red), "");
+    EXPECT_EQ(interiorOf(shot, 6, 7, 16, Red), "");
+    EXPECT_EQ(interiorOf(shot, 7, 7, 16, patternColour(7, 7)), "");
+    send(QEvent::MouseButtonRelease, {104, 120}, Qt::NoButton);
+
+    // A floating paste at the top-left cells.
+    t.clipboard.content = Bitmap(2, 1, Blue);
+    t.clipboard.content->at(1, 0) = Green;
+    t.w.sync(); // the window learns of the picture on the clipboard
+    t.trigger("MnuEditOpts_5");
+    ASSERT_TRUE(t.e().paste.PasteFloating);
+    shot = t.shown();
+    EXPECT_EQ(interiorOf(shot, 0, 0, 16, Blue), "");
+    EXPECT_EQ(interiorOf(shot, 1, 0, 16, Green), "");
+    EXPECT_EQ(interiorOf(shot, 2, 0, 16, patternColour(2, 0)), "");
+    t.trigger("MnuEditOpts_9"); // Cancel Select drops the floating picture
+
+    // A selection of cells (2, 2) to (4, 3): the selection overlay shows
+    // their pixels, and the marquee's inverted dots lie one pixel outside,
+    // on column 31 (the last of cell 1) and never on the cells.
+    t.find<QToolButton>("Toolbar1_Button6")->click();
+    ASSERT_TRUE(t.e().tools.SelectTool);
+    send(QEvent::MouseButtonPress, {40, 40}, Qt::LeftButton);
+    send(QEvent::MouseMove, {72, 56}, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {72, 56}, Qt::NoButton);
+    ASSERT_TRUE(t.e().overlays.picMove.visible);
+    shot = t.shown();
+    const Bitmap image = t.e().surfaces.picReal.image();
+    for (int r = 2; r <= 3; ++r)
+        for (int c = 2; c <= 4; ++c)
+            EXPECT_EQ(interiorOf(shot, c, r, 16, image.at(c, r)), "");
+    int inverted = 0;
+    for (int y = 32; y < 64; ++y)
+        inverted += (shot.pixel(31, y) & 0xFFFFFF) != (expectedAt(image, 31, y, 16) & 0xFFFFFF);
+    EXPECT_GT(inverted, 4) << "the marquee's left edge";
 }
 
 TEST(ZoomedView, KeysAndTheWheelWithCtrlZoom) {
