@@ -1,6 +1,7 @@
 // The zoomed view and the tools over an edit image of another side than 32:
 // the view is 10 N + 1 units a side, and every clamp, clip and read-out ends
 // at the image's own last cell rather than at the 32nd.
+#include "app/hot_spot_commands.h"
 #include "app/lifecycle.h"
 #include "image/paint_down.h"
 #include "image/view_geometry.h"
@@ -33,6 +34,7 @@ void showImage(Editor& e, const Bitmap& b) {
 class AnySide : public ToolsTest, public ::testing::WithParamInterface<int> {
 protected:
     int side() const { return GetParam(); }
+    ScriptedDialogs& dialogs() { return started.dialogs; }
     void SetUp() override {
         ToolsTest::SetUp();
         showImage(e, Bitmap(side(), side(), TransparentColor));
@@ -129,6 +131,15 @@ TEST_P(AnySide, SelectAllAndAMarqueeRunOutOfTheViewEndOnTheLastGridLine) {
     EXPECT_EQ(e.selection.MarqueeMovingY, 10 * side());
     EXPECT_EQ(e.selection.SelRight, side() - 1);
     EXPECT_EQ(e.selection.SelBottom, side() - 1);
+}
+
+TEST_P(AnySide, TheHotSpotPickedOnTheLastGridLineIsTheLastPixel) {
+    for (const double at : {lastCentre(), lastLine()}) {
+        dialogs().answers.push_back(Answer::Ok);
+        started.host.onWait = [&] { click(e, {at, at}); };
+        mnuHotSpot_Click(e);
+        EXPECT_EQ(e.document.CursorHotSpot, (HotSpot{side() - 1, side() - 1})) << at;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, AnySide, ::testing::Values(1, 16, 48, 256),
