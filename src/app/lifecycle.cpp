@@ -11,6 +11,7 @@
 #include "iconfile/long_path.h"
 #include "iconfile/save_as.h"
 #include "image/paint_down.h"
+#include "image/view_geometry.h"
 #include "import/extract.h"
 #include "import/picture_loader.h"
 #include "import/recent_files.h"
@@ -132,7 +133,7 @@ void openCommandLineFile(Editor& e, const std::string& commandLine) {
 void Initialize(Editor& e) {
     e.pick.PickedColor.reset();
     e.surfaces.picReal = Surface(32, 32, TransparentColor);
-    e.surfaces.picContainer = Surface(321, 321, TransparentColor);
+    e.surfaces.picContainer = Surface(view::sizeFor(32), view::sizeFor(32), TransparentColor);
     e.surfaces.picBasic = palette::drawPalette();
 }
 
