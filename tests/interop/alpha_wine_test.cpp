@@ -120,7 +120,10 @@ Bytes aniOf(const std::vector<Bytes>& frames) {
         for (int i = 0; i < 4; ++i)
             b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     };
-    auto text = [](Bytes& b, const char* s) { b.insert(b.end(), s, s + 4); };
+    auto text = [](Bytes& b, const char* s) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<std::uint8_t>(s[i]));
+    };
     Bytes list;
     text(list, "fram");
     for (const Bytes& f : frames) {
