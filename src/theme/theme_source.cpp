@@ -92,7 +92,7 @@ std::optional<CursorFrame> frameOfIconFile(ByteView bytes, const IconHeaders& he
     ownHotSpot = chosen->hotSpot.has_value();
     const HotSpot h =
         chosen->hotSpot ? inside(*chosen->hotSpot, side) : proportionalHotSpot(given, side);
-    frame.design = designOfPicture(chosen->picture());
+    frame.design = designOfImage(chosen->masked());
     frame.hotSpot = designHotSpot(h, side, side);
     // Of several images of one size, the one with the most colours.
     for (std::size_t i = 0; i < own.size(); ++i) {
@@ -102,8 +102,7 @@ std::optional<CursorFrame> frameOfIconFile(ByteView bytes, const IconHeaders& he
         const int n = own[i];
         const HotSpot spot =
             image->hotSpot ? inside(*image->hotSpot, n) : proportionalHotSpot(frame.hotSpot, n);
-        frame.ownSizes.push_back(
-            {MaskedPicture{std::move(image->colours), std::move(image->mask)}, spot});
+        frame.ownSizes.push_back({image->masked(), spot});
     }
     return frame;
 }
@@ -122,10 +121,9 @@ std::optional<CursorFrame> frameOfPng(ByteView bytes, const std::string& name, H
     const int side = picture->width;
     CursorFrame frame;
     frame.hotSpot = given;
-    frame.design = designOfPicture(picture->topLeft);
+    frame.design = designOfImage(picture->masked);
     if (side != DesignSide)
-        frame.ownSizes.push_back(
-            {maskedPicture(picture->topLeft), proportionalHotSpot(given, side)});
+        frame.ownSizes.push_back({picture->masked, proportionalHotSpot(given, side)});
     return frame;
 }
 
@@ -303,7 +301,7 @@ SizedImage frameAt(const CursorFrame& frame, int size, bool& own) {
         }
     }
     own = false;
-    return {scaledDesign(frame.design, size, frame.hotSpot),
+    return {scaledPicture(frame.design, size, frame.hotSpot),
             scaledHotSpot(frame.design, frame.hotSpot, size)};
 }
 

@@ -230,4 +230,18 @@ inline std::vector<Rgba> expected(const Bitmap& d, int n, std::optional<HotSpot>
     return out;
 }
 
+// The design as a picture without alpha holds it: its transparent pixels
+// opaque in the editor's grey, RGB(197, 197, 197).
+inline std::vector<Rgba> opaqueDesign(const Bitmap& d) {
+    std::vector<Rgba> out;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const Colour c = d.at(x, y);
+            out.push_back({static_cast<std::uint8_t>(c & 0xFF),
+                           static_cast<std::uint8_t>((c >> 8) & 0xFF),
+                           static_cast<std::uint8_t>((c >> 16) & 0xFF), 255});
+        }
+    return out;
+}
+
 } // namespace set_design

@@ -25,15 +25,17 @@ Bytes dibBytes(const MaskedPicture& p) {
     h.imageSize = static_cast<std::uint32_t>(rows);
     putBitmapInfoHeader(w, h);
     // B, G, R, A in a little-endian word.
+    const bool ownAlpha = !p.alpha.empty();
     std::vector<std::uint32_t> row(static_cast<std::size_t>(n));
     for (int y = n - 1; y >= 0; --y) {
         for (int x = 0; x < n; ++x) {
             const Colour c = p.colours.at(x, y);
             row[static_cast<std::size_t>(x)] =
-                p.transparent(x, y) ? 0
-                                    : 0xFF000000u | static_cast<std::uint32_t>(redOf(c)) << 16 |
-                                          static_cast<std::uint32_t>(greenOf(c)) << 8 |
-                                          static_cast<std::uint32_t>(blueOf(c));
+                !ownAlpha && p.transparent(x, y) ? 0
+                                                 : std::uint32_t{alphaAt(p, x, y)} << 24 |
+                                                       static_cast<std::uint32_t>(redOf(c)) << 16 |
+                                                       static_cast<std::uint32_t>(greenOf(c)) << 8 |
+                                                       static_cast<std::uint32_t>(blueOf(c));
         }
         w.u32s(row);
     }
@@ -87,12 +89,12 @@ Bytes iconSetBytes(std::span<const SetImage> images, OutputKind kind) {
 
 namespace {
 
-std::vector<SetImage> scaledSet(const Bitmap& design, std::span<const int> sizes,
+std::vector<SetImage> scaledSet(const MaskedPicture& design, std::span<const int> sizes,
                                 std::optional<HotSpot> hotSpot) {
     std::vector<SetImage> set;
     set.reserve(sizes.size());
     for (const int size : sizes)
-        set.push_back({scaledDesign(design, size, hotSpot),
+        set.push_back({scaledPicture(design, size, hotSpot),
                        hotSpot ? scaledHotSpot(design, *hotSpot, size) : HotSpot{}, size == 256});
     return set;
 }
@@ -100,9 +102,18 @@ std::vector<SetImage> scaledSet(const Bitmap& design, std::span<const int> sizes
 } // namespace
 
 std::vector<SetImage> designSet(const Bitmap& design, std::span<const int> sizes) {
-    return scaledSet(design, sizes, std::nullopt);
+    return scaledSet(maskedDesign(design), sizes, std::nullopt);
 }
 
 std::vector<SetImage> designSet(const Bitmap& design, std::span<const int> sizes, HotSpot hotSpot) {
+    return scaledSet(maskedDesign(design), sizes, hotSpot);
+}
+
+std::vector<SetImage> designSet(const MaskedPicture& design, std::span<const int> sizes) {
+    return scaledSet(design, sizes, std::nullopt);
+}
+
+std::vector<SetImage> designSet(const MaskedPicture& design, std::span<const int> sizes,
+                                HotSpot hotSpot) {
     return scaledSet(design, sizes, hotSpot);
 }

@@ -11,6 +11,15 @@
 // A hot spot (x, y) goes to (k x, k y), to (x / 2, y / 2) at 16, and at any
 // other n to the pixel that shows design pixel (x, y), or the nearest one
 // shown where its row or column was left out (mappedIndex).
+//
+// The rules act on every plane of a picture alike: its colours, its mask and,
+// when it has one, its alpha (masked_picture.h). At 16, and wherever block
+// means reduce a picture with an alpha of its own, a block's alpha is the
+// rounded mean of its pixels' alpha, and its colour the rounded mean of its
+// pixels' colours each weighted by its alpha (pixels of alpha 0 add nothing;
+// a block of alpha 0 alone is black); the mask is White where the alpha is
+// below 128. A picture whose alpha is 0 and 255 alone, as its mask says,
+// takes the rule above and its alpha follows the mask: hard edges stay hard.
 #pragma once
 
 #include "codec/icon/hot_spot.h"
@@ -26,6 +35,10 @@
 // the block's pixels are opaque. At half size: a 2 x 2 block with two opaque
 // pixels stays opaque, so one-pixel lines stay visible.
 MaskedPicture blockMeans(const Bitmap& colours, const Bitmap& mask, int side, Colour background);
+// The same for a picture with its alpha, by the alpha rule above when it has
+// one of its own (transparent blocks' colour `background` when they have no
+// pixel above alpha 0).
+MaskedPicture blockMeans(const MaskedPicture& picture, int side, Colour background);
 
 // blockMeans of a picture whose transparent pixels are TransparentColor,
 // handed back the same way.
@@ -37,6 +50,9 @@ Bitmap keyedBlockMeans(const Bitmap& picture, int side);
 // at 32 x 32, otherwise keyedBlockMeans to 32 x 32, so a 48 x 48 cursor is
 // scaled whole, not cropped.
 Bitmap designOfPicture(const Bitmap& picture);
+// The same rule for a picture with its own transparency, which it keeps: its
+// alpha, and its opaque pixels of every colour (TransparentColor included).
+MaskedPicture designOfImage(const MaskedPicture& picture);
 // A hot spot of a width x height picture in its design's pixels:
 // (floor(x 32 / width), floor(y 32 / height)).
 HotSpot designHotSpot(HotSpot hotSpot, int width, int height);
@@ -45,9 +61,14 @@ HotSpot designHotSpot(HotSpot hotSpot, int width, int height);
 // cursor's, with its hot spot, keeps the hot spot's row and column.
 MaskedPicture scaledDesign(const Bitmap& design, int size,
                            std::optional<HotSpot> hotSpot = std::nullopt);
+// The same for a 32 x 32 picture with its own transparency (designOfImage),
+// every plane scaled alike; scaledDesign is this of maskedDesign(design).
+MaskedPicture scaledPicture(const MaskedPicture& design, int size,
+                            std::optional<HotSpot> hotSpot = std::nullopt);
 // The design's hot spot at `size` pixels, on the pixel of scaledDesign that
 // the design's hot spot pixel becomes.
 HotSpot scaledHotSpot(const Bitmap& design, HotSpot hotSpot, int size);
+HotSpot scaledHotSpot(const MaskedPicture& design, HotSpot hotSpot, int size);
 // A hot spot in the design's pixels on a picture of `size` pixels not made
 // from the design (one fitted to the size, a file's own image of the size):
 // (floor(x size / 32), floor(y size / 32)), the pixel covering (part of) the
