@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -18,10 +19,18 @@ enum class MessageIcon { None, Critical, Exclamation, Question, Information };
 enum class Answer { Ok, Yes, No, Cancel };
 
 struct Message {
+    // Every field but the text and title may be left out.
+    Message(std::string text_ = {}, std::string title_ = {}, Buttons buttons_ = Buttons::Ok,
+            MessageIcon icon_ = MessageIcon::None, std::optional<Answer> defaultButton_ = {})
+        : text(std::move(text_)), title(std::move(title_)), buttons(buttons_), icon(icon_),
+          defaultButton(defaultButton_) {}
+
     std::string text;
     std::string title;
     Buttons buttons = Buttons::Ok;
     MessageIcon icon = MessageIcon::None;
+    // The button Enter presses; nothing: the toolkit's first (OK, Yes).
+    std::optional<Answer> defaultButton;
     friend bool operator==(const Message&, const Message&) = default;
 };
 

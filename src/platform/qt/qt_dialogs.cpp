@@ -141,6 +141,22 @@ Answer QtDialogs::message(const Message& m) {
         box.setEscapeButton(QMessageBox::Cancel);
         break;
     }
+    if (m.defaultButton) {
+        switch (*m.defaultButton) {
+        case Answer::Ok:
+            box.setDefaultButton(QMessageBox::Ok);
+            break;
+        case Answer::Yes:
+            box.setDefaultButton(QMessageBox::Yes);
+            break;
+        case Answer::No:
+            box.setDefaultButton(QMessageBox::No);
+            break;
+        case Answer::Cancel:
+            box.setDefaultButton(QMessageBox::Cancel);
+            break;
+        }
+    }
     const int clicked = box.exec();
     if (box.dismissed)
         return m.buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
