@@ -1,8 +1,8 @@
 #include "iconfile/save_as.h"
 
 #include "app/editor.h"
-#include "codec/kinds/output_kinds.h"
 #include "codec/icon/icon_type.h"
+#include "codec/kinds/output_kinds.h"
 #include "codec/picture/picture_decoder.h"
 #include "files/read.h"
 #include "files/write.h"

@@ -36,8 +36,7 @@ OutputImages pageImages(const PageSet& whole, std::optional<HotSpot> designHotSp
     out.hotSpotGiven = true;
     for (const Page& page : whole.pages) {
         const HotSpot h =
-            page.hotSpot ? *page.hotSpot
-                         : scaledHotSpot(designHotSpot.value_or(Centre), page.side);
+            page.hotSpot ? *page.hotSpot : scaledHotSpot(designHotSpot.value_or(Centre), page.side);
         out.images.push_back(SetImage{*page.picture, inside(h, page.side), page.side == 256});
     }
     return out;
