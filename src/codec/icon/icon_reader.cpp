@@ -209,6 +209,7 @@ IconImage decodePngEntry(const Entry& e) {
     out.bitCount = 32;
     out.colours = std::move(p.colours);
     out.mask = std::move(p.mask);
+    out.alpha = std::move(p.alpha);
     return out;
 }
 
@@ -224,8 +225,11 @@ IconImage decodeBitmapEntry(const Entry& e) {
     out.colours = std::move(p.colours);
     out.mask = std::move(p.mask);
     // An alpha channel rules; the AND mask is for readers without alpha.
-    if (p.alphaUsed)
+    if (p.alphaUsed) {
+        if (e.bitCount == 32)
+            out.alpha = std::move(p.alpha);
         return out;
+    }
     if (!e.maskCutShort.empty())
         fault(e.maskCutShort);
     const int w = e.width, h = e.height;

@@ -39,6 +39,7 @@
 
 #include "codec/icon/hot_spot.h"
 #include "codec/icon/icon_format.h"
+#include "codec/picture/masked_picture.h"
 #include "codec/picture/picture_limits.h"
 #include "platform/error.h"
 #include "surface/bitmap.h"
@@ -60,6 +61,11 @@ struct IconImage {
     // drawing the icon's mask alone shows. At 32 bits and in PNG entries a
     // pixel with alpha below 128 is transparent.
     Bitmap mask;
+    // The image's own straight alpha, 0 to 255 a pixel row by row, for a
+    // 32-bit bitmap entry whose alpha is used and for a PNG entry; empty for
+    // every other image, whose mask alone says what is transparent. The
+    // colours of pixels whose alpha is 0 stay as stored.
+    std::vector<std::uint8_t> alpha{};
     // A cursor's (resource type 2) hot spot from the chosen image's directory
     // entry; nothing for an icon.
     std::optional<HotSpot> hotSpot;
@@ -68,6 +74,8 @@ struct IconImage {
     int height() const { return colours.height(); }
     // The picture as the editor shows it: TransparentColor where transparent.
     Bitmap picture() const;
+    // The image with its mask and alpha (masked_picture.h), colours as stored.
+    MaskedPicture masked() const { return {colours, mask, alpha}; }
 };
 
 // What the reader may still decode: pixels (each image's width times height;

@@ -70,10 +70,31 @@ Bitmap topLeftOf(const Bitmap& b, int keep) {
     return out;
 }
 
+// The picture's top-left keep x keep pixels, alpha included.
+MaskedPicture topLeftOf(const MaskedPicture& p, int keep) {
+    MaskedPicture out{topLeftOf(p.colours, keep), topLeftOf(p.mask, keep)};
+    if (p.alpha.empty())
+        return out;
+    const int w = out.colours.width(), h = out.colours.height();
+    out.alpha.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out.alpha[static_cast<std::size_t>(y) * w + x] =
+                p.alpha[static_cast<std::size_t>(y) * p.colours.width() + x];
+    return out;
+}
+
 template <KeptPicture (*Decode)(const ByteSource&, int)>
 DecodedPicture kept(const ByteSource& source, int keep) {
-    const KeptPicture p = Decode(source, keep);
-    return DecodedPicture{p.width, p.height, visible(p), std::nullopt, std::nullopt, {}};
+    KeptPicture p = Decode(source, keep);
+    Bitmap shown = visible(p);
+    return DecodedPicture{p.width,
+                          p.height,
+                          std::move(shown),
+                          std::nullopt,
+                          std::nullopt,
+                          {},
+                          {std::move(p.colours), std::move(p.mask), std::move(p.alpha)}};
 }
 
 KeptPicture keptPng(const ByteSource& source, int keep) {
@@ -92,8 +113,13 @@ DecodedPicture decodeIcon(const ByteSource& source, int keep) {
     const std::optional<IconImage> icon = ReadIcon(bytes, "", error);
     if (!icon)
         decodeFault(error.fault);
-    return DecodedPicture{icon->width(), icon->height(),           topLeftOf(icon->picture(), keep),
-                          icon->hotSpot, iconTypeOf(bytes, *icon), {}};
+    return DecodedPicture{icon->width(),
+                          icon->height(),
+                          topLeftOf(icon->picture(), keep),
+                          icon->hotSpot,
+                          iconTypeOf(bytes, *icon),
+                          {},
+                          topLeftOf(icon->masked(), keep)};
 }
 
 // The frame of the first step, its image chosen as an icon file's.
@@ -107,8 +133,13 @@ DecodedPicture decodeAnimatedCursor(const ByteSource& source, int keep) {
         ReadIcon(cursor->frames[cursor->frameOfStep(0)], "", error);
     if (!icon)
         decodeFault(error.fault);
-    return DecodedPicture{icon->width(), icon->height(), topLeftOf(icon->picture(), keep),
-                          icon->hotSpot, std::nullopt,   {}};
+    return DecodedPicture{icon->width(),
+                          icon->height(),
+                          topLeftOf(icon->picture(), keep),
+                          icon->hotSpot,
+                          std::nullopt,
+                          {},
+                          topLeftOf(icon->masked(), keep)};
 }
 
 DecodedPicture decodeWmf(const ByteSource& source, int keep) {
@@ -117,8 +148,10 @@ DecodedPicture decodeWmf(const ByteSource& source, int keep) {
     std::optional<MetafilePicture> m = decodeMetafile(bytes, keep, fault);
     if (!m)
         decodeFault(fault);
-    return DecodedPicture{m->width,     m->height,    std::move(m->topLeft),
-                          std::nullopt, std::nullopt, std::move(m->sandboxWarning)};
+    MaskedPicture masked = maskedPicture(m->topLeft);
+    return DecodedPicture{m->width,         m->height,    std::move(m->topLeft),
+                          std::nullopt,     std::nullopt, std::move(m->sandboxWarning),
+                          std::move(masked)};
 }
 
 constexpr std::array<InputFormat, 8> Formats{{

@@ -3,6 +3,7 @@
 
 #include "codec/icon/hot_spot.h"
 #include "codec/icon/icon_type.h"
+#include "codec/picture/masked_picture.h"
 #include "surface/bitmap.h"
 
 #include <optional>
@@ -20,6 +21,11 @@ struct DecodedPicture {
     // A metafile's: the helper's lines for the layers of its sandbox it drew
     // without (MetafilePicture::sandboxWarning); empty for the other formats.
     std::string sandboxWarning;
+    // The same top-left pixels with their own transparency: colours as
+    // stored (under transparent pixels too), the mask, and the alpha of a
+    // picture that has one (masked_picture.h). topLeft is these colours with
+    // TransparentColor where the mask is White.
+    MaskedPicture masked{};
 };
 
 // The side a decoder keeps unless asked for more: the editor's image.

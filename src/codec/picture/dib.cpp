@@ -111,7 +111,7 @@ Colour tableColour(std::span<const Colour> table, unsigned index, std::int64_t x
 }
 
 // Alpha decides the mask only when some kept pixel has alpha above 0.
-void applyAlpha(KeptPicture& p, const std::vector<std::uint8_t>& alpha) {
+void applyAlpha(KeptPicture& p, std::vector<std::uint8_t> alpha) {
     if (std::none_of(alpha.begin(), alpha.end(), [](std::uint8_t a) { return a != 0; }))
         return;
     p.alphaUsed = true;
@@ -120,6 +120,7 @@ void applyAlpha(KeptPicture& p, const std::vector<std::uint8_t>& alpha) {
         if (alpha[i] < 128)
             p.mask.at(static_cast<int>(i % static_cast<std::size_t>(w)),
                       static_cast<int>(i / static_cast<std::size_t>(w))) = White;
+    p.alpha = std::move(alpha);
 }
 
 // The pixel rows' bytes, checked to be all there.
@@ -196,7 +197,7 @@ KeptPicture decodeUncompressed(const ByteSource& src, std::uint64_t at, const He
                 alpha[static_cast<std::size_t>(y) * keptW + x] = px[3];
         }
     }
-    applyAlpha(p, alpha);
+    applyAlpha(p, std::move(alpha));
     return p;
 }
 
@@ -310,6 +311,7 @@ KeptPicture decodeRunLength(const ByteSource& src, std::uint64_t at, const Heade
                           tableColour(table, index, x, y, o);
                       p.mask.at(static_cast<int>(x), static_cast<int>(y)) = Black;
                   });
+    p.alpha = alphaOfMask(p.mask);
     return p;
 }
 

@@ -11,6 +11,8 @@
 // Transparency: a 32-bit image, or one with an alpha mask, uses its alpha
 // when some kept pixel has alpha above 0 (alpha below 128 is transparent);
 // when all are 0 the alpha byte is taken for unused and the image is opaque.
+// The alpha used is kept beside the pixels (KeptPicture::alpha); run-length
+// data gives 0 and 255 by what it leaves out.
 // Pixels that run-length data leaves out (deltas, early ends) are transparent.
 #pragma once
 

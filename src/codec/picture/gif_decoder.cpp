@@ -159,8 +159,10 @@ KeptPicture decodeGif(const ByteSource& source, int keep) {
     std::int64_t wanted = std::clamp<std::int64_t>(keptH - f.top, 0, f.height);
     if (f.left >= keptW)
         wanted = 0;
-    if (wanted == 0)
+    if (wanted == 0) {
+        p.alpha = alphaOfMask(p.mask);
         return p;
+    }
     readLines(open.gif, f, [&](std::int64_t y, const std::vector<GifPixelType>& line) {
         if (y >= keptH)
             return true;
@@ -177,6 +179,7 @@ KeptPicture decodeGif(const ByteSource& source, int keep) {
         }
         return --wanted > 0;
     });
+    p.alpha = alphaOfMask(p.mask);
     return p;
 }
 

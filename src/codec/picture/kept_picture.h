@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct KeptPicture {
     int width = 0; // the natural size
@@ -18,7 +19,19 @@ struct KeptPicture {
     Bitmap colours;         // the kept min(width, keep) x min(height, keep) pixels as stored
     Bitmap mask;            // the same size: White where a pixel is transparent, else Black
     bool alphaUsed = false; // the format's own transparency decided the mask
+    // Whenever alphaUsed: the kept pixels' straight alpha, 0 to 255, row by
+    // row (0 or 255 for a format whose transparency is all or nothing). The
+    // mask stays White where it is below 128. Empty otherwise.
+    std::vector<std::uint8_t> alpha{};
 };
+
+// The alpha that the picture's mask gives: 0 where White, 255 elsewhere.
+inline std::vector<std::uint8_t> alphaOfMask(const Bitmap& mask) {
+    std::vector<std::uint8_t> alpha(mask.pixels().size());
+    for (std::size_t i = 0; i < alpha.size(); ++i)
+        alpha[i] = mask.pixels()[i] == White ? 0 : 255;
+    return alpha;
+}
 
 // Where a decoder that streams a whole picture hands it: its size first, then
 // its pixels as R, G, B, A (alpha not premultiplied, the format's own

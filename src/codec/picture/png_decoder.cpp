@@ -196,6 +196,7 @@ KeptPicture decodePng(const ByteSource& source, int keep, const std::string& nam
     const int keptW = p.colours.width(), keptH = p.colours.height();
     if (keptW == 0 || keptH == 0)
         return p;
+    p.alpha.resize(static_cast<std::size_t>(keptW) * static_cast<std::size_t>(keptH));
 
     const std::size_t keptBytes = static_cast<std::size_t>(keptW) * 4;
     std::size_t wholeBytes = 0;
@@ -230,6 +231,7 @@ KeptPicture decodePng(const ByteSource& source, int keep, const std::string& nam
         const std::uint8_t* px = pixels + stride * static_cast<std::size_t>(y);
         Colour* colours = &p.colours.at(0, y);
         Colour* mask = &p.mask.at(0, y);
+        std::uint8_t* alpha = p.alpha.data() + static_cast<std::size_t>(y) * keptW;
         if (layout.pixelBytes == 3) {
             // The key as one value, held apart from `layout`, which the
             // stores below could otherwise be taken to change.
@@ -238,12 +240,14 @@ KeptPicture decodePng(const ByteSource& source, int keep, const std::string& nam
                 const Colour c = RGB(px[0], px[1], px[2]);
                 colours[x] = c;
                 mask[x] = c == key ? White : Black;
+                alpha[x] = c == key ? 0 : 255;
             }
             continue;
         }
         for (int x = 0; x < keptW; ++x, px += 4) {
             colours[x] = RGB(px[0], px[1], px[2]);
             mask[x] = px[3] < 128 ? White : Black;
+            alpha[x] = px[3];
         }
     }
     return p;
