@@ -25,6 +25,10 @@ std::string listed(const std::vector<std::string>& items) {
     return text;
 }
 
+std::string pixelsText(int n) {
+    return std::to_string(n) + (n == 1 ? " pixel" : " pixels");
+}
+
 HotSpot inside(HotSpot h, int side) {
     return {std::clamp(h.x, 0, side - 1), std::clamp(h.y, 0, side - 1)};
 }
@@ -51,8 +55,21 @@ std::string oneImageLoss(const PageSet& whole) {
     if (!sizes.empty())
         lost.push_back("the " + listed(sizes) + (sizes.size() == 1 ? " page" : " pages"));
     const Page* design = findPage(whole, DesignSide);
-    if (design->picture && !keyedHoldsWhole(*design->picture))
-        lost.push_back("the alpha of the 32 x 32 page");
+    if (design->picture) {
+        const MaskedPicture& p = *design->picture;
+        int soft = 0, grey = 0;
+        for (int y = 0; y < p.side(); ++y)
+            for (int x = 0; x < p.side(); ++x) {
+                const std::uint8_t a = alphaAt(p, x, y);
+                soft += a != 0 && a != 255;
+                grey += !p.transparent(x, y) && p.colours.at(x, y) == TransparentColor;
+            }
+        if (soft > 0)
+            lost.push_back("the alpha of " + pixelsText(soft) + " of the 32 x 32 page");
+        if (grey > 0)
+            lost.push_back("the opacity of " + pixelsText(grey) +
+                           " of RGB(197,197,197) on the 32 x 32 page");
+    }
     return listed(lost);
 }
 

@@ -18,9 +18,11 @@ struct Editor;
 // or the 32's (`designHotSpot`, else the centre) scaled to the page.
 OutputImages pageImages(const PageSet& whole, std::optional<HotSpot> designHotSpot);
 
-// What a one-image save type, which holds the 32 x 32 page alone and no
-// alpha, drops of the pages: "the 16 x 16 and 48 x 48 pages", "the alpha of
-// the 32 x 32 page" or both joined by " and "; empty when it drops nothing.
+// What a one-image save type, which holds the 32 x 32 page alone, keyed by
+// TransparentColor, drops of the pages: "the 16 x 16 and 48 x 48 pages",
+// "the alpha of 40 pixels of the 32 x 32 page" (partly transparent ones),
+// "the opacity of 3 pixels of RGB(197,197,197) on the 32 x 32 page", joined
+// as a list; empty when it drops nothing.
 std::string oneImageLoss(const PageSet& whole);
 
 // The question before a one-image save that drops something, titled as the

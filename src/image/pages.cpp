@@ -49,15 +49,18 @@ std::vector<int> pageSides(const PageSet& set) {
 }
 
 MaskedPicture normalisedPicture(MaskedPicture picture) {
+    if (!picture.alpha.empty() && !hasSoftAlpha(picture))
+        picture.alpha.clear(); // the mask says it all
     for (int y = 0; y < picture.side(); ++y)
         for (int x = 0; x < picture.side(); ++x)
-            if (picture.transparent(x, y))
+            if (alphaAt(picture, x, y) == 0)
                 picture.colours.at(x, y) = Black;
     return picture;
 }
 
 bool keyedHoldsWhole(const MaskedPicture& picture) {
-    return maskedPicture(keyedPicture(picture)) == normalisedPicture(picture);
+    return !hasSoftAlpha(picture) &&
+           maskedPicture(keyedPicture(picture)) == normalisedPicture(picture);
 }
 
 MaskedPicture storedPagePicture(const Bitmap& editImage, const MaskedPicture* baseline) {
@@ -65,11 +68,15 @@ MaskedPicture storedPagePicture(const Bitmap& editImage, const MaskedPicture* ba
     if (baseline == nullptr || baseline->side() != stored.side())
         return stored;
     const Bitmap keyedBaseline = keyedPicture(*baseline);
+    std::vector<std::uint8_t> alpha = alphaOf(stored);
     for (int y = 0; y < stored.side(); ++y)
         for (int x = 0; x < stored.side(); ++x)
             if (editImage.at(x, y) == keyedBaseline.at(x, y)) {
                 stored.colours.at(x, y) = baseline->colours.at(x, y);
                 stored.mask.at(x, y) = baseline->mask.at(x, y);
+                alpha[static_cast<std::size_t>(y * stored.side() + x)] = alphaAt(*baseline, x, y);
             }
+    if (!baseline->alpha.empty())
+        stored.alpha = std::move(alpha);
     return normalisedPicture(std::move(stored));
 }

@@ -60,12 +60,13 @@ std::vector<int> pageSides(const PageSet& set);
 // no opaque pixel of exactly TransparentColor, no alpha between 0 and 255.
 bool keyedHoldsWhole(const MaskedPicture& picture);
 
-// A picture with its transparent pixels made Black, as the set writer
-// writes them, so that two pictures that show the same compare equal.
+// A picture with its fully transparent pixels made Black, as the set writer
+// writes them, and an alpha plane that says no more than the mask dropped,
+// so that two pictures that show the same compare equal.
 MaskedPicture normalisedPicture(MaskedPicture picture);
 
 // The page's picture from the edit image: a pixel the edit left as the
 // baseline shows it keeps the baseline's (its alpha, an opaque pixel of
-// TransparentColor's colour); any other is opaque, or transparent where it
-// is TransparentColor.
+// TransparentColor's colour), alpha included; any other is opaque, or
+// transparent where it is TransparentColor.
 MaskedPicture storedPagePicture(const Bitmap& editImage, const MaskedPicture* baseline);

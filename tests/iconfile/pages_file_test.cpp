@@ -8,21 +8,26 @@
 #include "history/undo_commands.h"
 #include "iconfile/export_icon_set.h"
 #include "iconfile/save_as.h"
+#include "iconfile/save_pages.h"
 #include "image/page_commands.h"
 #include "image/page_current.h"
 #include "import/open.h"
 #include "support/editor_in_folder.h"
 #include "support/gesture.h"
 #include "support/pillow.h"
+#include "support/soft_alpha.h"
 #include "support/started_editor.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <unistd.h>
 
 namespace {
 
 using set_design::Rgba;
+using testfiles::readBytes;
 
 // Debian's ImageMagick 6 under its own name.
 std::string imageMagick() {
@@ -89,18 +94,16 @@ struct PagesFileTest : EditorWithSettingsTest<StartedEditor> {
             const int side = sides[i];
             const std::vector<Rgba> want = magickPixels(magick, source, static_cast<int>(i));
             ASSERT_EQ(want.size(), static_cast<std::size_t>(side * side)) << side;
-            EXPECT_EQ(
-                set_design::differingPixels(magickPixels(magick, saved, static_cast<int>(i)), want),
-                0u)
+            EXPECT_EQ(differingPixels(magickPixels(magick, saved, static_cast<int>(i)), want), 0u)
                 << "ImageMagick, " << side;
             if (!pillow)
                 continue;
             const std::optional<PillowImage> got = readWithPillow(saved, side);
             const std::optional<PillowImage> was = readWithPillow(source, side);
             ASSERT_TRUE(got && was) << side;
-            EXPECT_EQ(set_design::differingPixels(shown(got->pixels), shown(was->pixels)), 0u)
+            EXPECT_EQ(differingPixels(shown(got->pixels), shown(was->pixels)), 0u)
                 << "Pillow, " << side;
-            EXPECT_EQ(set_design::differingPixels(shown(got->pixels), want), 0u)
+            EXPECT_EQ(differingPixels(shown(got->pixels), want), 0u)
                 << "Pillow and ImageMagick agree, " << side;
         }
     }
@@ -143,7 +146,7 @@ TEST_F(PagesFileTest, AnIconOfSeveralSizesOpensAsPagesAndSavesBackPixelForPixel)
         const std::optional<PillowImage> got = readWithPillow(path, side);
         const std::optional<PillowImage> was = readWithPillow(source, side);
         ASSERT_TRUE(got && was);
-        EXPECT_EQ(set_design::differingPixels(shown(got->pixels), shown(was->pixels)), 0u) << side;
+        EXPECT_EQ(differingPixels(shown(got->pixels), shown(was->pixels)), 0u) << side;
     }
 }
 
@@ -170,6 +173,72 @@ TEST_F(PagesFileTest, ACursorOfSeveralSizesKeepsEachPagesHotSpot) {
                        "--cursor --index=3 --width=48 --height=48 --bit-depth=32 --palette-size=0 "
                        "--hotspot-x=40 --hotspot-y=3\n");
     expectSameImages(source, path, {16, 32, 48}, false);
+}
+
+// Soft alpha in a file stays in its pages, reaches the writer's images, and
+// survives an edit of the pixels it does not touch; the question before a
+// one-image save counts what it drops.
+TEST_F(PagesFileTest, SoftAlphaOfAFileStaysInItsPages) {
+    if (!soft_alpha::magickIcon(dir, "soft.ico", {16, 32, 48}))
+        GTEST_SKIP() << "ImageMagick or python3-pil is not installed";
+    const std::string path = dir.file("soft.ico");
+    open(path);
+    EXPECT_TRUE(e.document.KeepsEverySize);
+    const auto sameAsPillow = [&](const MaskedPicture& page, int side, const char* what) {
+        const std::optional<PillowImage> was = readWithPillow(path, side);
+        ASSERT_TRUE(was);
+        ASSERT_EQ(page.side(), side);
+        std::size_t wrong = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const Rgba w = was->pixels[static_cast<std::size_t>(y * side + x)];
+                const Colour c = page.colours.at(x, y);
+                wrong += alphaAt(page, x, y) != w.a ||
+                         (w.a > 0 && c != static_cast<Colour>(RGB(w.r, w.g, w.b)));
+            }
+        EXPECT_EQ(wrong, 0u) << what << ", " << side;
+    };
+    const PageSet whole = wholePages(e);
+    for (const int side : {16, 32, 48})
+        sameAsPillow(*findPage(whole, side)->picture, side, "page");
+    const OutputImages images = pageImages(whole, designHotSpot(e));
+    ASSERT_EQ(images.images.size(), 3u);
+    for (const SetImage& image : images.images)
+        sameAsPillow(image.picture, image.picture.side(), "writer's image");
+
+    const std::optional<PillowImage> was32 = readWithPillow(path, 32);
+    ASSERT_TRUE(was32);
+    const int soft = static_cast<int>(std::count_if(was32->pixels.begin(), was32->pixels.end(),
+                                                    [](Rgba p) { return p.a > 0 && p.a < 255; }));
+    ASSERT_GT(soft, 0) << "the drawing has soft edges";
+    // Opaque pixels of the editor's transparent colour turn transparent.
+    const int grey =
+        static_cast<int>(std::count_if(was32->pixels.begin(), was32->pixels.end(), [](Rgba p) {
+            return p.a >= 128 && p.r == 197 && p.g == 197 && p.b == 197;
+        }));
+    ASSERT_GT(grey, 0) << "the drawing has pixels of RGB(197,197,197)";
+    t.dialogs.saves.push_back(FileChoice{dir.file("one.ico"), 1});
+    t.dialogs.answers = {Answer::Cancel};
+    EXPECT_EQ(mnuSave_Click(e), SaveOutcome::Cancelled);
+    ASSERT_EQ(t.dialogs.shown.size(), 1u);
+    EXPECT_EQ(t.dialogs.shown[0].text,
+              "The saved file will hold the 32 x 32 page alone, without the 16 x 16 and 48 x 48 "
+              "pages, the alpha of " +
+                  std::to_string(soft) + " pixels of the 32 x 32 page and the opacity of " +
+                  std::to_string(grey) +
+                  " pixels of RGB(197,197,197) on the 32 x 32 page. To keep them, save as Icon "
+                  "with every size or Cursor with every size.\n\nSave it?");
+
+    // A stroke along the top row: the rows below keep their alpha.
+    drag(e, mouse::Left, cell(0, 0), cell(31, 0));
+    const MaskedPicture edited = *findPage(wholePages(e), 32)->picture;
+    for (int x = 0; x < 32; ++x)
+        EXPECT_EQ(alphaAt(edited, x, 0), 255) << x;
+    std::size_t wrong = 0;
+    for (int y = 1; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            wrong += alphaAt(edited, x, y) != was32->pixels[static_cast<std::size_t>(y * 32 + x)].a;
+    EXPECT_EQ(wrong, 0u);
 }
 
 TEST_F(PagesFileTest, AOneImageSaveSaysWhichPagesItDropsWithCancelTheDefault) {

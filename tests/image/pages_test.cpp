@@ -2,6 +2,7 @@
 // Size and Follow the 32 Again as history steps; pages that follow the 32
 // made again after each of its edits; the first edit on a following page
 // making it drawn by hand; Undo and Redo over every page.
+#include "codec/scale/fit_picture.h"
 #include "codec/scale/set_scaling.h"
 #include "history/undo_commands.h"
 #include "image/page_commands.h"
