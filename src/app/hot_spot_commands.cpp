@@ -5,7 +5,6 @@
 #include "codec/xcursor/xcursor_writer.h"
 #include "colours/colour_commands.h"
 #include "iconfile/save_as.h"
-#include "image/view_geometry.h"
 #include "tools/selectors.h"
 
 #include <algorithm>
@@ -14,7 +13,7 @@ void mnuHotSpot_Click(Editor& e) {
     if (!AskForPixel(e, HotSpotQuestion, HotSpotTitle))
         return;
     // The view's last grid line lies one unit beyond the last cell.
-    const int last = view::ImageSize - 1;
+    const int last = e.surfaces.side() - 1;
     e.document.CursorHotSpot =
         HotSpot{std::clamp(e.pick.PickedColumn, 0, last), std::clamp(e.pick.PickedRow, 0, last)};
     e.document.ImageModified = true;

@@ -12,6 +12,7 @@
 #include "iconfile/save_as.h"
 #include "image/page_current.h"
 #include "image/paint_down.h"
+#include "image/view_geometry.h"
 #include "import/extract.h"
 #include "import/file_pages.h"
 #include "import/picture_loader.h"
@@ -136,7 +137,7 @@ void openCommandLineFile(Editor& e, const std::string& commandLine) {
 void Initialize(Editor& e) {
     e.pick.PickedColor.reset();
     e.surfaces.picReal = Surface(32, 32, TransparentColor);
-    e.surfaces.picContainer = Surface(321, 321, TransparentColor);
+    e.surfaces.picContainer = Surface(view::sizeFor(32), view::sizeFor(32), TransparentColor);
     e.surfaces.picBasic = palette::drawPalette();
 }
 

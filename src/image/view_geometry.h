@@ -1,6 +1,8 @@
-// Geometry of the zoomed view: 321 x 321 view units, grid lines every 10,
-// image pixel (c, r) in the 9 x 9 cell interior from (10c + 1, 10r + 1) to
-// (10c + 9, 10r + 9). Pointer positions are fractional.
+// Geometry of the zoomed view of an edit image of N x N pixels (N from 1 to
+// 256): 10 N + 1 view units across and down (321 for the 32 x 32 image), grid
+// lines every 10 from 0 to 10 N, image pixel (c, r) in the 9 x 9 cell interior
+// from (10c + 1, 10r + 1) to (10c + 9, 10r + 9). Pointer positions are
+// fractional.
 //
 // Two conversions from a view coordinate v are used and never mixed:
 //  - read-outs and colour picks take the cell floor(v / 10);
@@ -12,9 +14,16 @@
 
 namespace view {
 
-constexpr int Size = 321;     // view units across and down
-constexpr int Pitch = 10;     // view units per image pixel
-constexpr int ImageSize = 32; // image pixels across and down
+constexpr int Pitch = 10; // view units per image pixel
+
+// The view units across and down the view of an image `side` pixels square.
+constexpr int sizeFor(int side) {
+    return Pitch * side + 1;
+}
+// The last grid line, the view's last unit: 10 `side`.
+constexpr int lastGridLine(int side) {
+    return Pitch * side;
+}
 
 // Zero-based cell under v (floor(v / 10)); negative left of or above the view.
 int cellFloor(double v);

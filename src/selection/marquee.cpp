@@ -16,14 +16,10 @@ int cellEdge(double v) {
     return view::Pitch * view::imageCoord(v);
 }
 
-// Corners end on grid lines 0..320: the view is 321 units wide, so its last
-// unit is the last grid line.
-int clampToView(int v) {
-    if (v < 0)
-        v = 0;
-    if (v > view::Size - 1)
-        v = view::Size - 1;
-    return v;
+// Corners end on grid lines 0..10 N: the view is 10 N + 1 units wide, so its
+// last unit is the last grid line.
+int clampToView(int v, int side) {
+    return std::clamp(v, 0, view::lastGridLine(side));
 }
 
 void setCorners(SelectionState& s, int fixedX, int fixedY, int movingX, int movingY) {
@@ -47,7 +43,7 @@ void startMarquee(SelectionState& s, Overlays& o, double x, double y) {
     o.shRect.height = 0;
 }
 
-void trackMarquee(SelectionState& s, Overlays& o, double x, double y) {
+void trackMarquee(SelectionState& s, Overlays& o, int side, double x, double y) {
     const int ax = s.MarqueeAnchorX, ay = s.MarqueeAnchorY;
     // The fixed corner sits on the far side of the anchor cell and the moving
     // corner on the far side of the pointer's cell, so both cells are always
@@ -62,10 +58,10 @@ void trackMarquee(SelectionState& s, Overlays& o, double x, double y) {
         setCorners(s, ax, ay + 10, gx + 10, gy); // up and right
     else if (x < ax && y > ay)
         setCorners(s, ax + 10, ay, gx, gy + 10); // down and left
-    s.MarqueeMovingX = clampToView(s.MarqueeMovingX);
-    s.MarqueeMovingY = clampToView(s.MarqueeMovingY);
-    s.MarqueeFixedX = clampToView(s.MarqueeFixedX);
-    s.MarqueeFixedY = clampToView(s.MarqueeFixedY);
+    s.MarqueeMovingX = clampToView(s.MarqueeMovingX, side);
+    s.MarqueeMovingY = clampToView(s.MarqueeMovingY, side);
+    s.MarqueeFixedX = clampToView(s.MarqueeFixedX, side);
+    s.MarqueeFixedY = clampToView(s.MarqueeFixedY, side);
 
     if (!s.MarqueeDragging)
         return;
@@ -141,9 +137,9 @@ void selectWholeImage(Editor& e) {
     // The marquee's own press, move and release, from the centre of the first
     // cell to the centre of the last, so the result is a drag's in every way.
     const double first = view::Pitch / 2.0;
-    const double last = view::Pitch * (view::ImageSize - 1) + first;
+    const double last = view::Pitch * (e.surfaces.side() - 1) + first;
     startMarquee(e.selection, e.overlays, first, first);
-    trackMarquee(e.selection, e.overlays, last, last);
+    trackMarquee(e.selection, e.overlays, e.surfaces.side(), last, last);
     completeMarquee(e);
 }
 

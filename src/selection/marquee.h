@@ -20,8 +20,9 @@ constexpr const char* PicMoveHintText = "Right click for PopUp menu or use Edit 
 // Press on the view while Ready: anchors the marquee at the pressed cell.
 void startMarquee(SelectionState& s, Overlays& o, double x, double y);
 // Move on the view while Select Area is in force: the marquee spans the anchor
-// cell and the pointer's cell, clamped to the view.
-void trackMarquee(SelectionState& s, Overlays& o, double x, double y);
+// cell and the pointer's cell, clamped to the view of an image `side` pixels
+// square.
+void trackMarquee(SelectionState& s, Overlays& o, int side, double x, double y);
 // Release on the view while Select Area is in force: the marquee becomes the
 // selection (SelLeft..SelBottom) and picMove shows the covered part of the view.
 void completeMarquee(Editor& e);

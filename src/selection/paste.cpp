@@ -65,10 +65,11 @@ long long floatingTop(const Overlays& o) {
 // view.
 ViewRect floatingRectInView(const Editor& e) {
     const Bitmap& p = e.paste.picCB;
-    const Span xs = covered(floatingLeft(e.overlays),
-                            static_cast<long long>(view::Pitch) * p.width(), view::Size);
-    const Span ys = covered(floatingTop(e.overlays),
-                            static_cast<long long>(view::Pitch) * p.height(), view::Size);
+    const int size = view::sizeFor(e.surfaces.side());
+    const Span xs =
+        covered(floatingLeft(e.overlays), static_cast<long long>(view::Pitch) * p.width(), size);
+    const Span ys =
+        covered(floatingTop(e.overlays), static_cast<long long>(view::Pitch) * p.height(), size);
     if (xs.end <= xs.begin || ys.end <= ys.begin)
         return {0, 0, 0, 0};
     return {static_cast<int>(xs.begin), static_cast<int>(ys.begin),
@@ -107,8 +108,8 @@ void moveFloatingTo(Editor& e, double left, double top) {
 // where at least one of its `extent` pixels lies over the image. A floating
 // picture only ever moves by nudges (a drag ends in the drop), and it starts
 // at cell 0, so `at` is always within these limits.
-int nudgedCell(int at, int step, int extent) {
-    const long long low = 1LL - extent, high = view::ImageSize - 1;
+int nudgedCell(int at, int step, int extent, int side) {
+    const long long low = 1LL - extent, high = side - 1;
     return static_cast<int>(std::clamp(static_cast<long long>(at) + step, low, high));
 }
 
@@ -178,8 +179,8 @@ void nudgePaste(Editor& e, int columns, int rows) {
         return;
     const ShapeOverlay& m = e.overlays.shRect;
     const int fromX = targetCell(m.left), fromY = targetCell(m.top);
-    const int toX = nudgedCell(fromX, columns, e.paste.picCB.width());
-    const int toY = nudgedCell(fromY, rows, e.paste.picCB.height());
+    const int toX = nudgedCell(fromX, columns, e.paste.picCB.width(), e.surfaces.side());
+    const int toY = nudgedCell(fromY, rows, e.paste.picCB.height(), e.surfaces.side());
     if (toX == fromX && toY == fromY)
         return;
     moveFloatingTo(e, edgeForCell(m.left, fromX, toX), edgeForCell(m.top, fromY, toY));

@@ -51,7 +51,7 @@ void viewMove(Editor& e, int buttons, double x, double y) {
         return movePaste(e, x, y);
     // 3. Select Area tracks its marquee.
     if (t.SelectTool)
-        return trackMarquee(e.selection, e.overlays, x, y);
+        return trackMarquee(e.selection, e.overlays, e.surfaces.side(), x, y);
     // 4. The drags of the tool in force; Pick Color and Fill Area drag nothing.
     if (t.PickColorTool || t.FillTool)
         return;

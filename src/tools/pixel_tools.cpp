@@ -13,11 +13,11 @@
 namespace {
 
 // The left or top edge L of the cell with L < v < L + 10, or -1 when there is
-// none (v on a grid line or outside the 320-unit grid). Worked out on the
-// whole part of v so that no division can round a position just short of a
-// grid line onto it.
-int strictCellEdge(double v) {
-    if (!(v > 0.0 && v < 320.0))
+// none (v on a grid line or outside the grid, which ends at `lastLine`).
+// Worked out on the whole part of v so that no division can round a position
+// just short of a grid line onto it.
+int strictCellEdge(double v, int lastLine) {
+    if (!(v > 0.0 && v < lastLine))
         return -1;
     const int whole = static_cast<int>(std::floor(v));
     const int edge = whole - whole % view::Pitch;
@@ -39,8 +39,9 @@ void startStroke(Editor& e, int button, double x, double y) {
 void paintStroke(Editor& e, int buttons, double x, double y) {
     e.document.ImageModified = true;
     const Colour c = e.tools.EraseTool ? TransparentColor : buttonColour(e.colours, buttons);
-    const int l = strictCellEdge(x);
-    const int t = strictCellEdge(y);
+    const int lastLine = view::lastGridLine(e.surfaces.side());
+    const int l = strictCellEdge(x, lastLine);
+    const int t = strictCellEdge(y, lastLine);
     if (l < 0 || t < 0)
         return;
     GestureState& g = e.gesture;
@@ -74,7 +75,7 @@ void endStroke(Editor& e) {
 }
 
 void pickColour(Editor& e, int button, double x, double y) {
-    // On the view's last grid line (x or y from 320 to 321) the cell centre
+    // On the view's last grid line (x or y from 10 N to 10 N + 1) the cell centre
     // lies outside the view and the read gives no colour; the slot keeps its
     // colour rather than take a value that is no colour at all.
     const Colour c = colourAtCellCentre(e.surfaces, x, y);

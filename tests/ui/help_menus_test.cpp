@@ -59,7 +59,11 @@ TEST(HelpMenus, ViewAndHelpEndTheMenuBar) {
     EXPECT_EQ(t.items("mnuHelp"),
               (QStringList{"helpKey &Contents F1", "mnuShortcuts &Keyboard Shortcuts ", "-",
                            "mnuAbout &About Pixelkiln "}));
-    EXPECT_EQ(t.items("mnuView"), QStringList{" &Scale "});
+    EXPECT_EQ(
+        t.items("mnuView"),
+        (QStringList{" &Scale ", "-", "mnuZoomIn Zoom &In Ctrl++", "mnuZoomOut Zoom &Out Ctrl+-",
+                     "mnuZoomFit Zoom to &Fit Ctrl+0", "-", "mnuShowGrid Show &Grid ",
+                     "mnuShowCheckerboard Show Transparency as &Checkerboard "}));
     EXPECT_EQ(t.items("mnuScale"), (QStringList{"mnuScale100 100 % ", "mnuScale150 150 % ",
                                                 "mnuScale200 200 % ", "mnuScale300 300 % "}));
 }

@@ -4,9 +4,12 @@
 #include "app/edit_menu.h"
 #include "app/lifecycle.h"
 #include "app/ui/frm_grab.h"
+#include "app/ui/growing_client.h"
 #include "app/ui/program_icon.h"
 #include "app/ui/qt_convert.h"
+#include "app/ui/view_area.h"
 #include "app/ui/view_widgets.h"
+#include "app/view_settings.h"
 #include "colours/colour_commands.h"
 #include "import/open.h"
 #include "import/recent_files.h"
@@ -112,9 +115,11 @@ FrmMain::FrmMain(Dialogs& dialogs, Clipboard& clipboard, const FrmMainOptions& o
     editor_.paths.programPath = QCoreApplication::applicationFilePath().toStdString();
     setObjectName("frmMain");
     setWindowIcon(programIcon());
-    auto* client = new QWidget(this);
+    // The smallest layout, and the zoomed view's room in it: 321 pixels, the
+    // 32 x 32 image at 10 pixels a cell.
+    auto* client = new GrowingClient(QSize(553, 384), QRect(64, 8, 321, 321), this);
     client->setObjectName("client");
-    client->setFixedSize(553, 384);
+    client->resize(client->sizeHint());
     client->setMouseTracking(true);
     setCentralWidget(client);
     setMouseTracking(true);
@@ -124,6 +129,12 @@ FrmMain::FrmMain(Dialogs& dialogs, Clipboard& clipboard, const FrmMainOptions& o
     buildMenus();
     buildControls(client);
     buildToolbar(client);
+    client->notePlaces();
+    viewArea_ = new ViewArea(picContainer_, client);
+    viewArea_->setGrid(storedShowGrid());
+    viewArea_->setChecker(storedShowCheckerboard());
+    viewArea_->place(client->room());
+    client->onRoom = [this](const QRect& room) { viewArea_->place(room); };
 
     timer1_.setInterval(500);
     connect(&timer1_, &QTimer::timeout, this,
@@ -132,7 +143,28 @@ FrmMain::FrmMain(Dialogs& dialogs, Clipboard& clipboard, const FrmMainOptions& o
 
     Load(editor_, options.commandLine);
     sync();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void FrmMain::zoomIn() {
+    viewArea_->zoomIn();
+}
+
+void FrmMain::zoomOut() {
+    viewArea_->zoomOut();
+}
+
+void FrmMain::zoomToFit() {
+    viewArea_->zoomToFit();
+}
+
+void FrmMain::showGrid(bool on) {
+    storeShowGrid(on);
+    viewArea_->setGrid(on);
+}
+
+void FrmMain::showCheckerboard(bool on) {
+    storeShowCheckerboard(on);
+    viewArea_->setChecker(on);
 }
 
 void FrmMain::buildNudgeKeys() {
@@ -430,6 +462,8 @@ const QCursor& FrmMain::cursorFor(ViewCursor which) {
 void FrmMain::redraw() {
     if (picContainer_ == nullptr)
         return; // still being built
+    if (viewArea_ != nullptr)
+        viewArea_->follow(); // the image may have another side now
     picContainer_->refreshAll();
     sync();
 }
@@ -460,7 +494,7 @@ void FrmMain::waitForEvents() {
 }
 
 void FrmMain::showSelectionMenu(double x, double y) {
-    mnuPopUp_->popup(picContainer_->mapToGlobal(QPointF(x, y).toPoint()));
+    mnuPopUp_->popup(picContainer_->mapToGlobal(picContainer_->widgetPoint({x, y}).toPoint()));
 }
 
 void FrmMain::setHourglass(bool on) {

@@ -26,6 +26,7 @@ class QToolButton;
 class LinkLabelWidget;
 class BitmapWidget;
 class SwatchWidget;
+class ViewArea;
 class ViewWidget;
 
 struct FrmMainOptions {
@@ -41,6 +42,14 @@ public:
     Editor& editor() { return editor_; }
     // Shows the core's state in every widget.
     void sync();
+
+    // View > Zoom In, Zoom Out, Zoom to Fit, Show Grid and Show Transparency
+    // as Checkerboard (the two looks kept in the settings store).
+    void zoomIn();
+    void zoomOut();
+    void zoomToFit();
+    void showGrid(bool on);
+    void showCheckerboard(bool on);
 
 protected:
     void closeEvent(QCloseEvent* ev) override;
@@ -98,6 +107,7 @@ private:
     // This window's own preview file, which no other running editor touches.
     PreviewClaim preview_;
     ViewWidget* picContainer_ = nullptr;
+    ViewArea* viewArea_ = nullptr;
     BitmapWidget* picReal_ = nullptr;
     BitmapWidget* picReal16_ = nullptr;
     BitmapWidget* picBasic_ = nullptr;

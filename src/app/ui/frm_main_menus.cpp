@@ -10,6 +10,7 @@
 #include "app/ui/menu_rows.h"
 #include "app/ui/shortcuts_window.h"
 #include "app/ui/view_menu.h"
+#include "app/view_settings.h"
 #include "history/undo_commands.h"
 #include "iconfile/export_icon_set.h"
 #include "iconfile/export_picture.h"
@@ -43,6 +44,18 @@ void showShortcuts(QMainWindow* window) {
 void showAbout(QMainWindow* window) {
     showAboutBox(window);
 }
+void zoomIn(QMainWindow* window) {
+    static_cast<FrmMain*>(window)->zoomIn();
+}
+void zoomOut(QMainWindow* window) {
+    static_cast<FrmMain*>(window)->zoomOut();
+}
+void zoomToFit(QMainWindow* window) {
+    static_cast<FrmMain*>(window)->zoomToFit();
+}
+// The two looks are checkable items, which report their new state through
+// toggled (set up beside the table); triggered does nothing more.
+void toggledBeside(QMainWindow*) {}
 // The context menu's Paste, kept hidden: the item is there, and does nothing.
 void pasteHidden(Editor&) {}
 
@@ -104,6 +117,13 @@ const MenuRow RotateMenu[] = {
 
 const MenuRow ViewMenu[] = {
     {"mnuScale", "&Scale", NoKey, Submenu{}},
+    {},
+    {"mnuZoomIn", "Zoom &In", Qt::CTRL | Qt::Key_Plus, zoomIn}, // Ctrl+= too: beside the table
+    {"mnuZoomOut", "Zoom &Out", Qt::CTRL | Qt::Key_Minus, zoomOut},
+    {"mnuZoomFit", "Zoom to &Fit", Qt::CTRL | Qt::Key_0, zoomToFit},
+    {},
+    {"mnuShowGrid", "Show &Grid", NoKey, toggledBeside},
+    {"mnuShowCheckerboard", "Show Transparency as &Checkerboard", NoKey, toggledBeside},
 };
 
 const MenuRow HelpMenu[] = {
@@ -153,6 +173,22 @@ void FrmMain::buildMenus() {
     QMenu* view = barMenu(menuBar(), "mnuView", "&View");
     addMenuRows(view, ViewMenu);
     addScaleChoices(view->findChild<QMenu*>("mnuScale"), editor_.dialogs);
+    view->findChild<QAction*>("mnuZoomIn")
+        ->setShortcuts(
+            {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    const struct {
+        const char* name;
+        bool on;
+        void (FrmMain::*show)(bool);
+    } looks[] = {{"mnuShowGrid", storedShowGrid(), &FrmMain::showGrid},
+                 {"mnuShowCheckerboard", storedShowCheckerboard(), &FrmMain::showCheckerboard}};
+    for (const auto& look : looks) {
+        QAction* a = view->findChild<QAction*>(look.name);
+        a->setCheckable(true);
+        a->setChecked(look.on);
+        connect(a, &QAction::toggled, this,
+                [this, show = look.show](bool on) { (this->*show)(on); });
+    }
 
     QMenu* help = barMenu(menuBar(), "mnuHelp", "&Help");
     addMenuRows(help, HelpMenu);

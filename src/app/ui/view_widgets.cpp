@@ -8,6 +8,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
 
 int buttonValue(Qt::MouseButton b) {
     switch (b) {
@@ -36,18 +40,25 @@ void drawHotSpotMarker(QPainter& p, HotSpot h, int pitch) {
     const int x = h.x * pitch, y = h.y * pitch;
     if (pitch == 1) {
         invert(x - 1, y, 1, 1);
-        invert(x + 1, y, 1, 1);
         invert(x, y - 1, 1, 1);
+        invert(x + 1, y, 1, 1);
         invert(x, y + 1, 1, 1);
+    } else if (pitch < 5) {
+        // Too small for a ring: the cell's interior, once.
+        invert(x + 1, y + 1, pitch - 1, pitch - 1);
     } else {
-        // The cell's interior runs from x + 1 to x + 9 between grid lines.
-        invert(x + 1, y + 1, 9, 1);
-        invert(x + 1, y + 9, 9, 1);
-        invert(x + 1, y + 2, 1, 7);
-        invert(x + 9, y + 2, 1, 7);
-        invert(x + 3, y + 5, 5, 1);
-        invert(x + 5, y + 3, 1, 2);
-        invert(x + 5, y + 6, 1, 2);
+        // The cell's interior runs from x + 1 to x + pitch - 1 between grid
+        // lines: a ring round its edge, a cross at its middle.
+        const int n = pitch - 1, m = pitch / 2, arm = m - 3;
+        invert(x + 1, y + 1, n, 1);
+        invert(x + 1, y + n, n, 1);
+        invert(x + 1, y + 2, 1, n - 2);
+        invert(x + n, y + 2, 1, n - 2);
+        if (arm > 0) {
+            invert(x + m - arm, y + m, 2 * arm + 1, 1);
+            invert(x + m, y + m - arm, 1, arm);
+            invert(x + m, y + m + 1, 1, arm);
+        }
     }
     p.restore();
 }
@@ -61,14 +72,57 @@ ViewWidget::ViewWidget(Editor& e, QWidget* parent) : QWidget(parent), e_(e) {
     refreshAll();
 }
 
+int ViewWidget::side() const {
+    return std::max(1, (e_.surfaces.picContainer.width() - 1) / 10);
+}
+
+void ViewWidget::setLook(const zoom::Look& look, QPoint scroll) {
+    if (look == look_ && scroll == scroll_)
+        return;
+    look_ = look;
+    scroll_ = scroll;
+    refreshAll();
+}
+
+void ViewWidget::renderPart(const QRect& r) {
+    const QRect part = r.intersected(image_.rect());
+    if (part.isEmpty())
+        return;
+    // The part of the cached image, drawn in place.
+    QImage target(image_.scanLine(part.top()) + part.left() * 4, part.width(), part.height(),
+                  static_cast<qsizetype>(image_.bytesPerLine()), QImage::Format_RGB32);
+    zoom::render(target, scroll_ + part.topLeft(), e_.surfaces.picContainer.image(), {}, side(),
+                 look_);
+}
+
 void ViewWidget::refreshAll() {
-    image_ = toQImage(e_.surfaces.picContainer.image());
+    if (image_.size() != size())
+        image_ = QImage(size(), QImage::Format_RGB32);
+    // Beyond the view's extent (a view smaller than its room): the window's
+    // own background.
+    image_.fill(palette().color(QPalette::Window));
+    renderPart(image_.rect());
     update();
 }
 
 void ViewWidget::refreshRect(const QRect& r) {
-    updateQImage(image_, e_.surfaces.picContainer.image(), r);
-    update(r);
+    const QRect onWidget = zoom::screenRect(r, look_).translated(-scroll_);
+    renderPart(onWidget);
+    update(onWidget);
+}
+
+QPointF ViewWidget::widgetPoint(QPointF view) const {
+    return QPointF(zoom::screenAt(view.x(), look_), zoom::screenAt(view.y(), look_)) -
+           QPointF(scroll_);
+}
+
+void ViewWidget::resizeEvent(QResizeEvent*) {
+    refreshAll();
+}
+
+QPointF ViewWidget::viewPoint(const QPointF& widgetPos) const {
+    const QPointF s = widgetPos + QPointF(scroll_);
+    return {zoom::viewAt(s.x(), look_), zoom::viewAt(s.y(), look_)};
 }
 
 ViewWidget::OverlayState ViewWidget::overlayState() const {
@@ -104,19 +158,40 @@ bool ViewWidget::overPicMove(const QPointF& p) const {
 
 namespace {
 
+// The screen pixel that shows view unit u (whole): grid lines and the first
+// and last units of a cell land on the cell's own first and last pixels, so a
+// marquee one unit outside a selection stays one pixel outside it.
+int pixelOf(int u, const zoom::Look& look) {
+    const int z = look.cellPx;
+    const int cell = u >= 0 ? u / 10 : -((-u + 9) / 10);
+    const int offset = u - 10 * cell;
+    if (offset == 0)
+        return cell * z;
+    if (offset == 9)
+        return cell * z + z - 1;
+    if (offset == 1)
+        return cell * z + 1;
+    return cell * z + static_cast<int>(std::lround(offset * z / 10.0));
+}
+
+// The marquee: a one-pixel border that inverts what lies under it, on the
+// pixels that show its edges.
+void drawMarquee(QPainter& p, const ShapeOverlay& s, const zoom::Look& look) {
+    const int left = pixelOf(static_cast<int>(std::lround(s.left)), look);
+    const int top = pixelOf(static_cast<int>(std::lround(s.top)), look);
+    const int right = pixelOf(static_cast<int>(std::lround(s.left + s.width - 1)), look);
+    const int bottom = pixelOf(static_cast<int>(std::lround(s.top + s.height - 1)), look);
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    QPen pen(Qt::white, 1, s.borderStyle == BorderStyle::DashDot ? Qt::DashDotLine : Qt::DotLine);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(left, top, right - left, bottom - top));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+// A rubber band, drawn in view units (the painter scaled to the zoom).
 void drawShape(QPainter& p, const ShapeOverlay& s) {
     const QRectF r(s.left, s.top, s.width, s.height);
-    if (s.inverted) {
-        // The marquee: a one-pixel border that inverts what lies under it.
-        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        QPen pen(Qt::white, 1,
-                 s.borderStyle == BorderStyle::DashDot ? Qt::DashDotLine : Qt::DotLine);
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(s.left, s.top, s.width - 1, s.height - 1));
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        return;
-    }
     QPen pen(toQColor(s.borderColor), s.borderWidth);
     pen.setJoinStyle(Qt::MiterJoin);
     p.setPen(pen);
@@ -133,26 +208,45 @@ void ViewWidget::paintEvent(QPaintEvent*) {
     painted_ = overlayState();
     QPainter p(this);
     p.drawImage(0, 0, image_);
-    if (e_.overlays.picMove.visible && !e_.overlays.picMove.picture.empty())
-        p.drawImage(e_.overlays.picMove.left, e_.overlays.picMove.top,
-                    toQImage(e_.overlays.picMove.picture));
+    p.translate(-scroll_);
+    const PictureOverlay& m = e_.overlays.picMove;
+    if (m.visible && !m.picture.empty()) {
+        // The selection's picture over its place, at the view's look.
+        const QRect units(m.left, m.top, m.picture.width(), m.picture.height());
+        const QRect shown =
+            zoom::screenRect(units, look_)
+                .intersected(QRect(scroll_, size()).intersected(QRect(0, 0, extent(), extent())));
+        if (!shown.isEmpty()) {
+            QImage part = image_.copy(shown.translated(-scroll_));
+            zoom::render(part, shown.topLeft(), m.picture, units.topLeft(), side(), look_);
+            p.drawImage(shown.topLeft(), part);
+        }
+    }
+    const double scale = look_.cellPx / 10.0;
     if (e_.overlays.Line2.visible) {
+        p.save();
+        p.scale(scale, scale);
         QPen pen(toQColor(e_.overlays.Line2.color), e_.overlays.Line2.width, Qt::SolidLine,
                  Qt::RoundCap);
         p.setPen(pen);
         p.drawLine(QPointF(e_.overlays.Line2.x1, e_.overlays.Line2.y1),
                    QPointF(e_.overlays.Line2.x2, e_.overlays.Line2.y2));
+        p.restore();
     }
-    if (e_.overlays.Shape1.visible)
+    if (e_.overlays.Shape1.visible) {
+        p.save();
+        p.scale(scale, scale);
         drawShape(p, e_.overlays.Shape1);
+        p.restore();
+    }
     if (e_.overlays.shRect.visible)
-        drawShape(p, e_.overlays.shRect);
+        drawMarquee(p, e_.overlays.shRect, look_);
     if (e_.document.CursorHotSpot)
-        drawHotSpotMarker(p, *e_.document.CursorHotSpot, 10);
+        drawHotSpotMarker(p, *e_.document.CursorHotSpot, look_.cellPx);
 }
 
 void ViewWidget::mousePressEvent(QMouseEvent* ev) {
-    const QPointF pos = ev->position();
+    const QPointF pos = viewPoint(ev->position());
     const int button = buttonValue(ev->button());
     if (button == 0)
         return;
@@ -166,7 +260,7 @@ void ViewWidget::mousePressEvent(QMouseEvent* ev) {
 }
 
 void ViewWidget::mouseMoveEvent(QMouseEvent* ev) {
-    const QPointF pos = ev->position();
+    const QPointF pos = viewPoint(ev->position());
     if (overPicMove(pos) && ev->buttons() == Qt::NoButton)
         return;
     const int buttons = buttonMask(ev->buttons());
@@ -174,11 +268,27 @@ void ViewWidget::mouseMoveEvent(QMouseEvent* ev) {
 }
 
 void ViewWidget::mouseReleaseEvent(QMouseEvent* ev) {
-    const QPointF pos = ev->position();
+    const QPointF pos = viewPoint(ev->position());
     const int button = buttonValue(ev->button());
     if (button == 0)
         return;
     dispatch([&] { viewRelease(e_, button, pos.x(), pos.y()); });
+}
+
+void ViewWidget::wheelEvent(QWheelEvent* ev) {
+    if (!(ev->modifiers() & Qt::ControlModifier)) {
+        wheelAngle_ = 0;
+        if (onScrollWheel)
+            onScrollWheel(ev);
+        return;
+    }
+    ev->accept();
+    // A zoom step for each notch; the smaller steps of a touchpad add up.
+    wheelAngle_ += ev->angleDelta().y();
+    const int steps = wheelAngle_ / 120;
+    wheelAngle_ -= steps * 120;
+    if (steps != 0 && onZoomWheel)
+        onZoomWheel(steps, ev->position());
 }
 
 // BitmapWidget ----------------------------------------------------------------

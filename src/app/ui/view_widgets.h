@@ -3,6 +3,7 @@
 // beyond a cached image.
 #pragma once
 
+#include "app/ui/view_zoom.h"
 #include "codec/icon/hot_spot.h"
 #include "image/overlays.h"
 #include "surface/bitmap.h"
@@ -20,18 +21,35 @@ int buttonValue(Qt::MouseButton b);
 int buttonMask(Qt::MouseButtons b);
 
 // The hot spot's marker, drawn inverted so it shows on every colour and never
-// touches the pixels: a ring and a cross inside the zoomed view's cell at
-// `pitch` 10, or the four pixels round it at actual size (`pitch` 1).
+// touches the pixels: a ring and a cross inside the zoomed view's cell of
+// `pitch` screen pixels (2 or more; at 10 the cell of the view at 100 %), or
+// the four pixels round it at actual size (`pitch` 1).
 void drawHotSpotMarker(QPainter& p, HotSpot h, int pitch);
 
-// The zoomed view picContainer with its overlays.
+// The zoomed view picContainer with its overlays, shown at a zoom (view_zoom.h)
+// and scrolled: the widget shows the part of the view from screen pixel
+// `scroll` on. Pointer positions reach the core in view units, v = 10 s / z.
 class ViewWidget : public QWidget {
     Q_OBJECT
 public:
     ViewWidget(Editor& e, QWidget* parent);
-    // The view's pixels changed: all of them, or one rectangle.
+    // The view's pixels changed: all of them, or one rectangle (view units).
     void refreshAll();
     void refreshRect(const QRect& r);
+    // How the view is shown, and from where.
+    void setLook(const zoom::Look& look, QPoint scroll);
+    const zoom::Look& look() const { return look_; }
+    QPoint scroll() const { return scroll_; }
+    // The side of the image the view shows, from the view's own size.
+    int side() const;
+    // Screen pixels across the whole view at the present look.
+    int extent() const { return zoom::extent(side(), look_); }
+    // A view position as a widget position.
+    QPointF widgetPoint(QPointF view) const;
+    // Ctrl with the wheel: +1 a step in, -1 a step out, at a widget position.
+    std::function<void(int steps, QPointF at)> onZoomWheel;
+    // The wheel alone scrolls.
+    std::function<void(QWheelEvent*)> onScrollWheel;
     // Repaints when an overlay moved or changed since the last paint; a
     // stroke's moves thus repaint only the cells they touch.
     void syncOverlays();
@@ -44,10 +62,16 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     void dispatch(const std::function<void()>& call);
     bool overPicMove(const QPointF& p) const;
+    // A widget position as a view position.
+    QPointF viewPoint(const QPointF& widgetPos) const;
+    // Draws the widget pixels `r` (widget coordinates) of the cached image anew.
+    void renderPart(const QRect& r);
     struct OverlayState {
         ShapeOverlay shape, marquee;
         LineOverlay line;
@@ -59,7 +83,10 @@ private:
     OverlayState overlayState() const;
 
     Editor& e_;
-    QImage image_;
+    QImage image_; // the widget's pixels, the overlays left out
+    zoom::Look look_;
+    QPoint scroll_;
+    int wheelAngle_ = 0; // the part of a wheel step not yet turned into a zoom
     OverlayState painted_{};
 };
 
