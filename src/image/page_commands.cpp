@@ -67,7 +67,10 @@ bool FollowThe32Again(Editor& e, int side) {
     page->picture = followedPicture(e, side);
     page->hotSpot.reset();
     if (side == e.document.pages.currentSide) {
-        ResetTools(e);
+        if (const std::optional<ToolId> tool = e.tools.inForce)
+            chooseTool(e, *tool); // drops the selection, keeps the tool
+        else
+            ResetTools(e);
         e.surfaces.picReal.setPicture(keyedPicture(*page->picture));
         e.document.CursorHotSpot.reset();
     }

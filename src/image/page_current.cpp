@@ -55,7 +55,11 @@ void MakePageCurrent(Editor& e, int side) {
     PageSet& set = e.document.pages;
     if (side == set.currentSide || findPage(set, side) == nullptr)
         return;
-    ResetTools(e);
+    // The selection and a paste go; the tool in force stays, to draw on.
+    if (const std::optional<ToolId> tool = e.tools.inForce)
+        chooseTool(e, *tool);
+    else
+        ResetTools(e);
     storeCurrent(e, set);
     set.currentSide = side;
     showPage(e, currentPage(set));
