@@ -74,6 +74,12 @@ struct IconSetChoice {
     friend bool operator==(const IconSetChoice&, const IconSetChoice&) = default;
 };
 
+// Add Size's question: a size picked from the choices or typed.
+struct SizeRequest {
+    std::vector<int> choices;
+    std::string offered; // the text the field starts with
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -85,4 +91,6 @@ public:
     virtual std::optional<FileChoice> openFile(const FileDialogRequest& r) = 0;
     // Export Icon Set's choice of kind and sizes; nullopt on Cancel.
     virtual std::optional<IconSetChoice> chooseIconSet(const IconSetRequest& r) = 0;
+    // The size as the user left it in the field, unchecked; nullopt on Cancel.
+    virtual std::optional<std::string> askSize(const SizeRequest& r) = 0;
 };
