@@ -132,6 +132,10 @@ TEST_F(PagesFileTest, AnIconOfSeveralSizesOpensAsPagesAndSavesBackPixelForPixel)
     EXPECT_TRUE(t.dialogs.shown.empty()) << t.dialogs.shown[0].text;
     EXPECT_FALSE(e.document.ImageModified);
     expectSameImages(source, path, sides, true);
+    // Named on the command line, the file opens with its pages too.
+    StartedEditor started(path);
+    EXPECT_EQ(pageSides(started.e.document.pages), sides);
+    EXPECT_TRUE(started.e.document.KeepsEverySize);
 
     // Opened again, the saved file gives the same pages; a stroke on the 32
     // is saved with the others untouched.
