@@ -53,7 +53,8 @@ bool AddSize(Editor& e, int side) {
 bool RemoveSize(Editor& e, int side) {
     if (side == DesignSide || findPage(e.document.pages, side) == nullptr)
         return false;
-    MakePageCurrent(e, DesignSide);
+    if (side == e.document.pages.currentSide)
+        MakePageCurrent(e, DesignSide);
     std::erase_if(e.document.pages.pages, [&](const Page& p) { return p.side == side; });
     recordStep(e);
     return true;

@@ -22,12 +22,22 @@ std::shared_ptr<const MaskedPicture> baselineFor(const Page& page) {
     return nullptr;
 }
 
+// picReal at a new side, blank; the tool in force keeps its pen and fill.
+void resizeEditImage(Surface& real, int side) {
+    if (real.width() == side && real.height() == side)
+        return;
+    Surface resized(side, side, TransparentColor);
+    resized.DrawWidth = real.DrawWidth;
+    resized.fillStyle = real.fillStyle;
+    resized.FillColor = real.FillColor;
+    real = std::move(resized);
+}
+
 // picReal holds the page: its side, its pixels keyed.
 void showPage(Editor& e, Page& page) {
-    Surface real(page.side, page.side, TransparentColor);
-    if (page.picture)
-        real.setPicture(keyedPicture(*page.picture));
-    e.surfaces.picReal = std::move(real);
+    resizeEditImage(e.surfaces.picReal, page.side);
+    e.surfaces.picReal.setBackColor(TransparentColor);
+    e.surfaces.picReal.setPicture(page.picture ? keyedPicture(*page.picture) : Bitmap());
     page.picture = baselineFor(page);
     e.document.CursorHotSpot = page.hotSpot;
 }
@@ -69,8 +79,7 @@ void MakePageCurrent(Editor& e, int side) {
 
 void ResetToDesignPage(Editor& e) {
     e.document.pages = designPages();
-    if (e.surfaces.picReal.width() != DesignSide || e.surfaces.picReal.height() != DesignSide)
-        e.surfaces.picReal = Surface(DesignSide, DesignSide, TransparentColor);
+    resizeEditImage(e.surfaces.picReal, DesignSide);
 }
 
 void KeepPagesInStep(Editor& e) {
@@ -105,8 +114,7 @@ void restorePages(Editor& e, const PageSet& pages, const Bitmap& current) {
     const std::optional<HotSpot> keepHotSpot = e.document.CursorHotSpot;
     e.document.pages = pages;
     Page& page = currentPage(e.document.pages);
-    if (e.surfaces.picReal.width() != page.side || e.surfaces.picReal.height() != page.side)
-        e.surfaces.picReal = Surface(page.side, page.side, TransparentColor);
+    resizeEditImage(e.surfaces.picReal, page.side);
     e.surfaces.picReal.setPicture(current);
     if (page.side == keepSide)
         return;

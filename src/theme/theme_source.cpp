@@ -91,7 +91,7 @@ std::optional<CursorFrame> frameOfIconFile(ByteView bytes, const IconHeaders& he
     const int side = chosen->width();
     ownHotSpot = chosen->hotSpot.has_value();
     const HotSpot h = chosen->hotSpot ? inside(*chosen->hotSpot, side) : scaledHotSpot(given, side);
-    frame.design = designOfPicture(chosen->picture());
+    frame.design = designOfImage(chosen->masked());
     frame.hotSpot = designHotSpot(h, side, side);
     // Of several images of one size, the one with the most colours.
     for (std::size_t i = 0; i < own.size(); ++i) {
@@ -101,8 +101,7 @@ std::optional<CursorFrame> frameOfIconFile(ByteView bytes, const IconHeaders& he
         const int n = own[i];
         const HotSpot spot =
             image->hotSpot ? inside(*image->hotSpot, n) : scaledHotSpot(frame.hotSpot, n);
-        frame.ownSizes.push_back(
-            {MaskedPicture{std::move(image->colours), std::move(image->mask)}, spot});
+        frame.ownSizes.push_back({image->masked(), spot});
     }
     return frame;
 }
@@ -121,9 +120,9 @@ std::optional<CursorFrame> frameOfPng(ByteView bytes, const std::string& name, H
     const int side = picture->width;
     CursorFrame frame;
     frame.hotSpot = given;
-    frame.design = designOfPicture(picture->topLeft);
+    frame.design = designOfImage(picture->masked);
     if (side != DesignSide)
-        frame.ownSizes.push_back({maskedPicture(picture->topLeft), scaledHotSpot(given, side)});
+        frame.ownSizes.push_back({picture->masked, scaledHotSpot(given, side)});
     return frame;
 }
 
@@ -301,7 +300,7 @@ SizedImage frameAt(const CursorFrame& frame, int size, bool& own) {
         }
     }
     own = false;
-    return {scaledDesign(frame.design, size), scaledHotSpot(frame.hotSpot, size)};
+    return {scaledPicture(frame.design, size), scaledHotSpot(frame.hotSpot, size)};
 }
 
 std::array<bool, RoleCount> ThemeSource::present() const {

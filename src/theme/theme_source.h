@@ -12,7 +12,8 @@
 // 32 x 32 image is the design; a file without one has its image nearest to
 // 32 x 32 reduced to it by block means. A cursor's hot spot is its own; an
 // .ico's or .png's comes from the folder's `hotspots` file (hotspotsFile)
-// or is the centre (16, 16).
+// or is the centre (16, 16). Every image keeps the file's own alpha, or its
+// mask: a pixel is transparent by what the file says, never for its colour.
 #pragma once
 
 #include "codec/icon/hot_spot.h"
@@ -37,13 +38,14 @@ struct SizedImage {
 // One picture of a cursor: the 32 x 32 design and any other square images
 // the file holds itself (one a size).
 struct CursorFrame {
-    Bitmap design; // TransparentColor where transparent
+    MaskedPicture design; // 32 x 32, with the file's own alpha or mask
     HotSpot hotSpot;
     std::vector<SizedImage> ownSizes;
 };
 
 // The frame at `size` pixels: the file's own image of that size when it has
-// one (`own` set), otherwise the design scaled by set_scaling.h.
+// one (`own` set), otherwise the design scaled by set_scaling.h
+// (scaledPicture, its alpha with it).
 SizedImage frameAt(const CursorFrame& frame, int size, bool& own);
 
 struct RoleCursor {

@@ -1,8 +1,8 @@
 // The box filter behind kilnconv --fit, against a floating-point reference
 // and hand-worked means, and each streamed format's rows fed into it.
+#include "codec/picture/picture_decoder.h"
 #include "codec/scale/box_fit.h"
 #include "codec/scale/fit_picture.h"
-#include "codec/picture/picture_decoder.h"
 #include "iconfile/icon_test_files.h"
 #include "support/box_fit_reference.h"
 
@@ -95,9 +95,15 @@ TEST(BoxFit, EverySizeMatchesTheReference) {
     for (const Case c : cases) {
         const std::vector<Rgba> src = varied(c.w, c.h);
         const std::vector<MaskedPicture> out = fitted(src, c.w, c.h, sizes);
-        for (std::size_t k = 0; k < sizes.size(); ++k)
+        for (std::size_t k = 0; k < sizes.size(); ++k) {
             EXPECT_EQ(rgbaOf(out[k]), box_reference::fit(src, c.w, c.h, sizes[k]))
                 << c.w << " x " << c.h << " to " << sizes[k];
+            // The mean alpha itself stays, for the 32-bit images of a set.
+            std::vector<std::uint8_t> alpha;
+            for (const Rgba p : box_reference::fitKeepingAlpha(src, c.w, c.h, sizes[k]))
+                alpha.push_back(p.a);
+            EXPECT_EQ(alphaOf(out[k]), alpha) << c.w << " x " << c.h << " to " << sizes[k];
+        }
     }
 }
 

@@ -86,9 +86,11 @@ TEST(KilnconvFit, AnExactEnlargementComesBackAsTheOriginal) {
         savePng(large, big, big, in);
         const ProgramRun run = kilnconv({"--fit", "--sizes", std::to_string(c.side), in, out});
         ASSERT_EQ(run.exitCode, 0) << run.err;
+        // The set's 32-bit image keeps the alpha: every pixel as it was, but
+        // that alpha 0 keeps no colour.
         std::vector<Rgba> expected;
         for (const Rgba p : small)
-            expected.push_back(p.a < 128 ? Rgba{} : Rgba{p.r, p.g, p.b, 255});
+            expected.push_back(p.a == 0 ? Rgba{} : p);
         EXPECT_EQ(entryPixels(readBytes(out), 0), expected);
     }
 }
@@ -104,7 +106,8 @@ TEST(KilnconvFit, EverySizeOfTheListIsTheWholePictureScaled) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Bytes file = readBytes(out);
     for (std::size_t k = 0; k < sizes.size(); ++k)
-        EXPECT_EQ(entryPixels(file, k), box_reference::fit(src, w, h, sizes[k])) << sizes[k];
+        EXPECT_EQ(entryPixels(file, k), box_reference::fitKeepingAlpha(src, w, h, sizes[k]))
+            << sizes[k];
 }
 
 TEST(KilnconvFit, WithoutSizesEachTypeGetsTheFittedThirtyTwo) {

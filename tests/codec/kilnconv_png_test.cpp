@@ -20,8 +20,9 @@ using namespace testicons;
 namespace {
 
 // The design as a picture file: every `scale` x `scale` block one design
-// pixel; its transparent pixels opaque in the editor's grey (which a
-// conversion makes transparent), or at alpha 0 with `alpha`.
+// pixel; its transparent pixels opaque in the editor's grey (which a PNG
+// keeps opaque: only the one-image icon types make it transparent), or
+// 0, 0, 0, 0 with `alpha`.
 std::string designPicture(const TempFolder& dir, const std::string& name, int scale = 1,
                           bool alpha = false) {
     const Bitmap d = set_design::design();
@@ -29,24 +30,31 @@ std::string designPicture(const TempFolder& dir, const std::string& name, int sc
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const Colour c = d.at(x / scale, y / scale);
-            const int a = alpha && c == TransparentColor ? 0 : 255;
-            image.setPixel(x, y, qRgba(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, a));
+            const bool clear = alpha && c == TransparentColor;
+            image.setPixel(x, y,
+                           clear ? qRgba(0, 0, 0, 0)
+                                 : qRgba(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, 255));
         }
     const std::string path = dir.file(name);
     EXPECT_TRUE(image.save(QString::fromStdString(path)));
     return path;
 }
 
-// How many pixels of the PNG at `path` differ from the design at size n;
-// every pixel when Pillow cannot read it as an n x n RGBA picture.
-std::size_t wrongPixels(const std::string& path, int n) {
+// How many pixels of the PNG at `path` differ from `want`, n x n; every
+// pixel when Pillow cannot read it as an n x n RGBA picture.
+std::size_t wrongPixels(const std::string& path, int n, const std::vector<set_design::Rgba>& want) {
     const std::optional<PillowImage> png = readWithPillow(path);
     const std::size_t all = static_cast<std::size_t>(n) * n;
     if (!png || png->mode != "RGBA" || png->width != n || png->height != n) {
         ADD_FAILURE() << path << " is no " << n << " x " << n << " RGBA PNG";
         return all;
     }
-    return differingPixels(png->pixels, set_design::expected(set_design::design(), n));
+    return differingPixels(png->pixels, want);
+}
+
+// The same against the design at size n, read from a picture with alpha.
+std::size_t wrongPixels(const std::string& path, int n) {
+    return wrongPixels(path, n, set_design::expectedWithAlpha(set_design::design(), n));
 }
 
 class KilnconvPng : public ::testing::Test {
@@ -59,7 +67,7 @@ protected:
 };
 
 TEST_F(KilnconvPng, OnePngOrOneFileASizeWithTheDesignsPixelsAndAlpha) {
-    const std::string input = designPicture(dir, "design.bmp.png");
+    const std::string input = designPicture(dir, "design.bmp.png", 1, true);
     const struct {
         std::vector<std::string> args;                  // after INPUT
         std::vector<std::pair<const char*, int>> files; // written, with their size
@@ -101,7 +109,7 @@ TEST_F(KilnconvPng, FitScalesTheWholePictureToEachSize) {
 }
 
 TEST_F(KilnconvPng, ABatchWritesEachInputsPngsIntoTheFolder) {
-    const std::string a = designPicture(dir, "a.png");
+    const std::string a = designPicture(dir, "a.png", 1, true);
     const std::string b = designPicture(dir, "b.bmp");
     std::filesystem::create_directory(dir.file("out"));
     const ProgramRun run =
@@ -109,8 +117,12 @@ TEST_F(KilnconvPng, ABatchWritesEachInputsPngsIntoTheFolder) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(testfaults::namesIn(dir.file("out")),
               (std::vector<std::string>{"a-16.png", "a-32.png", "b-16.png", "b-32.png"}));
-    EXPECT_EQ(wrongPixels(dir.file("out/b-16.png"), 16), 0u);
+    EXPECT_EQ(wrongPixels(dir.file("out/a-16.png"), 16), 0u);
     EXPECT_EQ(wrongPixels(dir.file("out/a-32.png"), 32), 0u);
+    // A BMP has no alpha: every pixel of it is opaque, the grey too.
+    EXPECT_EQ(
+        wrongPixels(dir.file("out/b-32.png"), 32, set_design::opaqueDesign(set_design::design())),
+        0u);
 
     // Two inputs of one name: the second is refused, the first written.
     std::filesystem::create_directory(dir.file("again"));

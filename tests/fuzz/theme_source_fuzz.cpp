@@ -77,8 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (role->frames.empty() || role->sequence.size() != role->jiffies.size())
             __builtin_trap();
         for (const CursorFrame& frame : role->frames)
-            if (frame.design.width() != DesignSide || frame.design.height() != DesignSide ||
-                frame.hotSpot.x < 0 || frame.hotSpot.y < 0 || frame.hotSpot.x >= DesignSide ||
+            if (frame.design.colours.width() != DesignSide ||
+                frame.design.colours.height() != DesignSide || frame.hotSpot.x < 0 ||
+                frame.hotSpot.y < 0 || frame.hotSpot.x >= DesignSide ||
                 frame.hotSpot.y >= DesignSide)
                 __builtin_trap();
         for (const std::uint32_t step : role->sequence)

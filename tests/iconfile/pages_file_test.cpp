@@ -132,6 +132,10 @@ TEST_F(PagesFileTest, AnIconOfSeveralSizesOpensAsPagesAndSavesBackPixelForPixel)
     EXPECT_TRUE(t.dialogs.shown.empty()) << t.dialogs.shown[0].text;
     EXPECT_FALSE(e.document.ImageModified);
     expectSameImages(source, path, sides, true);
+    // Named on the command line, the file opens with its pages too.
+    StartedEditor started(path);
+    EXPECT_EQ(pageSides(started.e.document.pages), sides);
+    EXPECT_TRUE(started.e.document.KeepsEverySize);
 
     // Opened again, the saved file gives the same pages; a stroke on the 32
     // is saved with the others untouched.
@@ -246,24 +250,19 @@ TEST_F(PagesFileTest, AOneImageSaveSaysWhichPagesItDropsWithCancelTheDefault) {
     ASSERT_TRUE(AddSize(e, 48));
     MakePageCurrent(e, 16);
     const std::string path = dir.file("one.ico");
-    const struct {
-        const char* title;
-        SaveOutcome (*save)(Editor&);
-    } commands[] = {{"Save As", mnuSave_Click}};
-    for (const auto& c : commands) {
-        t.dialogs.saves.push_back(FileChoice{path, 3});
-        t.dialogs.answers = {Answer::Cancel};
-        EXPECT_EQ(c.save(e), SaveOutcome::Cancelled);
-        ASSERT_EQ(t.dialogs.shown.size(), 1u);
-        EXPECT_EQ(t.dialogs.shown[0],
-                  (Message{"The saved file will hold the 32 x 32 page alone, without the 16 x 16 "
-                           "and 48 x 48 pages. To keep them, save as Icon with every size or "
-                           "Cursor with every size.\n\nSave it?",
-                           c.title, Buttons::OkCancel, MessageIcon::Exclamation, Answer::Cancel}));
-        EXPECT_FALSE(std::filesystem::exists(path));
-        EXPECT_EQ(pageSides(e.document.pages), (std::vector<int>{16, 32, 48}));
-        EXPECT_EQ(e.document.pages.currentSide, 16);
-    }
+    t.dialogs.saves.push_back(FileChoice{path, 3});
+    t.dialogs.answers = {Answer::Cancel};
+    EXPECT_EQ(mnuSave_Click(e), SaveOutcome::Cancelled);
+    ASSERT_EQ(t.dialogs.shown.size(), 1u);
+    EXPECT_EQ(t.dialogs.shown[0],
+              (Message{"The saved file will hold the 32 x 32 page alone, without the 16 x 16 "
+                       "and 48 x 48 pages. To keep them, save as Icon with every size or "
+                       "Cursor with every size.\n\nSave it?",
+                       "Save As", Buttons::OkCancel, MessageIcon::Exclamation, Answer::Cancel}));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(pageSides(e.document.pages), (std::vector<int>{16, 32, 48}));
+    EXPECT_EQ(e.document.pages.currentSide, 16);
+    EXPECT_EQ(GetSetting("SaveIndex"), "") << "nothing remembered";
     // OK: the 32 page alone is written, the others go, and Undo brings
     // them back.
     const Bitmap design = designImage(e);

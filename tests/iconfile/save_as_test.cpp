@@ -321,7 +321,7 @@ TEST_F(SaveAsTest, AFullDiskLeavesThePreviousFileWhole) {
 }
 
 TEST_F(SaveAsTest, UnknownFilterIndexIsAnError) {
-    choose(dir.file("a.ico"), 7);
+    choose(dir.file("a.ico"), 8); // past the seven entries
     EXPECT_EQ(mnuSave_Click(e), SaveOutcome::Failed);
     ASSERT_EQ(t.dialogs.shown.size(), 1u);
     EXPECT_EQ(t.dialogs.shown[0].text.rfind("Error # 5 - ", 0), 0u);

@@ -1,8 +1,8 @@
 // The zoomed view and the tools over an edit image of another side than 32:
 // the view is 10 N + 1 units a side, and every clamp, clip and read-out ends
 // at the image's own last cell rather than at the 32nd.
+#include "app/hot_spot_commands.h"
 #include "app/lifecycle.h"
-#include "colours/read_outs.h"
 #include "image/paint_down.h"
 #include "image/view_geometry.h"
 #include "selection/clipboard_commands.h"
@@ -34,6 +34,7 @@ void showImage(Editor& e, const Bitmap& b) {
 class AnySide : public ToolsTest, public ::testing::WithParamInterface<int> {
 protected:
     int side() const { return GetParam(); }
+    ScriptedDialogs& dialogs() { return started.dialogs; }
     void SetUp() override {
         ToolsTest::SetUp();
         showImage(e, Bitmap(side(), side(), TransparentColor));
@@ -76,8 +77,9 @@ TEST_P(AnySide, PencilPaintsTheLastCellAndNothingOnOrBeyondTheLastLine) {
     click(e, {lastLine(), lastCentre()});
     click(e, {lastCentre(), 10.0 * side() + 25.0});
     EXPECT_EQ(image(), before);
-    // A stroke run out of the view paints up to the last cell only.
-    drag(e, mouse::Right, {{5.0, 5.0}, {10.0 * side() + 200.0, 5.0}});
+    // A stroke run out of the view paints up to the last cell only: the move
+    // beyond it paints nothing.
+    drag(e, mouse::Right, {{5.0, 5.0}, {lastCentre(), 5.0}, {10.0 * side() + 200.0, 5.0}});
     EXPECT_EQ(pixelsOf(image(), Blue), boxPixels(0, 0, side() - 1, 0));
 }
 
@@ -87,15 +89,19 @@ TEST_P(AnySide, FillFromTheLastCellCoversTheWholeImage) {
     EXPECT_EQ(pixelsOf(image(), Red), boxPixels(0, 0, side() - 1, side() - 1));
 }
 
-TEST_P(AnySide, RectangleDraggedPastTheCornerEndsAtTheLastPixel) {
+TEST_P(AnySide, RectanglesReachTheLastPixelAndAreCutOffBeyondIt) {
     if (side() < 3)
         GTEST_SKIP() << "too small for a hollow rectangle";
-    ChooseRect(e);
-    drag(e, mouse::Left, {10.0 + 5.0, 10.0 + 5.0}, {lastLine() + 300.0, lastLine() + 300.0});
     const int last = side() - 1;
-    const Pixels outline =
-        without(boxPixels(1, 1, last, last), boxPixels(2, 2, last - 1, last - 1));
-    EXPECT_EQ(pixelsOf(image(), Red), outline);
+    ChooseRect(e);
+    drag(e, mouse::Left, cell(1, 1), {lastCentre(), lastCentre()});
+    EXPECT_EQ(pixelsOf(image(), Red),
+              without(boxPixels(1, 1, last, last), boxPixels(2, 2, last - 1, last - 1)));
+    // Released beyond the corner: the far sides lie off the image.
+    showImage(e, Bitmap(side(), side(), TransparentColor));
+    ChooseRect(e);
+    drag(e, mouse::Left, cell(1, 1), {lastLine() + 300.0, lastLine() + 300.0});
+    EXPECT_EQ(pixelsOf(image(), Red), united(boxPixels(1, 1, last, 1), boxPixels(1, 1, 1, last)));
 }
 
 TEST_P(AnySide, ReadOutsAtTheLastCellNameItAndItsColour) {
@@ -127,8 +133,17 @@ TEST_P(AnySide, SelectAllAndAMarqueeRunOutOfTheViewEndOnTheLastGridLine) {
     EXPECT_EQ(e.selection.SelBottom, side() - 1);
 }
 
+TEST_P(AnySide, TheHotSpotPickedOnTheLastGridLineIsTheLastPixel) {
+    for (const double at : {lastCentre(), lastLine()}) {
+        dialogs().answers.push_back(Answer::Ok);
+        started.host.onWait = [&] { click(e, {at, at}); };
+        mnuHotSpot_Click(e);
+        EXPECT_EQ(e.document.CursorHotSpot, (HotSpot{side() - 1, side() - 1})) << at;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sides, AnySide, ::testing::Values(1, 16, 48, 256),
-                         [](const auto& info) { return "side" + std::to_string(info.param); });
+                         [](const auto& p) { return "side" + std::to_string(p.param); });
 
 // The image expected after stamping `pic` with its top-left at (col, row):
 // every pixel but TransparentColor replaces the one under it; pixels outside
@@ -162,9 +177,11 @@ TEST_F(AnySidePaste, NudgesStopWithOnePixelOverTheLastCell) {
     for (int i = 0; i < 6; ++i)
         nudgePaste(e, 10, 10);
     nudgePaste(e, 1, 1);
-    // The part over the view is drawn and clipped to its 481 units.
+    // The part over the view is drawn, ten units a pixel over the grid lines
+    // too, up to the view's last unit 480 and no further.
     EXPECT_EQ(e.surfaces.picContainer.Point(475, 475), pic.at(0, 0));
-    EXPECT_EQ(e.surfaces.picContainer.Point(480, 475), GridColor);
+    EXPECT_EQ(e.surfaces.picContainer.Point(480, 475), pic.at(1, 0));
+    EXPECT_EQ(e.surfaces.picContainer.width(), 481);
     click(e, {150, 150});
     EXPECT_EQ(image(), stamped(pattern, pic, N - 1, N - 1));
 }

@@ -9,6 +9,7 @@
 #include "image/page_current.h"
 #include "support/gesture.h"
 #include "support/started_editor.h"
+#include "tools/selectors.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,19 @@ TEST_F(PagesTest, UndoKeepsThePageBeingDrawnCurrent) {
     EXPECT_EQ(pages().currentSide, 32);
     EXPECT_EQ(e.surfaces.picReal.width(), 32);
     EXPECT_EQ(pageSides(pages()), (std::vector<int>{32}));
+}
+
+// The tool in force draws the same on every page.
+TEST_F(PagesTest, ThePenAndFillOfTheToolInForceStayOnAnotherPage) {
+    ChooseFilledRect(e);
+    ASSERT_EQ(e.surfaces.picReal.fillStyle, FillStyle::Solid);
+    ASSERT_TRUE(AddSize(e, 48));
+    MakePageCurrent(e, 48);
+    EXPECT_EQ(e.surfaces.picReal.fillStyle, FillStyle::Solid);
+    // Removing another page leaves the current one current.
+    ASSERT_TRUE(AddSize(e, 16));
+    ASSERT_TRUE(RemoveSize(e, 16));
+    EXPECT_EQ(e.document.pages.currentSide, 48);
 }
 
 TEST_F(PagesTest, RemovingTheCurrentPageMakesThe32CurrentAndNewForgetsEveryPage) {

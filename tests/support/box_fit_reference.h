@@ -17,9 +17,11 @@ struct Rgba {
 };
 
 // A w x h picture, row by row from the top, into an n x n square: scaled by
-// its longer side, centred at whole pixels, transparent outside. Transparent
-// results are 0, 0, 0, 0; the others have alpha 255.
-inline std::vector<Rgba> fit(const std::vector<Rgba>& src, int w, int h, int n) {
+// its longer side, centred at whole pixels, transparent outside. Each pixel
+// has the mean alpha over the area it covers and the mean colour over
+// premultiplied alpha (0, 0, 0 where no pixel shows), each rounded half up:
+// what the 32-bit images of a set keep.
+inline std::vector<Rgba> fitKeepingAlpha(const std::vector<Rgba>& src, int w, int h, int n) {
     const int L = std::max(w, h);
     const int ox = (L - w) / 2, oy = (L - h) / 2;
     // Lengths in 1/n of a source pixel: an output pixel's side is L of them, a
@@ -28,6 +30,7 @@ inline std::vector<Rgba> fit(const std::vector<Rgba>& src, int w, int h, int n) 
     auto overlap = [](double a0, double a1, double b0, double b1) {
         return std::max(0.0, std::min(a1, b1) - std::max(a0, b0));
     };
+    auto rounded = [](double v) { return static_cast<std::uint8_t>(std::floor(v + 0.5)); };
     std::vector<Rgba> out;
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
@@ -46,15 +49,21 @@ inline std::vector<Rgba> fit(const std::vector<Rgba>& src, int w, int h, int n) 
                     a += wgt * p.a;
                 }
             }
-            if (std::floor(a / (double(L) * L) + 0.5) < 128) {
+            const std::uint8_t alpha = rounded(a / (double(L) * L));
+            if (a == 0)
                 out.push_back({});
-                continue;
-            }
-            auto mean = [a](double v) {
-                return static_cast<std::uint8_t>(std::floor(v / a + 0.5));
-            };
-            out.push_back({mean(r), mean(g), mean(b), 255});
+            else
+                out.push_back({rounded(r / a), rounded(g / a), rounded(b / a), alpha});
         }
+    return out;
+}
+
+// The same cut at 128, as a picture without alpha of its own holds it:
+// transparent results 0, 0, 0, 0; the others alpha 255.
+inline std::vector<Rgba> fit(const std::vector<Rgba>& src, int w, int h, int n) {
+    std::vector<Rgba> out = fitKeepingAlpha(src, w, h, n);
+    for (Rgba& p : out)
+        p = p.a < 128 ? Rgba{} : Rgba{p.r, p.g, p.b, 255};
     return out;
 }
 

@@ -92,4 +92,48 @@ inline std::vector<Rgba> expected(const Bitmap& d, int n) {
     return out;
 }
 
+// The pixels at size n of the design read from a picture with alpha, its
+// transparent pixels at alpha 0: as expected(), but at 16 by the alpha rule
+// of set_scaling.h, a block's alpha the mean of its four rounded half up
+// (64 for one opaque pixel, 128 for two, 191 for three) and its colour the
+// rounded mean of its opaque pixels.
+inline std::vector<Rgba> expectedWithAlpha(const Bitmap& d, int n) {
+    if (n != 16)
+        return expected(d, n);
+    std::vector<Rgba> out;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            int opaque = 0, r = 0, g = 0, b = 0;
+            for (int k = 0; k < 4; ++k) {
+                const Rgba p = rgbaOf(d.at(2 * x + k % 2, 2 * y + k / 2));
+                opaque += p.a != 0;
+                r += p.r;
+                g += p.g;
+                b += p.b;
+            }
+            auto mean = [opaque](int s) {
+                return static_cast<std::uint8_t>(std::floor(double(s) / opaque + 0.5));
+            };
+            out.push_back(opaque == 0 ? Rgba{}
+                                      : Rgba{mean(r), mean(g), mean(b),
+                                             static_cast<std::uint8_t>(
+                                                 std::floor(opaque * 255 / 4.0 + 0.5))});
+        }
+    return out;
+}
+
+// The design as a picture without alpha holds it: its transparent pixels
+// opaque in the editor's grey, RGB(197, 197, 197).
+inline std::vector<Rgba> opaqueDesign(const Bitmap& d) {
+    std::vector<Rgba> out;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const Colour c = d.at(x, y);
+            out.push_back({static_cast<std::uint8_t>(c & 0xFF),
+                           static_cast<std::uint8_t>((c >> 8) & 0xFF),
+                           static_cast<std::uint8_t>((c >> 16) & 0xFF), 255});
+        }
+    return out;
+}
+
 } // namespace set_design

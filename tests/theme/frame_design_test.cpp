@@ -2,7 +2,8 @@
 // an .ani whose frames hold a 48 x 48 image alone, made into an animated X
 // cursor by kilnconv and into a theme by kilntheme, gives the same pixels and
 // hot spots in both, and at 32 those are the 48 x 48 image scaled whole by
-// block means (computed here on its own), not its top-left corner.
+// block means (computed here on its own), alpha and all, not its top-left
+// corner.
 #include "codec/icon/animated_cursor.h"
 #include "codec/icon/icon_set_writer.h"
 
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -56,9 +58,11 @@ Bytes aniOfLargeFrames() {
     return animatedCursorBytes(ani);
 }
 
-// The design pixel (tx, ty) as ARGB: design pixel t covers frame pixels
-// floor(48 t / 32) up to floor(48 (t + 1) / 32), one or two of them; the
-// rounded mean of the opaque ones, transparent when fewer than half are.
+// The design pixel (tx, ty) as the X cursor holds it: design pixel t covers
+// frame pixels floor(48 t / 32) up to floor(48 (t + 1) / 32), one or two of
+// them; the frame's 32-bit images keep their alpha (0 or 255 here), so the
+// pixel's alpha is the rounded mean of theirs and its colour the rounded
+// mean of the opaque ones, premultiplied by that alpha.
 std::uint32_t designArgb(int f, int tx, int ty) {
     int opaque = 0, total = 0, r = 0, g = 0, b = 0;
     for (int y = ty * Side / 32; y < (ty + 1) * Side / 32; ++y)
@@ -72,12 +76,15 @@ std::uint32_t designArgb(int f, int tx, int ty) {
             g += greenOf(c);
             b += blueOf(c);
         }
-    if (2 * opaque < total)
+    if (opaque == 0)
         return 0;
-    const auto mean = [&](int sum) {
-        return static_cast<std::uint32_t>((sum + opaque / 2) / opaque);
+    const double alpha = std::floor(opaque * 255.0 / total + 0.5);
+    const auto channel = [&](int sum) {
+        const double mean = std::floor(double(sum) / opaque + 0.5);
+        return static_cast<std::uint32_t>(std::lround(mean * alpha / 255));
     };
-    return 0xFF000000u | mean(r) << 16 | mean(g) << 8 | mean(b);
+    return static_cast<std::uint32_t>(alpha) << 24 | channel(r) << 16 | channel(g) << 8 |
+           channel(b);
 }
 
 std::uint32_t little32(const Bytes& b, std::size_t at) {

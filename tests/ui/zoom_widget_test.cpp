@@ -209,7 +209,9 @@ TEST(ZoomedView, DrawingsAndOverlaysFollowTheZoom) {
     shot = t.shown();
     EXPECT_EQ(interiorOf(shot, 0, 0, 16, Blue), "");
     EXPECT_EQ(interiorOf(shot, 1, 0, 16, Green), "");
-    EXPECT_EQ(interiorOf(shot, 2, 0, 16, patternColour(2, 0)), "");
+    // Its marquee, 24 units wide, ends 3 units into cell 2 (as at 100 %):
+    // cell 3 is untouched.
+    EXPECT_EQ(interiorOf(shot, 3, 0, 16, patternColour(3, 0)), "");
     t.trigger("MnuEditOpts_9"); // Cancel Select drops the floating picture
 
     // A selection of cells (2, 2) to (4, 3): the selection overlay shows

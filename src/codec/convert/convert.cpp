@@ -42,16 +42,16 @@ std::optional<Input> openInput(const std::string& input, KilnError& error) {
 }
 
 // The icon that the editor's Extract shows for a program, at its own size.
-std::optional<Bitmap> programIcon(const ByteSource& source, const std::string& input,
-                                  KilnError& error) {
-    const std::optional<ProgramIcon> icon = ReadProgramIcon(source, input, error);
+std::optional<IconImage> programIcon(const ByteSource& source, const std::string& input,
+                                     KilnError& error) {
+    std::optional<ProgramIcon> icon = ReadProgramIcon(source, input, error);
     if (!icon)
         return std::nullopt;
     if (!icon->image) {
         error = invalidPicture(input, "the program holds no icon");
         return std::nullopt;
     }
-    return icon->image->picture();
+    return std::move(icon->image);
 }
 
 // A program or library gives the icon that the editor's Extract shows for
@@ -61,11 +61,12 @@ std::optional<DecodedPicture> decodeInput(const Input& in, const std::string& in
                                           KilnError& error) {
     if (in.format != PictureFormat::Program)
         return decodeRecognised(in.source, in.format, input, error);
-    const std::optional<Bitmap> icon = programIcon(in.source, input, error);
+    const std::optional<IconImage> icon = programIcon(in.source, input, error);
     if (!icon)
         return std::nullopt;
     constexpr int Side = 32;
-    return DecodedPicture{Side, Side, designOfPicture(*icon), std::nullopt, std::nullopt, {}};
+    return DecodedPicture{Side,         Side, designOfPicture(icon->picture()), std::nullopt,
+                          std::nullopt, {},   designOfImage(icon->masked())};
 }
 
 // The whole input at each size.
@@ -73,10 +74,10 @@ std::optional<FittedPicture> fittedInput(const Input& in, const std::string& inp
                                          std::span<const int> sizes, KilnError& error) {
     if (in.format != PictureFormat::Program)
         return fitRecognised(in.source, in.format, input, sizes, error);
-    const std::optional<Bitmap> icon = programIcon(in.source, input, error);
+    const std::optional<IconImage> icon = programIcon(in.source, input, error);
     if (!icon)
         return std::nullopt;
-    return FittedPicture{fitBitmap(*icon, sizes), {}, {}};
+    return FittedPicture{fitMasked(icon->masked(), sizes), {}, {}};
 }
 
 // An animated cursor as the animation of a kind that takes frames, read
@@ -148,11 +149,11 @@ std::optional<std::vector<MaskedPicture>> pngPictures(const std::string& input,
     if (!picture)
         return std::nullopt;
     note(notes, picture->sandboxWarning);
-    const Bitmap image = placedPicture(*picture);
+    const MaskedPicture image = placedImage(*picture);
     std::vector<MaskedPicture> pictures;
     pictures.reserve(sizes.size());
     for (const int size : sizes)
-        pictures.push_back(scaledDesign(image, size));
+        pictures.push_back(scaledPicture(image, size));
     return pictures;
 }
 
@@ -212,6 +213,25 @@ Bitmap placedPicture(const DecodedPicture& picture) {
     return image;
 }
 
+MaskedPicture placedImage(const DecodedPicture& picture) {
+    const MaskedPicture& p = picture.masked;
+    const int w = p.colours.width(), h = p.colours.height();
+    if (w == DesignSide && h == DesignSide)
+        return p;
+    MaskedPicture image{Bitmap(DesignSide, DesignSide, Black),
+                        Bitmap(DesignSide, DesignSide, White)};
+    if (!p.alpha.empty())
+        image.alpha.assign(static_cast<std::size_t>(DesignSide) * DesignSide, 0);
+    for (int y = 0; y < DesignSide && y < h; ++y)
+        for (int x = 0; x < DesignSide && x < w; ++x) {
+            image.colours.at(x, y) = p.colours.at(x, y);
+            image.mask.at(x, y) = p.mask.at(x, y);
+            if (!p.alpha.empty())
+                image.alpha[static_cast<std::size_t>(y) * DesignSide + x] = alphaAt(p, x, y);
+        }
+    return image;
+}
+
 std::optional<Bytes> convertedBytes(const std::string& input, const ConvertTarget& target,
                                     KilnError& error, ConvertNotes* notes) {
     const OutputKindSpec& kind = outputKind(target.kind);
@@ -235,14 +255,16 @@ std::optional<Bytes> convertedBytes(const std::string& input, const ConvertTarge
     if (!picture)
         return std::nullopt;
     note(notes, picture->sandboxWarning);
-    const Bitmap image = placedPicture(*picture);
     // A cursor keeps its own hot spot unless another is asked for, as the
     // editor keeps it from Open to Save As.
     std::optional<HotSpot> hotSpot = target.hotSpot;
-    if (!hotSpot && picture->hotSpot &&
-        hotSpotInside(*picture->hotSpot, image.width(), image.height()))
+    if (!hotSpot && picture->hotSpot && hotSpotInside(*picture->hotSpot, DesignSide, DesignSide))
         hotSpot = picture->hotSpot;
-    return kind.write(designImages(image, target.sizes, hotSpot));
+    // The save types write the design as the editor does; the kinds of 32-bit
+    // images keep the picture's own transparency.
+    if (kind.sizes == OutputSizes::One)
+        return kind.write(designImages(placedPicture(*picture), target.sizes, hotSpot));
+    return kind.write(designImages(placedImage(*picture), target.sizes, hotSpot));
 }
 
 std::optional<Bytes> convertedBytes(const std::string& input, IconType type, KilnError& error) {

@@ -15,6 +15,10 @@
 // The edit image the editor makes of a picture: 32 x 32 of TransparentColor
 // with the picture's top-left corner at (0, 0), clipped.
 Bitmap placedPicture(const DecodedPicture& picture);
+// The same place for the picture with its own transparency
+// (DecodedPicture::masked): its alpha, or its mask, kept, every opaque pixel
+// opaque whatever its colour, the pixels it does not cover transparent.
+MaskedPicture placedImage(const DecodedPicture& picture);
 
 // One input of a batch that failed, with its index among the inputs.
 struct BatchFailure {
@@ -25,6 +29,12 @@ struct BatchFailure {
 // What a conversion writes: a file of the kind (output_kinds.h). The hot spot
 // makes a cursor the standard cursor (cursor_writer.h); an X cursor without
 // one clicks at (0, 0).
+//
+// The save types (ico24, ico8, ico4, ico1, cur) write the picture as the
+// editor's design, TransparentColor transparent and alpha cut at 128; the
+// kinds of 32-bit images (the sets, the X cursor, PNG) carry the picture's
+// own alpha, or its mask, into every image, and an opaque pixel stays opaque
+// whatever its colour.
 //
 // The sizes are those of a kind of several sizes: an icon set or a cursor
 // set (icon_set_writer.h; a cursor set's hot spot (0, 0) when it has none), a
@@ -39,9 +49,9 @@ struct BatchFailure {
 // frames, the X cursor: every frame at each size (animated_xcursor.h); for
 // any other kind it is a picture like any other: the frame of its first step.
 //
-// A PNG picture (png_encoder.h) is 8-bit RGBA, every transparent pixel alpha
-// 0. It holds the 32 x 32 image, or with sizes one image a size, each in a
-// file of its own (pngSizePath), scaled as a set scales the design
+// A PNG picture (png_encoder.h) is 8-bit RGBA with the picture's own alpha
+// (without one, every transparent pixel alpha 0). It holds the 32 x 32 image, or with sizes one
+// image a size, each in a file of its own (pngSizePath), scaled as a set scales the design
 // (set_scaling.h); with fit, the whole picture fitted to each. A PNG has no
 // hot spot.
 struct ConvertTarget {

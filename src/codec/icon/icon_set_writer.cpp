@@ -25,15 +25,17 @@ Bytes dibBytes(const MaskedPicture& p) {
     h.imageSize = static_cast<std::uint32_t>(rows);
     putBitmapInfoHeader(w, h);
     // B, G, R, A in a little-endian word.
+    const bool ownAlpha = !p.alpha.empty();
     std::vector<std::uint32_t> row(static_cast<std::size_t>(n));
     for (int y = n - 1; y >= 0; --y) {
         for (int x = 0; x < n; ++x) {
             const Colour c = p.colours.at(x, y);
             row[static_cast<std::size_t>(x)] =
-                p.transparent(x, y) ? 0
-                                    : 0xFF000000u | static_cast<std::uint32_t>(redOf(c)) << 16 |
-                                          static_cast<std::uint32_t>(greenOf(c)) << 8 |
-                                          static_cast<std::uint32_t>(blueOf(c));
+                !ownAlpha && p.transparent(x, y) ? 0
+                                                 : std::uint32_t{alphaAt(p, x, y)} << 24 |
+                                                       static_cast<std::uint32_t>(redOf(c)) << 16 |
+                                                       static_cast<std::uint32_t>(greenOf(c)) << 8 |
+                                                       static_cast<std::uint32_t>(blueOf(c));
         }
         w.u32s(row);
     }
@@ -86,9 +88,14 @@ Bytes iconSetBytes(std::span<const SetImage> images, OutputKind kind) {
 }
 
 std::vector<SetImage> designSet(const Bitmap& design, std::span<const int> sizes, HotSpot hotSpot) {
+    return designSet(maskedDesign(design), sizes, hotSpot);
+}
+
+std::vector<SetImage> designSet(const MaskedPicture& design, std::span<const int> sizes,
+                                HotSpot hotSpot) {
     std::vector<SetImage> set;
     set.reserve(sizes.size());
     for (const int size : sizes)
-        set.push_back({scaledDesign(design, size), scaledHotSpot(hotSpot, size), size == 256});
+        set.push_back({scaledPicture(design, size), scaledHotSpot(hotSpot, size), size == 256});
     return set;
 }

@@ -11,7 +11,11 @@
 //                 32 bits, image size = the rows' bytes), n rows of BGRA
 //                 bottom-up, then n mask rows bottom-up, 1 bit a pixel padded
 //                 to 32 bits; a transparent pixel has mask bit 1 and BGRA
-//                 0, 0, 0, 0, an opaque one mask bit 0 and alpha 255; or
+//                 0, 0, 0, 0, an opaque one mask bit 0 and alpha 255; a
+//                 picture with an alpha of its own (masked_picture.h) is
+//                 written as it is, every pixel its colour and its alpha
+//                 (those of alpha 0 too), mask bit 1 where alpha is below
+//                 128; or
 //               - a PNG (png_encoder.h): always for 256, on request for others.
 #pragma once
 
@@ -39,4 +43,8 @@ Bytes iconSetBytes(std::span<const SetImage> images, OutputKind kind);
 // The design (set_scaling.h) at each size in order, its hot spot scaled with
 // it; the 256 x 256 image as a PNG, the others as bitmaps.
 std::vector<SetImage> designSet(const Bitmap& design, std::span<const int> sizes,
+                                HotSpot hotSpot = {});
+// The same for a 32 x 32 picture with its own transparency (scaledPicture):
+// its alpha goes to every size.
+std::vector<SetImage> designSet(const MaskedPicture& design, std::span<const int> sizes,
                                 HotSpot hotSpot = {});

@@ -160,8 +160,13 @@ const OutputKindSpec* saveDialogKind(int index) {
 
 OutputImages designImages(const Bitmap& design, std::span<const int> sizes,
                           std::optional<HotSpot> hotSpot) {
+    return designImages(maskedDesign(design), sizes, hotSpot);
+}
+
+OutputImages designImages(const MaskedPicture& design, std::span<const int> sizes,
+                          std::optional<HotSpot> hotSpot) {
     const HotSpot h = hotSpot.value_or(HotSpot{});
     if (sizes.empty())
-        return {{SetImage{maskedDesign(design), h, false}}, hotSpot.has_value()};
+        return {{SetImage{design, h, false}}, hotSpot.has_value()};
     return {designSet(design, sizes, h), hotSpot.has_value()};
 }

@@ -97,3 +97,8 @@ const OutputKindSpec* saveDialogKind(int index);
 // given).
 OutputImages designImages(const Bitmap& design, std::span<const int> sizes,
                           std::optional<HotSpot> hotSpot);
+// The same for a 32 x 32 picture with its own transparency, for the kinds
+// of 32-bit images (a set, an X cursor, PNG): its alpha, or its mask, goes to
+// every size, and no opaque pixel is transparent for its colour.
+OutputImages designImages(const MaskedPicture& design, std::span<const int> sizes,
+                          std::optional<HotSpot> hotSpot);

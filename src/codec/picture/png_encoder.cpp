@@ -18,8 +18,8 @@ constexpr int CompressionLevel = 9;
 enum Filter : std::uint8_t { None = 0, Sub = 1, Up = 2, Average = 3, Paeth = 4 };
 constexpr int FilterCount = 5;
 
-// The picture's rows as R, G, B(, A), top to bottom; transparent pixels are
-// 0, 0, 0, 0.
+// The picture's rows as R, G, B(, A), top to bottom; without an alpha of
+// its own, transparent pixels are 0, 0, 0, 0.
 std::vector<std::uint8_t> rawRows(const MaskedPicture& picture, int channels) {
     const int w = picture.colours.width(), h = picture.colours.height();
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) *
@@ -27,7 +27,7 @@ std::vector<std::uint8_t> rawRows(const MaskedPicture& picture, int channels) {
     std::uint8_t* at = rows.data();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x, at += channels) {
-            if (channels == 4 && picture.transparent(x, y)) {
+            if (channels == 4 && picture.alpha.empty() && picture.transparent(x, y)) {
                 at[0] = at[1] = at[2] = at[3] = 0;
                 continue;
             }
@@ -36,7 +36,7 @@ std::vector<std::uint8_t> rawRows(const MaskedPicture& picture, int channels) {
             at[1] = static_cast<std::uint8_t>(greenOf(c));
             at[2] = static_cast<std::uint8_t>(blueOf(c));
             if (channels == 4)
-                at[3] = 255;
+                at[3] = alphaAt(picture, x, y);
         }
     return rows;
 }

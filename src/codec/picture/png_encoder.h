@@ -9,5 +9,7 @@
 #include "codec/picture/masked_picture.h"
 #include "files/bytes.h"
 
-// Opaque pixels keep their colour at alpha 255; transparent ones are 0, 0, 0, 0.
+// A picture with an alpha of its own (masked_picture.h) is written as it is:
+// every pixel its colour and its alpha. Without one, opaque pixels keep their
+// colour at alpha 255 and transparent ones are 0, 0, 0, 0.
 Bytes encodePng(const MaskedPicture& picture);

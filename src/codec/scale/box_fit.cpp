@@ -146,18 +146,30 @@ std::vector<MaskedPicture> BoxFit::pictures() const {
     const std::uint64_t area =
         static_cast<std::uint64_t>(side_) * static_cast<std::uint64_t>(side_);
     for (const Square& s : squares_) {
-        MaskedPicture p{Bitmap(s.size, s.size, Black), Bitmap(s.size, s.size, White)};
+        Bitmap colours(s.size, s.size, Black);
+        std::vector<std::uint8_t> alpha(static_cast<std::size_t>(s.size) * s.size);
+        bool soft = false;
         for (int y = 0; y < s.size; ++y)
             for (int x = 0; x < s.size; ++x) {
-                const std::uint64_t* v =
-                    s.sums.data() + (static_cast<std::size_t>(y) * s.size + x) * 4;
-                const std::uint64_t alpha = (v[3] + area / 2) / area;
-                if (alpha < 128)
+                const std::size_t i = static_cast<std::size_t>(y) * s.size + x;
+                const std::uint64_t* v = s.sums.data() + i * 4;
+                const std::uint64_t a = (v[3] + area / 2) / area;
+                alpha[i] = static_cast<std::uint8_t>(a);
+                soft = soft || (a != 0 && a != 255);
+                if (v[3] == 0)
                     continue;
                 auto mean = [&](int c) { return static_cast<int>((v[c] + v[3] / 2) / v[3]); };
-                p.colours.at(x, y) = RGB(mean(0), mean(1), mean(2));
-                p.mask.at(x, y) = Black;
+                colours.at(x, y) = RGB(mean(0), mean(1), mean(2));
             }
+        MaskedPicture p = pictureWithAlpha(std::move(colours), std::move(alpha));
+        if (!soft) {
+            // All or nothing: the mask says it all, transparent pixels black.
+            for (int y = 0; y < s.size; ++y)
+                for (int x = 0; x < s.size; ++x)
+                    if (p.transparent(x, y))
+                        p.colours.at(x, y) = Black;
+            p.alpha.clear();
+        }
         out.push_back(std::move(p));
     }
     return out;
@@ -173,7 +185,11 @@ HotSpot fittedHotSpot(HotSpot spot, int width, int height, int size) {
 }
 
 std::vector<MaskedPicture> fitBitmap(const Bitmap& picture, std::span<const int> sizes) {
-    const int w = picture.width(), h = picture.height();
+    return fitMasked(maskedPicture(picture), sizes);
+}
+
+std::vector<MaskedPicture> fitMasked(const MaskedPicture& picture, std::span<const int> sizes) {
+    const int w = picture.colours.width(), h = picture.colours.height();
     if (w == 0 || h == 0) {
         std::vector<MaskedPicture> empty;
         for (const int size : sizes)
@@ -184,13 +200,12 @@ std::vector<MaskedPicture> fitBitmap(const Bitmap& picture, std::span<const int>
     std::vector<std::uint8_t> row(static_cast<std::size_t>(w) * 4);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const Colour c = picture.at(x, y);
+            const Colour c = picture.colours.at(x, y);
             std::uint8_t* px = row.data() + static_cast<std::size_t>(x) * 4;
-            const bool clear = c == TransparentColor;
             px[0] = static_cast<std::uint8_t>(redOf(c));
             px[1] = static_cast<std::uint8_t>(greenOf(c));
             px[2] = static_cast<std::uint8_t>(blueOf(c));
-            px[3] = clear ? 0 : 255;
+            px[3] = alphaAt(picture, x, y);
         }
         fit.addPixels(y, row.data());
     }

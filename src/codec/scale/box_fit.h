@@ -7,8 +7,11 @@
 // of an n x n square covers the source area [i L / n, (i + 1) L / n) across
 // and the same down, and is the area-weighted mean of the pixels it covers,
 // fractional coverage at its edges included, taken over premultiplied RGBA and
-// then un-premultiplied. Alpha below 128 is then transparent, as everywhere a
-// picture is loaded; the other pixels are opaque with their mean colour.
+// then un-premultiplied. The mean alpha, rounded, is the square's own alpha
+// (masked_picture.h), its mask White where it is below 128 as everywhere a
+// picture is loaded: what the 32-bit images of a set keep, and what a kind
+// of one image without alpha cuts. A square whose every pixel comes out at
+// alpha 0 or 255 has no alpha of its own, its transparent pixels black.
 //
 // The sums are exact integers and the rounding is to nearest, so a picture
 // enlarged k times by repeating pixels comes back pixel for pixel. Only the
@@ -20,7 +23,6 @@
 #include "codec/icon/hot_spot.h"
 #include "codec/picture/masked_picture.h"
 #include "codec/scale/set_sizes.h"
-
 
 #include <cstdint>
 #include <span>
@@ -85,3 +87,5 @@ HotSpot fittedHotSpot(HotSpot spot, int width, int height, int size);
 // A bitmap whose transparent pixels are TransparentColor (as decoders hand
 // pictures back), fitted whole.
 std::vector<MaskedPicture> fitBitmap(const Bitmap& picture, std::span<const int> sizes);
+// A picture with its own transparency (its alpha, or its mask), fitted whole.
+std::vector<MaskedPicture> fitMasked(const MaskedPicture& picture, std::span<const int> sizes);

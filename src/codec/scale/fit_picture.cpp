@@ -1,9 +1,9 @@
 #include "codec/scale/fit_picture.h"
 
-#include "codec/scale/box_fit.h"
 #include "codec/picture/fit_stream.h"
 #include "codec/picture/kept_picture.h"
 #include "codec/picture/picture_decoder.h"
+#include "codec/scale/box_fit.h"
 #include "files/errors.h"
 
 std::optional<FittedPicture> fitPictureSource(const ByteSource& source, const std::string& name,
@@ -36,7 +36,7 @@ std::optional<FittedPicture> fitRecognised(const ByteSource& source, PictureForm
         decodeRecognised(source, format, name, error, static_cast<int>(MaxPictureSide));
     if (!picture)
         return std::nullopt;
-    FittedPicture fitted{fitBitmap(picture->topLeft, sizes), {}, picture->sandboxWarning};
+    FittedPicture fitted{fitMasked(picture->masked, sizes), {}, picture->sandboxWarning};
     const int w = picture->topLeft.width(), h = picture->topLeft.height();
     if (picture->hotSpot && hotSpotInside(*picture->hotSpot, w, h))
         for (const int size : sizes)

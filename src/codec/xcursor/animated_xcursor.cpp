@@ -19,17 +19,17 @@ struct SizedFrame {
     HotSpot hotSpot;
 };
 
-// The frame's 32 x 32 design (designOfPicture: its 32 x 32 image, else its
-// chosen image scaled whole), and its own hot spot scaled with it when that
-// lands on the image.
+// The frame's 32 x 32 design (designOfImage: its 32 x 32 image, else its
+// chosen image scaled whole, alpha and all), and its own hot spot scaled with
+// it when that lands on the image.
 struct Design {
-    Bitmap picture;
+    MaskedPicture picture;
     HotSpot hotSpot;
 };
 
 Design designOf(const IconImage& chosen) {
     const int w = chosen.width(), h = chosen.height();
-    Design d{designOfPicture(chosen.picture()), HotSpot{}};
+    Design d{designOfImage(chosen.masked()), HotSpot{}};
     if (chosen.hotSpot && hotSpotInside(*chosen.hotSpot, w, h))
         d.hotSpot = designHotSpot(*chosen.hotSpot, w, h);
     return d;
@@ -56,7 +56,7 @@ std::vector<SizedFrame> frameAtSizes(const AnimatedCursor& cursor, std::uint32_t
         // the filter puts its pixel.
         const int w = chosen->width(), h = chosen->height();
         const bool ownInside = chosen->hotSpot && hotSpotInside(*chosen->hotSpot, w, h);
-        std::vector<MaskedPicture> fitted = fitBitmap(chosen->picture(), sizes);
+        std::vector<MaskedPicture> fitted = fitMasked(chosen->masked(), sizes);
         for (std::size_t i = 0; i < fitted.size(); ++i) {
             const HotSpot spot = target.hotSpot ? scaledHotSpot(*target.hotSpot, sizes[i])
                                  : ownInside    ? fittedHotSpot(*chosen->hotSpot, w, h, sizes[i])
@@ -74,9 +74,10 @@ std::vector<SizedFrame> frameAtSizes(const AnimatedCursor& cursor, std::uint32_t
                                        : own->hotSpot.value_or(HotSpot{});
             if (!hotSpotInside(h, side, side))
                 h = {};
-            out.push_back({MaskedPicture{own->colours, own->mask}, h});
+            out.push_back({own->masked(), h});
         } else {
-            out.push_back({scaledDesign(design.picture, side), scaledHotSpot(designHotSpot, side)});
+            out.push_back(
+                {scaledPicture(design.picture, side), scaledHotSpot(designHotSpot, side)});
         }
     }
     return out;

@@ -3,13 +3,15 @@
 // each shown for its step's rate (jiffiesToMilliseconds).
 //
 // A frame's image at size n is
-//   - the n x n image of the frame's own file, as it is, with its own hot
-//     spot, when the file holds one (of several, the one with the most
-//     colours, the first of those);
-//   - otherwise the frame's design (set_scaling.h's designOfPicture: its
+//   - the n x n image of the frame's own file, as it is (alpha included),
+//     with its own hot spot, when the file holds one (of several, the one
+//     with the most colours, the first of those);
+//   - otherwise the frame's design (set_scaling.h's designOfImage: its
 //     32 x 32 image, else the image the icon reader chooses scaled whole to
-//     32 x 32 by block means, as kilntheme and Extract make it) scaled as
-//     set_scaling.h scales the design, its hot spot with it.
+//     32 x 32 by block means, as kilntheme makes it) scaled as set_scaling.h
+//     scales the design, its hot spot with it.
+// Every image keeps the frame's own alpha (or mask): no pixel is transparent
+// for its colour.
 // A hot spot given in place of the frames' own is in the 32 x 32 design's
 // pixels and scaled to every size, also for images used as they are.
 //

@@ -23,6 +23,19 @@ std::uint32_t argb(Colour c) {
     return c == TransparentColor ? 0 : opaqueArgb(c);
 }
 
+// A pixel of a picture with an alpha of its own, each colour premultiplied
+// by it and rounded to nearest.
+std::uint32_t premultipliedArgb(Colour c, std::uint32_t a) {
+    auto times = [a](int v) { return (static_cast<std::uint32_t>(v) * a + 127) / 255; };
+    return a << 24 | times(redOf(c)) << 16 | times(greenOf(c)) << 8 | times(blueOf(c));
+}
+
+std::uint32_t pixelOf(const MaskedPicture& p, int x, int y) {
+    if (!p.alpha.empty())
+        return premultipliedArgb(p.colours.at(x, y), alphaAt(p, x, y));
+    return p.transparent(x, y) ? 0 : opaqueArgb(p.colours.at(x, y));
+}
+
 std::uint32_t inside(int v) {
     return static_cast<std::uint32_t>(std::clamp(v, 0, Side - 1));
 }
@@ -112,9 +125,7 @@ Bytes xcursorImagesBytes(std::span<const XCursorImage> images) {
         std::vector<std::uint32_t> row(static_cast<std::size_t>(side));
         for (int y = 0; y < side; ++y) {
             for (int x = 0; x < side; ++x)
-                row[static_cast<std::size_t>(x)] = image.picture.transparent(x, y)
-                                                       ? 0
-                                                       : opaqueArgb(image.picture.colours.at(x, y));
+                row[static_cast<std::size_t>(x)] = pixelOf(image.picture, x, y);
             w.u32s(row);
         }
     }

@@ -56,7 +56,9 @@ Bytes xcursorSetBytes(std::span<const MaskedPicture> images, HotSpot hotSpot);
 
 // One image of an X cursor file. Several images of the same nominal size
 // are the frames of an animation, played in file order, each shown for its
-// delay.
+// delay. A picture with an alpha of its own (masked_picture.h) keeps it,
+// every colour premultiplied by it as the format wants; without one, its
+// transparent pixels are 0 and the others opaque.
 struct XCursorImage {
     int nominalSize = 32;
     MaskedPicture picture; // square, 1 to 256 pixels a side
