@@ -11,7 +11,8 @@ PageMenuState pageMenuState(const Editor& e) {
     const PageSet& set = e.document.pages;
     const Page& current = currentPage(set);
     const bool other = current.side != DesignSide;
-    return {other, other && !current.followsDesign};
+    return {other, other && !current.followsDesign, set.pages.front().side != current.side,
+            set.pages.back().side != current.side};
 }
 
 std::string refusedSizeText(const std::string& typed) {

@@ -13,6 +13,8 @@ struct Editor;
 struct PageMenuState {
     bool removeSize = false;  // the current page is not the 32
     bool followAgain = false; // the current page is drawn by hand, not the 32
+    bool previous = false;    // a page comes before the current one
+    bool next = false;        // a page comes after it
     friend bool operator==(const PageMenuState&, const PageMenuState&) = default;
 };
 PageMenuState pageMenuState(const Editor& e);

@@ -114,6 +114,8 @@ TEST(PageStrip, AClickOrAKeyMakesAPageCurrentAndTheActualSizeViewFollows) {
 
     QTest::mouseClick(t.tile(16), Qt::LeftButton);
     EXPECT_EQ(t.e().document.pages.currentSide, 16);
+    EXPECT_FALSE(t.enabled("mnuPreviousPage")) << "the first page";
+    EXPECT_TRUE(t.enabled("mnuNextPage"));
     EXPECT_EQ(t.e().surfaces.picReal.image().width(), 16);
     EXPECT_TRUE(t.marked(16));
     EXPECT_FALSE(t.marked(48));
@@ -127,6 +129,7 @@ TEST(PageStrip, AClickOrAKeyMakesAPageCurrentAndTheActualSizeViewFollows) {
     QTest::keyClick(t.strip(), Qt::Key_Right);
     QTest::keyClick(t.strip(), Qt::Key_Right);
     EXPECT_EQ(t.e().document.pages.currentSide, 48) << "stops at the last";
+    EXPECT_FALSE(t.enabled("mnuNextPage"));
     EXPECT_EQ(t.find("picReal")->size(), QSize(48, 48));
     EXPECT_EQ(t.find("picRealFrame")->size(), QSize(50, 50));
 

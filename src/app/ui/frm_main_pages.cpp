@@ -39,17 +39,14 @@ void FrmMain::syncPages() {
     const PageSet& set = editor_.document.pages;
     const PageMenuState state = pageMenuState(editor_);
     const bool several = hasOtherPages(set);
-    for (QAction* a : pageActions_) {
-        if (a == nullptr)
-            continue;
-        const QString name = a->objectName();
-        if (name == "mnuRemoveSize")
-            a->setEnabled(state.removeSize);
-        else if (name == "mnuFollowAgain")
-            a->setEnabled(state.followAgain);
-        else if (name != "mnuAddSize")
-            a->setEnabled(several);
-    }
+    const std::pair<QString, bool> enabled[] = {{"mnuRemoveSize", state.removeSize},
+                                                {"mnuFollowAgain", state.followAgain},
+                                                {"mnuPreviousPage", state.previous},
+                                                {"mnuNextPage", state.next}};
+    for (QAction* a : pageActions_)
+        for (const auto& [name, on] : enabled)
+            if (a != nullptr && a->objectName() == name)
+                a->setEnabled(on);
 
     const Bitmap& current = editor_.surfaces.picReal.image();
     if (set == shownPages_ && current == shownCurrent_)
@@ -60,7 +57,8 @@ void FrmMain::syncPages() {
     std::vector<StripPage> pages;
     shown16_.reset();
     for (const Page& page : whole.pages) {
-        Bitmap shown = shownPage(*page.picture);
+        Bitmap shown = page.picture ? shownPage(*page.picture)
+                                    : Bitmap(page.side, page.side, TransparentColor);
         if (page.side == 16 && several)
             shown16_ = shown;
         pages.push_back(
