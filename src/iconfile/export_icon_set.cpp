@@ -25,7 +25,7 @@ void useDrawnPages(OutputImages& images, const PageSet& whole) {
 }
 
 // The set in the kind's writer; an icon set takes no hot spot.
-std::optional<KilnError> writeSet(const std::string& path, const Bitmap& design,
+std::optional<KilnError> writeSet(const std::string& path, const MaskedPicture& design,
                                   const PageSet& whole, const IconSetChoice& choice,
                                   HotSpot hotSpot) {
     const OutputKindSpec& kind = outputKind(choice.kind);
@@ -59,7 +59,7 @@ void mnuExportIconSet_Click(Editor& e) {
 
     const Hourglass busy(e.host);
     if (const std::optional<KilnError> error =
-            writeSet(*path, design, wholePages(e), *choice, exportHotSpot(document))) {
+            writeSet(*path, designPicture(e), wholePages(e), *choice, exportHotSpot(document))) {
         e.dialogs.message({error->message(), app::Title, Buttons::Ok, MessageIcon::None});
         return;
     }

@@ -15,7 +15,7 @@ namespace {
 
 std::shared_ptr<const MaskedPicture> followedPicture(const Editor& e, int side) {
     return std::make_shared<const MaskedPicture>(
-        normalisedPicture(scaledDesign(designImage(e), side)));
+        normalisedPicture(scaledPicture(designPicture(e), side)));
 }
 
 // The end of every page command: one history step, the view repainted.

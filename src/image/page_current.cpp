@@ -49,11 +49,11 @@ void storeCurrent(const Editor& e, PageSet& set) {
     page.hotSpot = e.document.CursorHotSpot;
 }
 
-void remakeFollowers(PageSet& set, const Bitmap& design) {
+void remakeFollowers(PageSet& set, const MaskedPicture& design) {
     for (Page& page : set.pages) {
         if (!page.followsDesign)
             continue;
-        MaskedPicture made = normalisedPicture(scaledDesign(design, page.side));
+        MaskedPicture made = normalisedPicture(scaledPicture(design, page.side));
         if (!page.picture || *page.picture != made)
             page.picture = share(std::move(made));
     }
@@ -93,7 +93,7 @@ void KeepPagesInStep(Editor& e) {
         current.picture = baselineFor(current);
     }
     if (set.currentSide == DesignSide)
-        remakeFollowers(set, image);
+        remakeFollowers(set, storedPagePicture(image, current.picture.get()));
 }
 
 Bitmap designImage(const Editor& e) {
@@ -101,6 +101,13 @@ Bitmap designImage(const Editor& e) {
     if (set.currentSide == DesignSide)
         return e.surfaces.picReal.image();
     return keyedPicture(*findPage(set, DesignSide)->picture);
+}
+
+MaskedPicture designPicture(const Editor& e) {
+    const Page& design = *findPage(e.document.pages, DesignSide);
+    if (e.document.pages.currentSide == DesignSide)
+        return storedPagePicture(e.surfaces.picReal.image(), design.picture.get());
+    return *design.picture;
 }
 
 PageSet wholePages(const Editor& e) {

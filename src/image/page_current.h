@@ -29,6 +29,9 @@ void KeepPagesInStep(Editor& e);
 
 // The 32 x 32 design: picReal when the 32 is current, else its stored page.
 Bitmap designImage(const Editor& e);
+// The same with what the 32 page keeps beside picReal (its alpha): what the
+// pages that follow it are made from.
+MaskedPicture designPicture(const Editor& e);
 
 // Every page with its picture, the current one's made from picReal
 // (storedPagePicture) and the document's hot spot as its own.

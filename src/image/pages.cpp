@@ -78,5 +78,6 @@ MaskedPicture storedPagePicture(const Bitmap& editImage, const MaskedPicture* ba
             }
     if (!baseline->alpha.empty())
         stored.alpha = std::move(alpha);
-    return normalisedPicture(std::move(stored));
+    // Not normalised: a file's colours under alpha 0 go back as they came.
+    return stored;
 }

@@ -35,7 +35,7 @@ std::optional<FilePages> readFilePages(ByteView bytes, const std::string& name) 
     FilePages file;
     file.severalImages = images->size() > 1;
     for (const auto& [side, image] : bySide) {
-        MaskedPicture picture = normalisedPicture(image->masked());
+        MaskedPicture picture = image->masked();
         if (side == DesignSide) {
             file.designImage = std::move(picture);
             continue;

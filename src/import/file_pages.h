@@ -1,7 +1,7 @@
 // The pages an icon or cursor file holds, for Open: for each square size of
 // the file its image with the most colours (the first of equals), each
-// cursor image with its own hot spot, as the file holds them (drawn by hand,
-// transparent pixels Black). The 32 x 32 image is the 32 page; a file
+// cursor image with its own hot spot, as the file holds them (drawn by hand;
+// alpha, and the colours of pixels of alpha 0, as stored). The 32 x 32 image is the 32 page; a file
 // without one gets its 32 page as the picture loader makes it, as before.
 #pragma once
 

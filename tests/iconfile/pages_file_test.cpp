@@ -186,6 +186,8 @@ TEST_F(PagesFileTest, SoftAlphaOfAFileStaysInItsPages) {
     if (!soft_alpha::magickIcon(dir, "soft.ico", {16, 32, 48}))
         GTEST_SKIP() << "ImageMagick or python3-pil is not installed";
     const std::string path = dir.file("soft.ico");
+    const std::string source = dir.file("soft-source.ico");
+    std::filesystem::copy_file(path, source);
     open(path);
     EXPECT_TRUE(e.document.KeepsEverySize);
     const auto sameAsPillow = [&](const MaskedPicture& page, int side, const char* what) {
@@ -210,7 +212,12 @@ TEST_F(PagesFileTest, SoftAlphaOfAFileStaysInItsPages) {
     for (const SetImage& image : images.images)
         sameAsPillow(image.picture, image.picture.side(), "writer's image");
 
-    const std::optional<PillowImage> was32 = readWithPillow(path, 32);
+    // Saved, every image reads back as the source's, alpha included.
+    EXPECT_EQ(mnuSaveCurrent_Click(e), SaveOutcome::Saved);
+    if (!magick.empty())
+        expectSameImages(source, path, {16, 32, 48}, true);
+
+    const std::optional<PillowImage> was32 = readWithPillow(source, 32);
     ASSERT_TRUE(was32);
     const int soft = static_cast<int>(std::count_if(was32->pixels.begin(), was32->pixels.end(),
                                                     [](Rgba p) { return p.a > 0 && p.a < 255; }));
@@ -242,6 +249,17 @@ TEST_F(PagesFileTest, SoftAlphaOfAFileStaysInItsPages) {
     for (int y = 1; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
             wrong += alphaAt(edited, x, y) != was32->pixels[static_cast<std::size_t>(y * 32 + x)].a;
+    EXPECT_EQ(wrong, 0u);
+
+    // A page added now follows the 32 with its alpha: at 64 every pixel a
+    // 2 x 2 block of the same alpha.
+    ASSERT_TRUE(AddSize(e, 64));
+    const MaskedPicture& page64 = *findPage(e.document.pages, 64)->picture;
+    wrong = 0;
+    for (int y = 1; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            wrong += alphaAt(page64, 2 * x + 1, 2 * y + 1) !=
+                     was32->pixels[static_cast<std::size_t>(y * 32 + x)].a;
     EXPECT_EQ(wrong, 0u);
 }
 
