@@ -10,9 +10,11 @@
 #include "iconfile/live_preview.h"
 #include "iconfile/long_path.h"
 #include "iconfile/save_as.h"
+#include "image/page_current.h"
 #include "image/paint_down.h"
 #include "image/view_geometry.h"
 #include "import/extract.h"
+#include "import/file_pages.h"
 #include "import/picture_loader.h"
 #include "import/recent_files.h"
 #include "import/sandbox_warning.h"
@@ -110,6 +112,8 @@ void openCommandLineFile(Editor& e, const std::string& commandLine) {
             e.document.CursorHotSpot = loaded->hotSpot;
             e.document.FileType = loaded->fileType;
             e.surfaces.picReal.setPicture(loaded->picture);
+            if (loaded->fileType)
+                AddFilePages(e, e.document.CurrentFile);
             PaintDown(e);
             ClearHistory(e);
             PushUndo(e);
@@ -160,9 +164,11 @@ void mnuNew_Click(Editor& e) {
         return; // the unsaved work stays until it is saved or given up
     ClearHistory(e);
     ResetTools(e);
+    ResetToDesignPage(e);
     e.document.CursorHotSpot.reset();
     // Save asks for a name, whatever CurrentFile still holds.
     e.document.FileType.reset();
+    e.document.KeepsEverySize = false;
     e.surfaces.picReal.setPicture(Bitmap());
     e.surfaces.picReal16.setPicture(Bitmap());
     e.surfaces.picContainer.setPicture(Bitmap());

@@ -1,5 +1,7 @@
 #include "history/history.h"
 
+#include "image/pages.h"
+
 #include <algorithm>
 
 namespace {
@@ -24,31 +26,36 @@ void History::ClearHistory() {
 
 std::shared_ptr<const History::Packed> History::pack(const Bitmap& image) {
     auto p = std::make_shared<Packed>();
+    p->width = image.width();
+    p->height = image.height();
+    p->rgb.resize(static_cast<std::size_t>(p->width) * static_cast<std::size_t>(p->height) * 3);
     std::size_t k = 0;
-    for (int y = 0; y < Side; ++y)
-        for (int x = 0; x < Side; ++x) {
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x) {
             const Colour c = image.get(x, y);
-            (*p)[k++] = static_cast<std::uint8_t>(redOf(c));
-            (*p)[k++] = static_cast<std::uint8_t>(greenOf(c));
-            (*p)[k++] = static_cast<std::uint8_t>(blueOf(c));
+            p->rgb[k++] = static_cast<std::uint8_t>(redOf(c));
+            p->rgb[k++] = static_cast<std::uint8_t>(greenOf(c));
+            p->rgb[k++] = static_cast<std::uint8_t>(blueOf(c));
         }
     return p;
 }
 
 Bitmap History::unpack(const Packed& p) {
-    Bitmap b(Side, Side);
+    Bitmap b(p.width, p.height);
     std::size_t k = 0;
-    for (int y = 0; y < Side; ++y)
-        for (int x = 0; x < Side; ++x, k += 3)
-            b.at(x, y) = RGB(p[k], p[k + 1], p[k + 2]);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x, k += 3)
+            b.at(x, y) = RGB(p.rgb[k], p.rgb[k + 1], p.rgb[k + 2]);
     return b;
 }
 
-void History::PushUndo(const Bitmap& image) {
+void History::PushUndo(const Bitmap& image, std::shared_ptr<const PageSet> pages) {
     auto packed = pack(image);
     if (!undo_.empty() && *undo_.back().pixels == *packed)
         packed = undo_.back().pixels; // share, do not store a second copy
-    State state{std::move(packed), std::to_string(undoCount_ + 1)};
+    if (!undo_.empty() && pages && undo_.back().pages && *undo_.back().pages == *pages)
+        pages = undo_.back().pages;
+    State state{std::move(packed), std::to_string(undoCount_ + 1), std::move(pages)};
     roomForOne(undo_);
     if (journalling())
         journal_.push_back({Change::Pushed, undoCount_, {}, {}, {}});
@@ -62,7 +69,7 @@ std::optional<Bitmap> History::UndoStep() {
     roomForOne(redo_);
     if (journalling())
         journal_.push_back({Change::Undone, undoCount_, {}, {}, {}});
-    redo_.push_back({undo_.back().pixels, undo_.back().key});
+    redo_.push_back({undo_.back().pixels, undo_.back().key, undo_.back().pages});
     undo_.pop_back();
     return unpack(*undo_.back().pixels);
 }
@@ -73,7 +80,7 @@ std::optional<Bitmap> History::RedoStep() {
     roomForOne(undo_);
     if (journalling())
         journal_.push_back({Change::Redone, undoCount_, redo_.back().key, {}, {}});
-    undo_.push_back({redo_.back().pixels, std::string()});
+    undo_.push_back({redo_.back().pixels, std::string(), redo_.back().pages});
     redo_.pop_back();
     return unpack(*undo_.back().pixels);
 }
@@ -82,6 +89,12 @@ std::optional<Bitmap> History::current() const {
     if (undo_.empty())
         return std::nullopt;
     return unpack(*undo_.back().pixels);
+}
+
+std::shared_ptr<const PageSet> History::currentPages() const {
+    if (undo_.empty())
+        return nullptr;
+    return undo_.back().pages;
 }
 
 bool History::journalling() {
@@ -120,7 +133,7 @@ void History::rollback(Mark m) {
             redo_.pop_back();
             break;
         case Change::Redone:
-            redo_.push_back({undo_.back().pixels, std::move(j.key)});
+            redo_.push_back({undo_.back().pixels, std::move(j.key), undo_.back().pages});
             undo_.pop_back();
             break;
         case Change::Cleared:

@@ -1,6 +1,8 @@
-// Undo and redo over whole-image states. A state is an independent copy of
-// the 32 x 32 edit image, stored packed at 3 bytes a pixel; a state identical
-// to the one below it shares that one's buffer instead of storing a second.
+// Undo and redo over whole-document states. A state is an independent copy of
+// the edit image (the current page, 32 x 32 in a one-page document), stored
+// packed at 3 bytes a pixel, with the document's pages (image/pages.h) as
+// they were, whose pictures the states share; a state identical to the one
+// below it shares that one's buffer instead of storing a second.
 // PushUndo does not empty the redo stack: after Undo and a new edit, Redo
 // still brings the undone state back on top.
 #pragma once
@@ -15,15 +17,21 @@
 #include <string>
 #include <vector>
 
+struct PageSet;
+
 class History {
 public:
-    static constexpr int Side = 32;
-    using Packed = std::array<std::uint8_t, Side * Side * 3>;
+    struct Packed {
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> rgb;
+        friend bool operator==(const Packed&, const Packed&) = default;
+    };
 
     // Empties both stacks and sets UndoCount to 0.
     void ClearHistory();
-    // Records `image` (already committed by the caller) as a new state.
-    void PushUndo(const Bitmap& image);
+    // Records `image` (already committed by the caller) and the pages beside
+    // it as a new state.
+    void PushUndo(const Bitmap& image, std::shared_ptr<const PageSet> pages = nullptr);
     // Steps back or forward; returns the image that is now current, or nothing
     // when there is nothing to step to.
     std::optional<Bitmap> UndoStep();
@@ -38,6 +46,8 @@ public:
     const std::string& undoKey(std::size_t i) const { return undo_[i].key; }
     // The current image (the last undo state), if any.
     std::optional<Bitmap> current() const;
+    // The pages of the current state (null when it was pushed without).
+    std::shared_ptr<const PageSet> currentPages() const;
 
     // Taking changes back: between mark() and its release() or rollback()
     // every change is journalled, so that a command that fails part-way can
@@ -56,6 +66,7 @@ private:
     struct State {
         std::shared_ptr<const Packed> pixels;
         std::string key;
+        std::shared_ptr<const PageSet> pages;
     };
     enum class Change { Pushed, Undone, Redone, Cleared };
     struct JournalEntry {

@@ -1,6 +1,7 @@
 #include "history/undo_commands.h"
 
 #include "app/editor.h"
+#include "image/page_current.h"
 #include "image/paint_down.h"
 
 namespace {
@@ -13,7 +14,10 @@ void updateButtons(const History& history, UndoButtons& buttons) {
 
 // Makes the state the current image and shows it: one repaint, one redraw.
 void showState(Editor& e, const Bitmap& state) {
-    e.surfaces.picReal.setPicture(state);
+    if (const std::shared_ptr<const PageSet> pages = e.history.currentPages())
+        restorePages(e, *pages, state);
+    else
+        e.surfaces.picReal.setPicture(state);
     updateButtons(e.history, e.undoButtons);
     PaintDown(e);
     e.host.redraw();
@@ -28,7 +32,9 @@ void ClearHistory(Editor& e) {
 
 void PushUndo(Editor& e) {
     e.surfaces.picReal.commit();
-    e.history.PushUndo(e.surfaces.picReal.image());
+    KeepPagesInStep(e);
+    e.history.PushUndo(e.surfaces.picReal.image(),
+                       std::make_shared<const PageSet>(e.document.pages));
     updateButtons(e.history, e.undoButtons);
 }
 

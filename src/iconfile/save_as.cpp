@@ -1,8 +1,8 @@
 #include "iconfile/save_as.h"
 
 #include "app/editor.h"
-#include "codec/icon/icon_summary.h"
 #include "codec/icon/icon_type.h"
+#include "codec/kinds/output_kinds.h"
 #include "codec/picture/picture_decoder.h"
 #include "files/read.h"
 #include "files/write.h"
@@ -10,6 +10,8 @@
 #include "iconfile/live_preview.h"
 #include "iconfile/read_back.h"
 #include "iconfile/save_filter.h"
+#include "iconfile/save_pages.h"
+#include "image/page_current.h"
 #include "image/paint_down.h"
 #include "import/recent_files.h"
 #include "platform/settings.h"
@@ -111,25 +113,32 @@ std::string DefaultSaveName(const std::string& currentFile, const std::string& c
 
 namespace {
 
-// Saving over an icon that holds more than the editor writes (several sizes,
-// alpha) loses the rest: say what, and let the user keep the file. True when
-// the user keeps it.
-bool keepsRicherFile(Editor& e, const std::string& path, const char* title) {
-    KilnError unread;
-    if (fileio::refuseSpecialFile(path))
-        return false; // the writer refuses it with its reason
-    const std::optional<Bytes> bytes = fileio::readFile(path, unread, MaxIconFileBytes);
-    if (!bytes)
+// A one-image type holds the 32 x 32 page alone, without alpha: when the
+// document has more, say what the save drops and let the user keep it
+// (Cancel, the default). True when the user keeps it.
+bool keepsPages(Editor& e, const char* title) {
+    const std::string loss = oneImageLoss(wholePages(e));
+    if (loss.empty())
         return false;
-    const std::optional<IconFileSummary> held = summariseIconFile(*bytes);
-    if (!held || !held->richerThanOneImage())
-        return false;
-    const Answer a = e.dialogs.message(
-        {path + " " + describeIconFile(*held) +
-             "; the saved file will hold one 32 x 32 image. To keep every size, use "
-             "File > Export Icon Set.\n\nReplace it?",
-         title, Buttons::OkCancel, MessageIcon::Exclamation});
-    return a != Answer::Ok;
+    return e.dialogs.message(oneImageQuestion(loss, title)) != Answer::Ok;
+}
+
+// Every page written at `path` in the set kind; the document named `path`
+// before it is called. Nothing is reloaded: the set holds every page as the
+// document does.
+SaveOutcome writeEveryPage(Editor& e, const std::string& path, OutputKind kind,
+                           const Naming& before) {
+    const OutputKindSpec& spec = outputKind(kind);
+    const OutputImages images = pageImages(wholePages(e), designHotSpot(e));
+    e.host.processEvents();
+    if (auto error = fileio::replaceFile(path, spec.write(images)))
+        return failWrite(e, before, *error);
+    e.document.FileType = kind == OutputKind::CursorSet ? IconType::Cursor : IconType::Icon24;
+    e.document.KeepsEverySize = true;
+    RememberRecentFile(path);
+    e.document.ImageModified = false;
+    e.host.redraw();
+    return SaveOutcome::Saved;
 }
 
 // The file written at `path` in the type, then loaded back into the edit
@@ -137,6 +146,10 @@ bool keepsRicherFile(Editor& e, const std::string& path, const char* title) {
 // document named `path` before it is called. A write that fails puts the
 // naming back as `before` holds it.
 SaveOutcome writeDocument(Editor& e, const std::string& path, IconType type, const Naming& before) {
+    // The 32 page is what the type holds: the others are dropped once the
+    // file is there, and Undo brings them back.
+    MakePageCurrent(e, DesignSide);
+    const bool dropsPages = e.document.pages != designPages();
     const Bitmap source = e.surfaces.picReal.image();
     e.host.processEvents();
     if (type == IconType::Cursor) {
@@ -148,6 +161,8 @@ SaveOutcome writeDocument(Editor& e, const std::string& path, IconType type, con
     }
     // The file is there in its type, whatever the steps after the write do.
     e.document.FileType = type;
+    e.document.KeepsEverySize = false;
+    e.document.pages = designPages();
     RememberRecentFile(path);
 
     e.surfaces.picReal.setBackColor(TransparentColor);
@@ -170,7 +185,7 @@ SaveOutcome writeDocument(Editor& e, const std::string& path, IconType type, con
     PaintDown(e);
     // A type of fewer colours changes the image: that change is a step of its
     // own, so Undo returns to the image exactly as it was before the save.
-    if (e.surfaces.picReal.image() != source)
+    if (e.surfaces.picReal.image() != source || dropsPages)
         PushUndo(e);
     if (type == IconType::Icon24) {
         // The read-back is a step of the command: when it fails the command
@@ -203,7 +218,10 @@ SaveOutcome mnuSave_Click(Editor& e) {
     request.filter = SaveFilter;
 
     const std::optional<FileChoice> choice = e.dialogs.saveFile(request);
-    if (!choice || keepsRicherFile(e, choice->path, "Save As"))
+    if (!choice)
+        return SaveOutcome::Cancelled;
+    const std::optional<OutputKind> everySize = everySizeKindForFilterIndex(choice->filterIndex);
+    if (!everySize && keepsPages(e, "Save As"))
         return SaveOutcome::Cancelled;
     const std::string& path = choice->path;
     const Naming before{e.document.CurrentFile, e.document.Caption, saveDir, saveIndex};
@@ -212,6 +230,8 @@ SaveOutcome mnuSave_Click(Editor& e) {
     SaveSetting("SaveIndex", std::to_string(choice->filterIndex));
     const std::optional<IconType> type = iconTypeForFilterIndex(choice->filterIndex);
     nameDocument(e.document, path);
+    if (everySize)
+        return writeEveryPage(e, path, *everySize, before);
     if (!type)
         return failWrite(
             e, before,
@@ -225,9 +245,12 @@ SaveOutcome mnuSaveCurrent_Click(Editor& e) {
     if (d.CurrentFile.empty() || !d.FileType)
         return mnuSave_Click(e);
     const std::string path = d.CurrentFile;
-    if (keepsRicherFile(e, path, "Save"))
-        return SaveOutcome::Cancelled;
-    return writeDocument(e, path, *d.FileType, {d.CurrentFile, d.Caption, {}, {}});
+    const Naming before{d.CurrentFile, d.Caption, {}, {}};
+    if (savesEveryPage(e))
+        return writeEveryPage(
+            e, path, *d.FileType == IconType::Cursor ? OutputKind::CursorSet : OutputKind::IconSet,
+            before);
+    return writeDocument(e, path, *d.FileType, before);
 }
 
 bool PromptSaveChanges(Editor& e) {

@@ -1,9 +1,13 @@
 #include "iconfile/save_filter.h"
 
 std::optional<IconType> iconTypeForFilterIndex(int index) {
-    std::size_t entry = 0;
-    for (const OutputKindSpec& kind : outputKinds())
-        if (kind.saveType && ++entry == static_cast<std::size_t>(index))
-            return kind.saveType;
-    return std::nullopt;
+    const OutputKindSpec* kind = saveDialogKind(index);
+    return kind != nullptr ? kind->saveType : std::nullopt;
+}
+
+std::optional<OutputKind> everySizeKindForFilterIndex(int index) {
+    const OutputKindSpec* kind = saveDialogKind(index);
+    if (kind == nullptr || kind->everySizeFilter == nullptr)
+        return std::nullopt;
+    return kind->kind;
 }

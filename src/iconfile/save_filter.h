@@ -8,8 +8,12 @@
 #include <string>
 
 // The save dialog's filter list: the save types' entries of the table of
-// kinds in their order.
+// kinds in their order, then "Icon with every size" and "Cursor with every
+// size".
 inline const std::string SaveFilter = saveDialogFilter();
 
-// The type of the filter entry at a 1-based index; nothing outside the list.
+// The type of the filter entry at a 1-based index; nothing outside the list
+// and for the every-size entries.
 std::optional<IconType> iconTypeForFilterIndex(int index);
+// The set kind of an every-size entry; nothing for any other index.
+std::optional<OutputKind> everySizeKindForFilterIndex(int index);

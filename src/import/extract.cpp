@@ -2,6 +2,7 @@
 
 #include "app/editor.h"
 #include "history/undo_commands.h"
+#include "image/page_current.h"
 #include "image/paint_down.h"
 #include "import/dialog_memory.h"
 #include "import/file_icon.h"
@@ -57,6 +58,8 @@ void mnuExtract_Click(Editor& e) {
     }
     ClearHistory(e);
     ResetTools(e);
+    ResetToDesignPage(e);
+    e.document.KeepsEverySize = false;
     e.document.CursorHotSpot.reset(); // a file's icon has none
     // CurrentFile names the file the icon came from, which Save never writes.
     e.document.FileType.reset();

@@ -4,8 +4,10 @@
 #include "files/read.h"
 #include "history/undo_commands.h"
 #include "iconfile/save_as.h"
+#include "image/page_current.h"
 #include "image/paint_down.h"
 #include "import/dialog_memory.h"
+#include "import/file_pages.h"
 #include "import/picture_loader.h"
 #include "import/recent_files.h"
 #include "import/sandbox_warning.h"
@@ -33,10 +35,14 @@ void openFile(Editor& e, const std::string& path) {
         if (picture) {
             ClearHistory(e);
             ResetTools(e);
+            ResetToDesignPage(e);
             // A cursor's hot spot comes with it; any other file has none.
             e.document.CursorHotSpot = picture->hotSpot;
             e.surfaces.picReal.setBackColor(TransparentColor);
             e.surfaces.picReal.setPicture(picture->picture);
+            e.document.KeepsEverySize = false;
+            if (picture->fileType)
+                AddFilePages(e, path);
             PaintDown(e);
             e.host.redraw();
         }

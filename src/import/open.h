@@ -1,6 +1,7 @@
 // File > Open: replaces the edit image with an icon, cursor or picture file,
 // placed at the top-left at its natural size and clipped to 32 x 32, with a
 // fresh history of one state, the Draw tool and the file named in the caption.
+// An icon or cursor file's other sizes join it as pages (file_pages.h).
 // The folder and filter are remembered as "OpenDir" and "OpenIndex".
 //
 // Nothing changes unless a file is loaded: unsaved work the user chose to keep

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -18,10 +19,18 @@ enum class MessageIcon { None, Critical, Exclamation, Question, Information };
 enum class Answer { Ok, Yes, No, Cancel };
 
 struct Message {
+    // Every field but the text and title may be left out.
+    Message(std::string text_ = {}, std::string title_ = {}, Buttons buttons_ = Buttons::Ok,
+            MessageIcon icon_ = MessageIcon::None, std::optional<Answer> defaultButton_ = {})
+        : text(std::move(text_)), title(std::move(title_)), buttons(buttons_), icon(icon_),
+          defaultButton(defaultButton_) {}
+
     std::string text;
     std::string title;
     Buttons buttons = Buttons::Ok;
     MessageIcon icon = MessageIcon::None;
+    // The button Enter presses; nothing: the toolkit's first (OK, Yes).
+    std::optional<Answer> defaultButton;
     friend bool operator==(const Message&, const Message&) = default;
 };
 
@@ -65,6 +74,12 @@ struct IconSetChoice {
     friend bool operator==(const IconSetChoice&, const IconSetChoice&) = default;
 };
 
+// Add Size's question: a size picked from the choices or typed.
+struct SizeRequest {
+    std::vector<int> choices;
+    std::string offered; // the text the field starts with
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -76,4 +91,6 @@ public:
     virtual std::optional<FileChoice> openFile(const FileDialogRequest& r) = 0;
     // Export Icon Set's choice of kind and sizes; nullopt on Cancel.
     virtual std::optional<IconSetChoice> chooseIconSet(const IconSetRequest& r) = 0;
+    // The size as the user left it in the field, unchecked; nullopt on Cancel.
+    virtual std::optional<std::string> askSize(const SizeRequest& r) = 0;
 };

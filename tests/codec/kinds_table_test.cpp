@@ -77,12 +77,19 @@ TEST(OutputKinds, EachKindHasItsNamesExtensionAndFilter) {
     EXPECT_EQ(outputKindNamed("XCURSOR"), nullptr) << "the type names are exact";
 }
 
-TEST(OutputKinds, TheSaveDialogListsTheFiveSaveTypesInOrder) {
+TEST(OutputKinds, TheSaveDialogListsTheFiveSaveTypesThenEverySize) {
     EXPECT_EQ(saveDialogFilter(),
               "24-bit Icon (*.ico)|*.ico|256 Color Icon (*.ico)|*.ico|16 Color Icon (*.ico)|*.ico|"
-              "Monochrome Icon (*.ico)|*.ico|Cursor (*.cur)|*.cur");
-    for (int n = 1; n <= 5; ++n)
+              "Monochrome Icon (*.ico)|*.ico|Cursor (*.cur)|*.cur|"
+              "Icon with every size (*.ico)|*.ico|Cursor with every size (*.cur)|*.cur");
+    for (int n = 1; n <= 5; ++n) {
         EXPECT_EQ(static_cast<int>(*outputKinds()[static_cast<std::size_t>(n - 1)].saveType), n);
+        EXPECT_EQ(saveDialogKind(n)->saveType, static_cast<IconType>(n));
+    }
+    EXPECT_EQ(saveDialogKind(6)->kind, OutputKind::IconSet);
+    EXPECT_EQ(saveDialogKind(7)->kind, OutputKind::CursorSet);
+    EXPECT_EQ(saveDialogKind(0), nullptr);
+    EXPECT_EQ(saveDialogKind(8), nullptr);
 }
 
 TEST(OutputKinds, ExportIconSetOffersThreeKindsWithTheirSettings) {

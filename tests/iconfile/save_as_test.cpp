@@ -20,8 +20,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string Filter = "24-bit Icon (*.ico)|*.ico|256 Color Icon (*.ico)|*.ico|16 Color Icon "
-                           "(*.ico)|*.ico|Monochrome Icon (*.ico)|*.ico|Cursor (*.cur)|*.cur";
+const std::string Filter =
+    "24-bit Icon (*.ico)|*.ico|256 Color Icon (*.ico)|*.ico|16 Color Icon "
+    "(*.ico)|*.ico|Monochrome Icon (*.ico)|*.ico|Cursor (*.cur)|*.cur|"
+    "Icon with every size (*.ico)|*.ico|Cursor with every size (*.cur)|*.cur";
 
 Bitmap picture() {
     Bitmap b(32, 32, RGB(250, 10, 10)); // nearest 16-colour entry: pure red
@@ -214,47 +216,20 @@ TEST_F(SaveAsTest, UndoAfterASaveAtFewerColoursReturnsToTheImageBeforeIt) {
     EXPECT_EQ(e.history.undoSize(), steps);
 }
 
-// Saving over a file that holds more than one 32 x 32 image says what will be
-// lost; Cancel keeps the file and the document as they were.
-TEST_F(SaveAsTest, ReplacingARicherIconSaysWhatIsLost) {
-    const struct {
-        const char* fixture;
-        const char* holds; // empty: no question
-    } rows[] = {
-        {"valid/magick_three_sizes.ico", "holds 3 images up to 48 x 48 with alpha"},
-        {"valid/pillow_png_entries.ico", "holds 2 images up to 32 x 32 with alpha"},
-        {"valid/magick_32bit.ico", "holds one 32 x 32 image with alpha"},
-        {"valid/magick_palette.ico", ""},
-    };
-    for (const auto& r : rows) {
+// The question is about the document, not the file replaced: a one-page
+// design saved over a file of several sizes asks nothing more than the
+// dialog's own question before replacing a file.
+TEST_F(SaveAsTest, ReplacingARicherIconWithTheOnePageAsksNothingMore) {
+    for (const char* fixture : {"valid/magick_three_sizes.ico", "valid/pillow_png_entries.ico",
+                                "valid/magick_32bit.ico", "valid/magick_palette.ico"}) {
         const std::string target = dir.file("over.ico");
-        fs::copy_file(std::string(KILN_TEST_DATA) + "/" + r.fixture, target,
+        fs::copy_file(std::string(KILN_TEST_DATA) + "/" + fixture, target,
                       fs::copy_options::overwrite_existing);
-        const Bytes old = readBytes(target);
-        const std::string caption = e.document.Caption;
         t.dialogs.shown.clear();
-        t.dialogs.answers = {Answer::Cancel};
         choose(target, 1);
-        const SaveOutcome outcome = mnuSave_Click(e);
-        if (std::string(r.holds).empty()) {
-            EXPECT_EQ(outcome, SaveOutcome::Saved) << r.fixture;
-            EXPECT_TRUE(t.dialogs.shown.empty()) << r.fixture;
-            continue;
-        }
-        EXPECT_EQ(outcome, SaveOutcome::Cancelled) << r.fixture;
-        ASSERT_EQ(t.dialogs.shown.size(), 1u) << r.fixture;
-        EXPECT_EQ(t.dialogs.shown[0].text,
-                  target + " " + r.holds +
-                      "; the saved file will hold one 32 x 32 image. To keep every size, use "
-                      "File > Export Icon Set.\n\nReplace it?");
-        EXPECT_EQ(t.dialogs.shown[0].buttons, Buttons::OkCancel);
-        EXPECT_EQ(readBytes(target), old) << r.fixture;
-        EXPECT_EQ(e.document.Caption, caption) << r.fixture;
-        // OK replaces it.
-        t.dialogs.answers = {Answer::Ok};
-        choose(target, 1);
-        EXPECT_EQ(mnuSave_Click(e), SaveOutcome::Saved) << r.fixture;
-        EXPECT_EQ(readBytes(target).size(), 3266u) << r.fixture; // one 24-bit image
+        EXPECT_EQ(mnuSave_Click(e), SaveOutcome::Saved) << fixture;
+        EXPECT_TRUE(t.dialogs.shown.empty()) << fixture;
+        EXPECT_EQ(readBytes(target).size(), 3266u) << fixture; // one 24-bit image
     }
 }
 
@@ -346,7 +321,7 @@ TEST_F(SaveAsTest, AFullDiskLeavesThePreviousFileWhole) {
 }
 
 TEST_F(SaveAsTest, UnknownFilterIndexIsAnError) {
-    choose(dir.file("a.ico"), 7);
+    choose(dir.file("a.ico"), 8); // past the seven entries
     EXPECT_EQ(mnuSave_Click(e), SaveOutcome::Failed);
     ASSERT_EQ(t.dialogs.shown.size(), 1u);
     EXPECT_EQ(t.dialogs.shown[0].text.rfind("Error # 5 - ", 0), 0u);

@@ -2,6 +2,7 @@
 // opened or last saved as, through Save As's own writing; Save As when the
 // document has no such file.
 #include "codec/icon/cursor_writer.h"
+#include "codec/icon/icon_reader.h"
 #include "iconfile/icon_test_files.h"
 #include "iconfile/save_as.h"
 #include "iconfile/save_filter.h"
@@ -15,6 +16,8 @@
 #include "support/started_editor.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -209,26 +212,35 @@ TEST_F(SaveTest, AFolderWhereTheFileWasIsAFailureWithItsNumber) {
     EXPECT_EQ(e.document.CurrentFile, path);
 }
 
-// An opened icon that holds more than one 32 x 32 image: Save says what is
-// lost, as Save As does, and Cancel keeps it.
-TEST_F(SaveTest, ReplacingTheRicherFileItCameFromAsksFirst) {
+// An opened icon that holds more than one image: Save writes every page
+// again, each image as the file held it, the 32 x 32 one with the edit.
+TEST_F(SaveTest, SaveOfAFileOfSeveralSizesWritesEveryPage) {
     const std::string path = dir.file("sizes.ico");
     fs::copy_file(std::string(KILN_TEST_DATA) + "/valid/magick_three_sizes.ico", path);
-    const Bytes old = readBytes(path);
+    KilnError error;
+    const std::optional<std::vector<IconImage>> before =
+        ReadIconImages(readBytes(path), path, error);
+    ASSERT_TRUE(before) << error.message();
     open(path);
+    EXPECT_TRUE(e.document.KeepsEverySize);
     edit(2);
-    t.dialogs.answers = {Answer::Cancel};
-    EXPECT_EQ(mnuSaveCurrent_Click(e), SaveOutcome::Cancelled);
-    ASSERT_EQ(t.dialogs.shown.size(), 1u);
-    EXPECT_EQ(t.dialogs.shown[0].title, "Save");
-    EXPECT_EQ(t.dialogs.shown[0].text,
-              path + " holds 3 images up to 48 x 48 with alpha; the saved file will hold one 32 x "
-                     "32 image. To keep every size, use File > Export Icon Set.\n\nReplace it?");
-    EXPECT_EQ(readBytes(path), old);
-    EXPECT_TRUE(e.document.ImageModified);
-    t.dialogs.answers = {Answer::Ok};
     EXPECT_EQ(mnuSaveCurrent_Click(e), SaveOutcome::Saved);
-    EXPECT_EQ(readBytes(path).size(), 3266u);
+    EXPECT_TRUE(t.dialogs.shown.empty());
+    EXPECT_FALSE(e.document.ImageModified);
+    const std::optional<std::vector<IconImage>> after =
+        ReadIconImages(readBytes(path), path, error);
+    ASSERT_TRUE(after) << error.message();
+    ASSERT_EQ(after->size(), before->size());
+    for (const IconImage& now : *after) {
+        const auto was = std::find_if(before->begin(), before->end(),
+                                      [&](const IconImage& b) { return b.width() == now.width(); });
+        ASSERT_NE(was, before->end()) << now.width();
+        EXPECT_EQ(now.bitCount, 32);
+        if (now.width() == 32)
+            EXPECT_EQ(now.picture(), e.surfaces.picReal.image());
+        else
+            EXPECT_EQ(now.picture(), was->picture()) << now.width();
+    }
 }
 
 TEST_F(SaveTest, SavedFilesHeadTheRecentFiles) {

@@ -25,6 +25,8 @@ public:
     std::vector<FileDialogRequest> openRequests;
     std::deque<std::optional<IconSetChoice>> iconSets;
     std::vector<IconSetRequest> iconSetRequests;
+    std::deque<std::optional<std::string>> sizes;
+    std::vector<SizeRequest> sizeRequests;
 
     Answer message(const Message& m) override {
         shown.push_back(m);
@@ -65,6 +67,14 @@ public:
             throw std::logic_error("unscripted icon set dialog");
         auto c = iconSets.front();
         iconSets.pop_front();
+        return c;
+    }
+    std::optional<std::string> askSize(const SizeRequest& r) override {
+        sizeRequests.push_back(r);
+        if (sizes.empty())
+            throw std::logic_error("unscripted size dialog");
+        auto c = sizes.front();
+        sizes.pop_front();
         return c;
     }
 };

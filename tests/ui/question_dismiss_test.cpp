@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -69,6 +70,23 @@ TEST(Question, EscapeOnAMessageIsItsOk) {
     whenBoxShows(seen, [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Escape); });
     EXPECT_EQ(dialogs.message({"Error # 53 - File not found: x", "Pixelkiln", Buttons::Ok}),
               Answer::Ok);
+}
+
+// Enter presses the default button: OK where none is asked for, Cancel
+// where the question before a one-image save asks for it.
+TEST(Question, EnterPressesTheDefaultButton) {
+    const struct {
+        std::optional<Answer> defaultButton;
+        Answer answer;
+    } rows[] = {{std::nullopt, Answer::Ok}, {Answer::Cancel, Answer::Cancel}};
+    for (const auto& r : rows) {
+        QtDialogs dialogs;
+        BoxSeen seen;
+        whenBoxShows(seen, [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Return); });
+        EXPECT_EQ(dialogs.message({"Drop the pages?", "Save", Buttons::OkCancel,
+                                   MessageIcon::Exclamation, r.defaultButton}),
+                  r.answer);
+    }
 }
 
 } // namespace

@@ -108,6 +108,10 @@ void FrmMain::runEditorCommand(void (*command)(Editor&)) {
     run([&] { command(editor_); });
 }
 
+void FrmMain::runGuarded(const std::function<void()>& command) {
+    run(command);
+}
+
 FrmMain::FrmMain(Dialogs& dialogs, Clipboard& clipboard, const FrmMainOptions& options)
     : editor_(dialogs, clipboard, *this), preview_(options.programFolder) {
     editor_.paths.programFolder = options.programFolder;
@@ -134,7 +138,11 @@ FrmMain::FrmMain(Dialogs& dialogs, Clipboard& clipboard, const FrmMainOptions& o
     viewArea_->setGrid(storedShowGrid());
     viewArea_->setChecker(storedShowCheckerboard());
     viewArea_->place(client->room());
-    client->onRoom = [this](const QRect& room) { viewArea_->place(room); };
+    client->onRoom = [this](const QRect& room) {
+        viewArea_->place(room);
+        placeActualSize();
+    };
+    buildPageStrip();
 
     timer1_.setInterval(500);
     connect(&timer1_, &QTimer::timeout, this,
@@ -394,7 +402,10 @@ void FrmMain::buildPreviews(QWidget* client) {
             drawHotSpotMarker(p, *editor_.document.CursorHotSpot, 1);
     };
     picReal16_ = new BitmapWidget(
-        [this]() -> const Bitmap& { return editor_.surfaces.picReal16.image(); }, client);
+        [this]() -> const Bitmap& {
+            return shown16_ ? *shown16_ : editor_.surfaces.picReal16.image();
+        },
+        client);
     picReal16_->setObjectName("picReal16");
     picReal16_->setGeometry(432, 339, 16, 16);
     picReal16_->setToolTip("16x16 view");
@@ -442,6 +453,7 @@ void FrmMain::sync() {
     frame_->update();
     picContainer_->syncOverlays();
     syncOptions();
+    syncPages();
 }
 
 const QCursor& FrmMain::cursorFor(ViewCursor which) {

@@ -12,7 +12,9 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,6 +26,8 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class LinkLabelWidget;
+class PageStrip;
+class QDockWidget;
 class BitmapWidget;
 class SwatchWidget;
 class ViewArea;
@@ -95,12 +99,22 @@ private:
     void buildLinkLabels(QWidget* client);
     void buildCommand1(QWidget* client);
     void syncOptions();
+    // The page strip along the foot of the window, shown while the document
+    // has more than one page; the Edit menu's page items enabled by the
+    // current page (frm_main_pages.cpp).
+    void buildPageStrip();
+    void syncPages();
+    // The actual-size view at the current page's side in its room (the
+    // client's corner below it; a larger page scrolls in it), its frame
+    // round it and the 16 x 16 view beside it.
+    void placeActualSize();
     void buildToolbar(QWidget* client);
     // Runs a core command, then shows the result.
     template <typename F> void run(F&& command);
     // The same for a core command on the editor, for the handlers kept in
     // other files.
     void runEditorCommand(void (*command)(Editor&));
+    void runGuarded(const std::function<void()>& command);
     const QCursor& cursorFor(ViewCursor which);
 
     Editor editor_;
@@ -130,6 +144,13 @@ private:
     LinkLabelWidget* label8_ = nullptr;
     QPushButton* command1_ = nullptr;
     QAction* mnuClearHotSpot_ = nullptr;
+    QDockWidget* stripDock_ = nullptr;
+    PageStrip* strip_ = nullptr;
+    std::vector<QAction*> pageActions_; // the Edit menu's page items, in row order
+    // What the strip and the 16 x 16 view show, and what it was made from.
+    PageSet shownPages_;
+    Bitmap shownCurrent_;
+    std::optional<Bitmap> shown16_; // the 16 page, when there is one
     WindowPointer shownPointer_;
     bool hourglass_ = false;
 };

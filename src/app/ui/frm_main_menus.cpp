@@ -5,6 +5,7 @@
 #include "app/hot_spot_commands.h"
 #include "app/lifecycle.h"
 #include "app/links.h"
+#include "app/page_menu.h"
 #include "app/ui/about_dialog.h"
 #include "app/ui/frm_main.h"
 #include "app/ui/menu_rows.h"
@@ -88,6 +89,17 @@ const MenuRow EditMenu[] = {
     {"MnuEditOpts_9", "C&ancel Select", Qt::Key_Escape, ChooseSelectArea},
 };
 
+// The pages of the document (app/page_menu.h), after the Edit menu's rows;
+// syncPages enables them.
+const MenuRow PageMenu[] = {
+    {},
+    {"mnuAddSize", "Add Si&ze...", NoKey, mnuAddSize_Click},
+    {"mnuRemoveSize", "Re&move Size", NoKey, mnuRemoveSize_Click},
+    {"mnuFollowAgain", "&Follow the 32 Again", NoKey, mnuFollowAgain_Click},
+    {"mnuPreviousPage", "Pre&vious Page", Qt::CTRL | Qt::Key_PageUp, previousPage},
+    {"mnuNextPage", "Ne&xt Page", Qt::CTRL | Qt::Key_PageDown, nextPage},
+};
+
 // The context menu of a selection; its keys are the Edit menu's.
 const MenuRow SelectionMenu[] = {
     {"mnuPopCut", "Cu&t", NoKey, mnuPopCut_Click},
@@ -158,6 +170,8 @@ void FrmMain::buildMenus() {
     editActions_[1]->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
+    // The page items follow the design's, which editActions_ indexes.
+    pageActions_ = addMenuRows(findChild<QMenu*>("MnuEdit"), PageMenu);
     buildNudgeKeys();
 
     mnuPopUp_ = new QMenu(this);

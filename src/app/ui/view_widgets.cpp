@@ -300,6 +300,8 @@ BitmapWidget::BitmapWidget(std::function<const Bitmap&()> source, QWidget* paren
 
 void BitmapWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    origin_ = clampedOrigin(origin_);
+    p.translate(-origin_);
     p.drawImage(0, 0, toQImage(source_()));
     if (overlay)
         overlay(p);
@@ -313,6 +315,27 @@ void BitmapWidget::mousePressEvent(QMouseEvent* ev) {
 void BitmapWidget::mouseMoveEvent(QMouseEvent* ev) {
     if (onMove)
         onMove(ev->position());
+}
+
+QPoint BitmapWidget::clampedOrigin(QPoint origin) const {
+    const Bitmap& b = source_();
+    return {std::clamp(origin.x(), 0, std::max(0, b.width() - width())),
+            std::clamp(origin.y(), 0, std::max(0, b.height() - height()))};
+}
+
+void BitmapWidget::wheelEvent(QWheelEvent* ev) {
+    const Bitmap& b = source_();
+    if (b.width() <= width() && b.height() <= height()) {
+        QWidget::wheelEvent(ev);
+        return;
+    }
+    // A notch (15 degrees) scrolls 15 pixels.
+    QPoint step = ev->angleDelta() / 8;
+    if (ev->modifiers() & Qt::ShiftModifier)
+        step = QPoint(step.y(), step.x());
+    origin_ = clampedOrigin(origin_ - step);
+    update();
+    ev->accept();
 }
 
 // SwatchWidget ----------------------------------------------------------------

@@ -90,7 +90,8 @@ private:
     OverlayState painted_{};
 };
 
-// A widget that shows a bitmap at 1:1 (picReal, picReal16, picBasic).
+// A widget that shows a bitmap at 1:1 (picReal, picReal16, picBasic). A
+// bitmap larger than the widget scrolls under it with the wheel (Shift: along).
 class BitmapWidget : public QWidget {
     Q_OBJECT
 public:
@@ -104,9 +105,13 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
 
 private:
+    // The bitmap's point at the widget's top left, kept within the bitmap.
+    QPoint clampedOrigin(QPoint origin) const;
     std::function<const Bitmap&()> source_;
+    QPoint origin_;
 };
 
 // A colour swatch (PicMseColor, PicMseColorR, picTransparent).

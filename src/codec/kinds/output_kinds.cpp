@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -61,23 +62,23 @@ using S = OutputSizes;
 
 constexpr std::array<OutputKindSpec, 9> Kinds{{
     {Icon24, "ico24", ".ico", IconType::Icon24, "24-bit Icon (*.ico)|*.ico", false, S::One, IconSet,
-     false, nullptr, saveTypeBytes<IconType::Icon24>},
+     false, nullptr, saveTypeBytes<IconType::Icon24>, nullptr},
     {Icon256, "ico8", ".ico", IconType::Icon256, "256 Color Icon (*.ico)|*.ico", false, S::One,
-     std::nullopt, false, nullptr, saveTypeBytes<IconType::Icon256>},
+     std::nullopt, false, nullptr, saveTypeBytes<IconType::Icon256>, nullptr},
     {Icon16, "ico4", ".ico", IconType::Icon16, "16 Color Icon (*.ico)|*.ico", false, S::One,
-     std::nullopt, false, nullptr, saveTypeBytes<IconType::Icon16>},
+     std::nullopt, false, nullptr, saveTypeBytes<IconType::Icon16>, nullptr},
     {Monochrome, "ico1", ".ico", IconType::Monochrome, "Monochrome Icon (*.ico)|*.ico", false,
-     S::One, std::nullopt, false, nullptr, saveTypeBytes<IconType::Monochrome>},
+     S::One, std::nullopt, false, nullptr, saveTypeBytes<IconType::Monochrome>, nullptr},
     {Cursor, "cur", ".cur", IconType::Cursor, "Cursor (*.cur)|*.cur", true, S::One, CursorSet,
-     false, nullptr, saveTypeBytes<IconType::Cursor>},
+     false, nullptr, saveTypeBytes<IconType::Cursor>, nullptr},
     {IconSet, nullptr, ".ico", std::nullopt, nullptr, false, S::OneFile, IconSet, false,
-     &IconSetOffer, setBytes<IconSet>},
+     &IconSetOffer, setBytes<IconSet>, "Icon with every size (*.ico)|*.ico"},
     {CursorSet, nullptr, ".cur", std::nullopt, nullptr, true, S::OneFile, CursorSet, false,
-     &CursorSetOffer, setBytes<CursorSet>},
+     &CursorSetOffer, setBytes<CursorSet>, "Cursor with every size (*.cur)|*.cur"},
     {XCursor, "xcursor", "", std::nullopt, "X Cursor (*)|*", true, S::OneFile, XCursor, true,
-     &XCursorOffer, xcursorFileBytes},
+     &XCursorOffer, xcursorFileBytes, nullptr},
     {Png, "png", ".png", std::nullopt, "PNG pictures (*.png)|*.png", false, S::FilePerSize, Png,
-     false, nullptr, pngBytes},
+     false, nullptr, pngBytes, nullptr},
 }};
 
 bool endsWithNoCase(const std::string& s, std::string_view end) {
@@ -127,12 +128,34 @@ std::vector<OutputKind> exportSetKinds() {
     return kinds;
 }
 
-std::string saveDialogFilter() {
-    std::string filter;
+namespace {
+
+// The save dialog's entries in order: the save types', then every size's.
+std::vector<std::pair<const OutputKindSpec*, const char*>> saveDialogEntries() {
+    std::vector<std::pair<const OutputKindSpec*, const char*>> entries;
     for (const OutputKindSpec& k : Kinds)
         if (k.saveType)
-            filter += (filter.empty() ? "" : "|") + std::string(k.filter);
+            entries.emplace_back(&k, k.filter);
+    for (const OutputKindSpec& k : Kinds)
+        if (k.everySizeFilter != nullptr)
+            entries.emplace_back(&k, k.everySizeFilter);
+    return entries;
+}
+
+} // namespace
+
+std::string saveDialogFilter() {
+    std::string filter;
+    for (const auto& [kind, entry] : saveDialogEntries())
+        filter += (filter.empty() ? "" : "|") + std::string(entry);
     return filter;
+}
+
+const OutputKindSpec* saveDialogKind(int index) {
+    const auto entries = saveDialogEntries();
+    if (index < 1 || static_cast<std::size_t>(index) > entries.size())
+        return nullptr;
+    return entries[static_cast<std::size_t>(index) - 1].first;
 }
 
 OutputImages designImages(const Bitmap& design, std::span<const int> sizes,

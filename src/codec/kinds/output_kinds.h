@@ -66,6 +66,10 @@ struct OutputKindSpec {
     bool frames;                     // an animated cursor makes an animation, not its first frame
     const ExportSetOffer* exportSet; // null for a kind Export Icon Set does not offer
     OutputWriter write;
+    // The save dialog's entry that writes every page of the document in the
+    // kind, listed after the save types'; null for a kind Save As does not
+    // offer so.
+    const char* everySizeFilter = nullptr;
 };
 
 // Every kind, the save types first in their order.
@@ -81,8 +85,11 @@ const OutputKindSpec& outputKind(IconType type);
 
 // The kinds Export Icon Set offers, in the dialog's order.
 std::vector<OutputKind> exportSetKinds();
-// The save dialog's filter list, the save types' entries in their order.
+// The save dialog's filter list: the save types' entries in their order, then
+// the every-size entries in theirs.
 std::string saveDialogFilter();
+// The kind of the save dialog's entry at a 1-based index; null outside it.
+const OutputKindSpec* saveDialogKind(int index);
 
 // The design as a writer takes it: at each of the sizes in order (scaled as
 // set_scaling.h scales it, the 256 x 256 image a PNG), or alone at 32 x 32

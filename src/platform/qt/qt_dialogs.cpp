@@ -1,5 +1,6 @@
 #include "platform/qt/qt_dialogs.h"
 
+#include "app/ui/add_size_dialog.h"
 #include "app/ui/export_set_dialog.h"
 #include "app/ui/qt_convert.h"
 #include "platform/qt/name_only_icons.h"
@@ -141,6 +142,22 @@ Answer QtDialogs::message(const Message& m) {
         box.setEscapeButton(QMessageBox::Cancel);
         break;
     }
+    if (m.defaultButton) {
+        switch (*m.defaultButton) {
+        case Answer::Ok:
+            box.setDefaultButton(QMessageBox::Ok);
+            break;
+        case Answer::Yes:
+            box.setDefaultButton(QMessageBox::Yes);
+            break;
+        case Answer::No:
+            box.setDefaultButton(QMessageBox::No);
+            break;
+        case Answer::Cancel:
+            box.setDefaultButton(QMessageBox::Cancel);
+            break;
+        }
+    }
     const int clicked = box.exec();
     if (box.dismissed)
         return m.buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
@@ -217,6 +234,13 @@ std::optional<FileChoice> QtDialogs::saveFile(const FileDialogRequest& r) {
 
 std::optional<FileChoice> QtDialogs::openFile(const FileDialogRequest& r) {
     return fileDialog(r, false);
+}
+
+std::optional<std::string> QtDialogs::askSize(const SizeRequest& r) {
+    AddSizeDialog dialog(r, parent_);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.text();
 }
 
 std::optional<IconSetChoice> QtDialogs::chooseIconSet(const IconSetRequest& r) {

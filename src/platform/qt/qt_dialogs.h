@@ -15,6 +15,7 @@ public:
     std::optional<FileChoice> saveFile(const FileDialogRequest& r) override;
     std::optional<FileChoice> openFile(const FileDialogRequest& r) override;
     std::optional<IconSetChoice> chooseIconSet(const IconSetRequest& r) override;
+    std::optional<std::string> askSize(const SizeRequest& r) override;
 
 private:
     std::optional<FileChoice> fileDialog(const FileDialogRequest& r, bool save);

@@ -43,6 +43,7 @@ public:
     std::optional<IconSetChoice> chooseIconSet(const IconSetRequest&) override {
         return std::nullopt;
     }
+    std::optional<std::string> askSize(const SizeRequest&) override { return std::nullopt; }
 };
 
 class NoClipboard : public Clipboard {

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Screenshots of the page strip for the notes, on a private X server:
+#   tests/support/with_xvfb.sh --screen 1280x1024x24 bash tests/smoke/pages_shots.sh KILNEDIT ICONS_DIR OUT_DIR
+# ICONS_DIR: src/resources/icons/hicolor, whose PNGs ImageMagick makes into an
+# icon of five sizes (16, 24, 32, 48 and 256); OUT_DIR gets strip.png (the
+# window with the icon opened) and page256_zoomed.png (its 256 page zoomed in
+# a larger window).
+set -euo pipefail
+bin=$1
+icons=$2
+out=$3
+tmp=$(mktemp -d)
+export HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_CACHE_HOME=$tmp/cache
+unset QT_SCALE_FACTOR XDG_CURRENT_DESKTOP
+pid=
+trap '[ -z "$pid" ] || kill $pid 2>/dev/null || true; rm -rf "$tmp"' EXIT
+shot() {
+    local last=
+    for _ in $(seq 1 40); do
+        sleep 0.15
+        import -window "$wid" "$tmp/shot.png" 2>/dev/null || continue
+        now=$(md5sum <"$tmp/shot.png")
+        [ "$now" = "$last" ] && { cp "$tmp/shot.png" "$1"; return 0; }
+        last=$now
+    done
+    echo "the window never settled"; exit 1
+}
+key() {
+    xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+    xdotool key --clearmodifiers "$@"
+}
+convert "$icons"/16x16/apps/pixelkiln.png "$icons"/24x24/apps/pixelkiln.png \
+    "$icons"/32x32/apps/pixelkiln.png "$icons"/48x48/apps/pixelkiln.png \
+    "$icons"/256x256/apps/pixelkiln.png "$tmp/five.ico"
+"$bin" "$tmp/five.ico" >"$tmp/log" 2>&1 &
+pid=$!
+for _ in $(seq 1 200); do
+    wid=$(xdotool search --onlyvisible --pid "$pid" --name '^Pixelkiln 3\.0 \[' 2>/dev/null | head -n 1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.05
+done
+[ -n "$wid" ] || { cat "$tmp/log"; exit 1; }
+mkdir -p "$out"
+shot "$out/strip.png"
+# The 256 page, in a larger window, zoomed in from the fitted zoom.
+key ctrl+Next ctrl+Next ctrl+Next
+xdotool windowsize --sync "$wid" 1200 980 2>/dev/null || xdotool windowsize "$wid" 1200 980
+key ctrl+0 ctrl+plus
+shot "$out/page256_zoomed.png"
+echo "shots: $out/strip.png $out/page256_zoomed.png"
