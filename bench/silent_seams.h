@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 
 #include <optional>
+#include <string>
 
 struct SilentDialogs : Dialogs {
     Answer message(const Message&) override { return Answer::Ok; }
@@ -15,6 +16,7 @@ struct SilentDialogs : Dialogs {
     std::optional<IconSetChoice> chooseIconSet(const IconSetRequest&) override {
         return std::nullopt;
     }
+    std::optional<std::string> askSize(const SizeRequest&) override { return std::nullopt; }
 };
 
 struct NoClipboard : Clipboard {

@@ -38,9 +38,14 @@ HotSpot inside(HotSpot h, int side) {
 OutputImages pageImages(const PageSet& whole, std::optional<HotSpot> designHotSpot) {
     OutputImages out;
     out.hotSpotGiven = true;
+    const HotSpot designSpot = designHotSpot.value_or(Centre);
+    const MaskedPicture& design = *findPage(whole, DesignSide)->picture;
     for (const Page& page : whole.pages) {
-        const HotSpot h =
-            page.hotSpot ? *page.hotSpot : scaledHotSpot(designHotSpot.value_or(Centre), page.side);
+        // A page that follows the 32 shows the hot spot's pixel where the set
+        // rule put it; one drawn by hand without its own takes it in scale.
+        const HotSpot h = page.hotSpot       ? *page.hotSpot
+                          : page.followsDesign ? scaledHotSpot(design, designSpot, page.side)
+                                               : proportionalHotSpot(designSpot, page.side);
         out.images.push_back(SetImage{*page.picture, inside(h, page.side), page.side == 256});
     }
     return out;

@@ -15,7 +15,7 @@ namespace {
 
 std::shared_ptr<const MaskedPicture> followedPicture(const Editor& e, int side) {
     return std::make_shared<const MaskedPicture>(
-        normalisedPicture(scaledPicture(designPicture(e), side)));
+        normalisedPicture(scaledPicture(designPicture(e), side, designPageHotSpot(e))));
 }
 
 // The end of every page command: one history step, the view repainted.

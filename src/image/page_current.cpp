@@ -49,11 +49,12 @@ void storeCurrent(const Editor& e, PageSet& set) {
     page.hotSpot = e.document.CursorHotSpot;
 }
 
-void remakeFollowers(PageSet& set, const MaskedPicture& design) {
+void remakeFollowers(PageSet& set, const MaskedPicture& design,
+                     std::optional<HotSpot> designHotSpot) {
     for (Page& page : set.pages) {
         if (!page.followsDesign)
             continue;
-        MaskedPicture made = normalisedPicture(scaledPicture(design, page.side));
+        MaskedPicture made = normalisedPicture(scaledPicture(design, page.side, designHotSpot));
         if (!page.picture || *page.picture != made)
             page.picture = share(std::move(made));
     }
@@ -93,7 +94,8 @@ void KeepPagesInStep(Editor& e) {
         current.picture = baselineFor(current);
     }
     if (set.currentSide == DesignSide)
-        remakeFollowers(set, storedPagePicture(image, current.picture.get()));
+        remakeFollowers(set, storedPagePicture(image, current.picture.get()),
+                        e.document.CursorHotSpot);
 }
 
 Bitmap designImage(const Editor& e) {
@@ -101,6 +103,12 @@ Bitmap designImage(const Editor& e) {
     if (set.currentSide == DesignSide)
         return e.surfaces.picReal.image();
     return keyedPicture(*findPage(set, DesignSide)->picture);
+}
+
+std::optional<HotSpot> designPageHotSpot(const Editor& e) {
+    if (e.document.pages.currentSide == DesignSide)
+        return e.document.CursorHotSpot;
+    return findPage(e.document.pages, DesignSide)->hotSpot;
 }
 
 MaskedPicture designPicture(const Editor& e) {

@@ -5,6 +5,8 @@
 
 #include "image/pages.h"
 
+#include <optional>
+
 struct Editor;
 
 // Makes the page of `side` current: the current page's pixels and hot spot
@@ -32,6 +34,8 @@ Bitmap designImage(const Editor& e);
 // The same with what the 32 page keeps beside picReal (its alpha): what the
 // pages that follow it are made from.
 MaskedPicture designPicture(const Editor& e);
+// The 32 page's hot spot, whose row and column the pages that follow keep.
+std::optional<HotSpot> designPageHotSpot(const Editor& e);
 
 // Every page with its picture, the current one's made from picReal
 // (storedPagePicture) and the document's hot spot as its own.

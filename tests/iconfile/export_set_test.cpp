@@ -221,7 +221,11 @@ TEST(ExportSet, AnXCursorSetHasAnImageForEachNominalSize) {
     EXPECT_EQ(std::string(f.begin(), f.begin() + 4), "Xcur");
     ASSERT_EQ(u32(f, 12), 2u);
     const std::uint32_t sizes[] = {24, 48};
-    const int hot[][2] = {{2, 0}, {4, 1}}; // floor(3 n / 32), floor(n / 32)
+    // On the pixel the design's hot spot pixel becomes at each size.
+    const Bitmap d = t.e.surfaces.picReal.image();
+    const HotSpot at24 = set_design::expectedHotSpot(d, {3, 1}, 24),
+                  at48 = set_design::expectedHotSpot(d, {3, 1}, 48);
+    const int hot[][2] = {{at24.x, at24.y}, {at48.x, at48.y}};
     for (std::size_t i = 0; i < 2; ++i) {
         const std::size_t toc = 16 + 12 * i;
         EXPECT_EQ(u32(f, toc + 4), sizes[i]);

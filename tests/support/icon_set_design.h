@@ -64,7 +64,8 @@ inline std::vector<Rgba> fromRaw(std::string_view raw) {
 // just beyond, in order, none twice, no more than ceil(32 / n) left out in a
 // row, `keep` among them; of such choices, the
 // one whose left-out pixels lose least (a pixel differing from both kept
-// neighbours across it: 2 if they agree, 1 if not), then the one nearest by
+// neighbours across it: 2 if they agree, 1 if not, 0 if all three are opaque
+// and its colour lies between theirs), then the one nearest by
 // centres, then the least read from its last line back. `across` are the
 // lines of the other way that count. Worked out by trying every line after
 // every line, keeping the best way to reach each.
@@ -76,6 +77,16 @@ inline std::vector<int> chosenLines(const Bitmap& d, int n, bool columns,
             return std::optional<Colour>();
         return std::optional<Colour>(d.at(x, y));
     };
+    // A colour whose every channel lies between those of two others: a step
+    // of a gradient between them.
+    auto between = [](Colour c, Colour u, Colour v) {
+        for (const int shift : {0, 8, 16}) {
+            const int x = (c >> shift) & 0xFF, a = (u >> shift) & 0xFF, b = (v >> shift) & 0xFF;
+            if (x < std::min(a, b) || x > std::max(a, b))
+                return false;
+        }
+        return true;
+    };
     // What leaving out the lines between a and b costs (a -1, b 32 at the edges).
     auto loss = [&](int a, int b) -> long long {
         if ((keep && a < *keep && *keep < b) || b - a - 1 > std::ceil(32.0 / n))
@@ -84,8 +95,12 @@ inline std::vector<int> chosenLines(const Bitmap& d, int n, bool columns,
         for (int r = a + 1; r < b; ++r)
             for (const int at : across) {
                 const auto p = pixel(r, at), pa = pixel(a, at), pb = pixel(b, at);
-                if (p != pa && p != pb)
-                    sum += pa == pb ? 2 : 1;
+                if (p == pa || p == pb)
+                    continue;
+                if (pa == pb)
+                    sum += 2;
+                else if (!(p && pa && pb && between(*p, *pa, *pb)))
+                    sum += 1;
             }
         return sum;
     };

@@ -21,6 +21,18 @@ struct DesignPixels {
             return c0 == c1;
         return picture.colours.at(x0, y0) == picture.colours.at(x1, y1);
     }
+    // Whether pixel p is opaque and, channel by channel, of a colour between
+    // those of opaque pixels a and b: a step of a gradient, no line.
+    bool between(int xp, int yp, int xa, int ya, int xb, int yb) const {
+        if (clear(xp, yp) || clear(xa, ya) || clear(xb, yb))
+            return false;
+        const Colour p = picture.colours.at(xp, yp), a = picture.colours.at(xa, ya),
+                     b = picture.colours.at(xb, yb);
+        auto within = [](int v, int u, int w) { return std::min(u, w) <= v && v <= std::max(u, w); };
+        return within(redOf(p), redOf(a), redOf(b)) &&
+               within(greenOf(p), greenOf(a), greenOf(b)) &&
+               within(blueOf(p), blueOf(a), blueOf(b));
+    }
 };
 
 // The design's columns (or rows) as lines, compared at the places `across`
@@ -33,6 +45,9 @@ struct Lines {
     bool agree(int a, int b, int at) const {
         return columns ? pixels.agree(a, at, b, at) : pixels.agree(at, a, at, b);
     }
+    bool between(int r, int a, int b, int at) const {
+        return columns ? pixels.between(r, at, a, at, b, at) : pixels.between(at, r, at, a, at, b);
+    }
 };
 
 constexpr int Edges = DesignSide + 2; // the lines and one beyond each side
@@ -41,7 +56,9 @@ constexpr int Edges = DesignSide + 2; // the lines and one beyond each side
 // and b DesignSide, the transparent lines beyond the picture): each pixel of
 // a left-out line that differs from its neighbours on both kept lines counts
 // 2 where those agree (a 1-pixel line, an odd colour out) and 1 where they
-// differ (an outline between fill and background).
+// differ (an outline between fill and background), unless its colour lies
+// between theirs (a step of a gradient, whose loss the eye does not see: a
+// line drawn over a gradient then keeps its length in scale).
 using Losses = std::array<std::array<int, Edges>, Edges>;
 
 Losses losses(const Lines& lines) {
@@ -53,7 +70,10 @@ Losses losses(const Lines& lines) {
                 for (const int at : lines.across) {
                     if (lines.agree(r, a, at) || lines.agree(r, b, at))
                         continue;
-                    lost += lines.agree(a, b, at) ? 2 : 1;
+                    if (lines.agree(a, b, at))
+                        lost += 2;
+                    else if (!lines.between(r, a, b, at))
+                        lost += 1;
                 }
             out[static_cast<std::size_t>(a + 1)][static_cast<std::size_t>(b + 1)] = lost;
         }

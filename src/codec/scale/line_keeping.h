@@ -12,7 +12,8 @@
 // the columns left out lose least (a left-out pixel that differs from both
 // kept neighbours beside it counts 2 where those two agree, being a 1-pixel
 // line or an odd colour out, and 1 where they differ, being an outline
-// between fill and background), the nearest by pixel centres on a tie. Rows are chosen the same way
+// between fill and background, unless its colour lies between theirs, a step
+// of a gradient), the nearest by pixel centres on a tie. Rows are chosen the same way
 // up and down counting only the kept columns, then columns again counting only the kept rows and
 // rows once more, so that a column left out of a diagonal line meets a row left out of it and the
 // line stays 8-connected.
