@@ -43,7 +43,7 @@ OutputImages pageImages(const PageSet& whole, std::optional<HotSpot> designHotSp
     for (const Page& page : whole.pages) {
         // A page that follows the 32 shows the hot spot's pixel where the set
         // rule put it; one drawn by hand without its own takes it in scale.
-        const HotSpot h = page.hotSpot       ? *page.hotSpot
+        const HotSpot h = page.hotSpot         ? *page.hotSpot
                           : page.followsDesign ? scaledHotSpot(design, designSpot, page.side)
                                                : proportionalHotSpot(designSpot, page.side);
         out.images.push_back(SetImage{*page.picture, inside(h, page.side), page.side == 256});

@@ -28,9 +28,10 @@ struct DesignPixels {
             return false;
         const Colour p = picture.colours.at(xp, yp), a = picture.colours.at(xa, ya),
                      b = picture.colours.at(xb, yb);
-        auto within = [](int v, int u, int w) { return std::min(u, w) <= v && v <= std::max(u, w); };
-        return within(redOf(p), redOf(a), redOf(b)) &&
-               within(greenOf(p), greenOf(a), greenOf(b)) &&
+        auto within = [](int v, int u, int w) {
+            return std::min(u, w) <= v && v <= std::max(u, w);
+        };
+        return within(redOf(p), redOf(a), redOf(b)) && within(greenOf(p), greenOf(a), greenOf(b)) &&
                within(blueOf(p), blueOf(a), blueOf(b));
     }
 };
