@@ -4,31 +4,8 @@ bin=$1
 kilnconv=$2
 here=$(dirname "$(realpath "$0")")
 check=$here/pages_check.py
-tmp=$(mktemp -d)
-# The preview file and the settings stay in the temporary folder.
-export HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_CACHE_HOME=$tmp/cache
-unset QT_SCALE_FACTOR XDG_CURRENT_DESKTOP
-pid=
-trap '[ -z "$pid" ] || kill $pid 2>/dev/null || true; rm -rf "$tmp"' EXIT
-
-fail() {
-    echo "pages: $*"
-    [ ! -f "$tmp/log" ] || cat "$tmp/log"
-    exit 1
-}
-focus() { xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"; }
-# Waits for the window's drawing to settle (two equal shots in a row).
-shot() {
-    local last=
-    for _ in $(seq 1 40); do
-        sleep 0.1
-        import -window "$wid" "$tmp/shot.png" 2>/dev/null || continue
-        now=$(md5sum <"$tmp/shot.png")
-        [ "$now" = "$last" ] && return 0
-        last=$now
-    done
-    fail "the window never settled"
-}
+name=pages
+. "$here/window_session.sh"
 # Clicks the pencil (the left button's black) on each cell "c,r" of the
 # page in the zoomed view, found in a fresh shot.
 draw() {

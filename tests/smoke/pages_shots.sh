@@ -9,24 +9,11 @@ set -euo pipefail
 bin=$1
 icons=$2
 out=$3
-tmp=$(mktemp -d)
-export HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_CACHE_HOME=$tmp/cache
-unset QT_SCALE_FACTOR XDG_CURRENT_DESKTOP
-pid=
-trap '[ -z "$pid" ] || kill $pid 2>/dev/null || true; rm -rf "$tmp"' EXIT
-shot() {
-    local last=
-    for _ in $(seq 1 40); do
-        sleep 0.15
-        import -window "$wid" "$tmp/shot.png" 2>/dev/null || continue
-        now=$(md5sum <"$tmp/shot.png")
-        [ "$now" = "$last" ] && { cp "$tmp/shot.png" "$1"; return 0; }
-        last=$now
-    done
-    echo "the window never settled"; exit 1
-}
+here=$(dirname "$(realpath "$0")")
+name=shots
+. "$here/window_session.sh"
 key() {
-    xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+    focus
     xdotool key --clearmodifiers "$@"
 }
 convert "$icons"/16x16/apps/pixelkiln.png "$icons"/24x24/apps/pixelkiln.png \

@@ -3,32 +3,8 @@ set -euo pipefail
 bin=$1
 here=$(dirname "$(realpath "$0")")
 check=$here/zoom_view.py
-tmp=$(mktemp -d)
-# The preview file and the settings stay in the temporary folder.
-export HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_CACHE_HOME=$tmp/cache
-unset QT_SCALE_FACTOR XDG_CURRENT_DESKTOP
-pid=
-trap '[ -z "$pid" ] || kill $pid 2>/dev/null || true; rm -rf "$tmp"' EXIT
-
-fail() {
-    echo "zoom: $*"
-    [ ! -f "$tmp/log" ] || cat "$tmp/log"
-    exit 1
-}
-focus() { xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"; }
-# A key or a resize reaches the window, then it draws: wait for the shot to
-# settle (two equal shots in a row).
-shot() {
-    local last=
-    for _ in $(seq 1 40); do
-        sleep 0.1
-        import -window "$wid" "$tmp/shot.png" 2>/dev/null || continue
-        now=$(md5sum <"$tmp/shot.png")
-        [ "$now" = "$last" ] && return 0
-        last=$now
-    done
-    fail "the window never settled"
-}
+name=zoom
+. "$here/window_session.sh"
 # Checks the whole view at z pixels a cell at its place; extra arguments: a
 # painted cell.
 view_is() {
