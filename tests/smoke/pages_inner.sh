@@ -23,15 +23,7 @@ key() {
 
 /usr/bin/python3 "$check" make "$tmp"
 convert "$tmp/p16.png" "$tmp/p32.png" "$tmp/p48.png" "$tmp/icon.ico"
-"$bin" "$tmp/icon.ico" >"$tmp/log" 2>&1 &
-pid=$!
-for _ in $(seq 1 200); do
-    wid=$(xdotool search --onlyvisible --pid "$pid" --name '^Pixelkiln 3\.0 \[' 2>/dev/null | head -n 1 || true)
-    [ -n "$wid" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "kilnedit died"
-    sleep 0.05
-done
-[ -n "$wid" ] || fail "no window"
+open_editor "$tmp/icon.ico"
 
 # Edit > Add Size..., 24: the new page follows the 32 and is current.
 key alt+e z

@@ -19,14 +19,7 @@ key() {
 convert "$icons"/16x16/apps/pixelkiln.png "$icons"/24x24/apps/pixelkiln.png \
     "$icons"/32x32/apps/pixelkiln.png "$icons"/48x48/apps/pixelkiln.png \
     "$icons"/256x256/apps/pixelkiln.png "$tmp/five.ico"
-"$bin" "$tmp/five.ico" >"$tmp/log" 2>&1 &
-pid=$!
-for _ in $(seq 1 200); do
-    wid=$(xdotool search --onlyvisible --pid "$pid" --name '^Pixelkiln 3\.0 \[' 2>/dev/null | head -n 1 || true)
-    [ -n "$wid" ] && break
-    sleep 0.05
-done
-[ -n "$wid" ] || { cat "$tmp/log"; exit 1; }
+open_editor "$tmp/five.ico"
 mkdir -p "$out"
 shot "$out/strip.png"
 # The 256 page, in a larger window, zoomed in from the fitted zoom.

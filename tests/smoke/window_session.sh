@@ -3,7 +3,7 @@
 # with the editor (`pid`) stopped; `fail`, which says why and shows the
 # editor's log; `focus` on the window `wid`; and `shot [COPY]`, which waits
 # for the window's drawing to settle (two equal shots in a row) in
-# $tmp/shot.png, copied to COPY when given.
+# $tmp/shot.png, copied to COPY when given; `open_editor FILE` (below).
 tmp=$(mktemp -d)
 export HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_CACHE_HOME=$tmp/cache
 unset QT_SCALE_FACTOR XDG_CURRENT_DESKTOP
@@ -29,4 +29,17 @@ shot() {
         last=$now
     done
     fail "the window never settled"
+}
+# Starts the editor `bin` on FILE, its output in $tmp/log, and waits for its
+# window: `pid` and `wid`.
+open_editor() {
+    "$bin" "$1" >"$tmp/log" 2>&1 &
+    pid=$!
+    for _ in $(seq 1 200); do
+        wid=$(xdotool search --onlyvisible --pid "$pid" --name '^Pixelkiln 3\.0 \[' 2>/dev/null | head -n 1 || true)
+        [ -n "$wid" ] && return 0
+        kill -0 "$pid" 2>/dev/null || fail "kilnedit died"
+        sleep 0.05
+    done
+    fail "no window"
 }

@@ -16,15 +16,7 @@ view_is() {
 }
 
 /usr/bin/python3 "$check" make "$tmp/pattern.bmp"
-"$bin" "$tmp/pattern.bmp" >"$tmp/log" 2>&1 &
-pid=$!
-for _ in $(seq 1 200); do
-    wid=$(xdotool search --onlyvisible --pid "$pid" --name '^Pixelkiln 3\.0 \[' 2>/dev/null | head -n 1 || true)
-    [ -n "$wid" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "kilnedit died"
-    sleep 0.05
-done
-[ -n "$wid" ] || fail "no window"
+open_editor "$tmp/pattern.bmp"
 read -r w h < <(xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\)/\1 \2/p')
 
 # At start: 10 pixels a cell, the view exactly as the core draws it.
